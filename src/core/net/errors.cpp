@@ -1,0 +1,39 @@
+#include "net/errors.h"
+
+namespace torvane {
+
+Error::Error(QString message)
+    : m_message(std::move(message))
+    , m_what(m_message.toUtf8())
+{
+}
+
+HttpStatusError::HttpStatusError(int status, QString message)
+    : Error(std::move(message))
+    , m_status(status)
+{
+}
+
+IndexClientError::IndexClientError(std::exception_ptr inner)
+    : Error(inner ? errorText(inner) : QString())
+    , m_inner(std::move(inner))
+{
+}
+
+QString errorText(const std::exception_ptr& error)
+{
+    if (!error) {
+        return {};
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+} // namespace torvane

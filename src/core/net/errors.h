@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+namespace torvane {
+
+// Every failure Torvane raises carries a text for the user and the log.
+class Error : public std::exception {
+public:
+    explicit Error(QString message);
+
+    const QString& message() const { return m_message; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_what;
+};
+
+// The connection could not be made or was lost: refused, unknown host, reset, timed out.
+class SocketError : public Error {
+public:
+    using Error::Error;
+};
+
+// The server's answer broke the HTTP protocol (a response cut short, a malformed answer).
+class HttpProtocolError : public Error {
+public:
+    using Error::Error;
+};
+
+// Too many or unsafe redirects.
+class RedirectError : public HttpProtocolError {
+public:
+    using HttpProtocolError::HttpProtocolError;
+};
+
+// The server answered with a status outside 200-299.
+class HttpStatusError : public Error {
+public:
+    HttpStatusError(int status, QString message);
+    int status() const { return m_status; }
+
+private:
+    int m_status;
+};
+
+// TLS handshake or certificate failure.
+class TlsError : public Error {
+public:
+    using Error::Error;
+};
+
+// A file or folder could not be created, written, read, renamed or removed.
+class FileSystemError : public Error {
+public:
+    using Error::Error;
+};
+
+// Input that does not have the expected form: a version that is no number, a body that is no text.
+class FormatError : public Error {
+public:
+    using Error::Error;
+};
+
+// An index out of the range a table allows.
+class RangeError : public Error {
+public:
+    using Error::Error;
+};
+
+// Failure of a request made by the client that reads the index and the packs file. Its message
+// is the inner error's message.
+class IndexClientError : public Error {
+public:
+    explicit IndexClientError(std::exception_ptr inner);
+    const std::exception_ptr& inner() const { return m_inner; }
+
+private:
+    std::exception_ptr m_inner;
+};
+
+// The text of any caught failure: an Error's message, otherwise what the exception says.
+QString errorText(const std::exception_ptr& error);
+
+} // namespace torvane

@@ -1,0 +1,51 @@
+#include "net/index_client.h"
+
+#include "net/errors.h"
+#include "net/network_error.h"
+#include "net/reply_watch.h"
+#include "net/text_body.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <qcoro/qcoronetworkreply.h>
+
+#include <memory>
+
+namespace torvane {
+
+namespace {
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+} // namespace
+
+IndexClient::IndexClient(QNetworkAccessManager& manager, NetworkSettings settings)
+    : m_manager(manager)
+    , m_settings(settings)
+{
+}
+
+QCoro::Task<QString> IndexClient::getText(QUrl url)
+{
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(m_manager.get(QNetworkRequest(url)));
+    const auto* watch =
+        new ReplyWatch(reply.get(), m_settings.inactivityTimeout, m_settings.maxTextBytes);
+    co_await qCoro(reply.get()).waitForFinished();
+
+    if (watch->tooLarge()) {
+        throw IndexClientError(std::make_exception_ptr(
+            FormatError(QStringLiteral("The answer of %1 is larger than %2 bytes")
+                            .arg(url.toDisplayString())
+                            .arg(m_settings.maxTextBytes))));
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        throw IndexClientError(errorFromReply(*reply, watch->timedOut()));
+    }
+    co_return decodeTextBody(reply->readAll(),
+                             reply->header(QNetworkRequest::ContentTypeHeader).toString(), url);
+}
+
+} // namespace torvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "net/network_settings.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+class QNetworkAccessManager;
+
+namespace torvane {
+
+// Reads the index's listing pages and the packs file as text.
+class IndexClient {
+public:
+    IndexClient(QNetworkAccessManager& manager, NetworkSettings settings = {});
+
+    // GET `url` and return its body as text. A failed request (no connection, a status outside
+    // 200-299, a timeout, an answer beyond the size limit) throws IndexClientError around the
+    // cause; a body that is not text throws FormatError.
+    QCoro::Task<QString> getText(QUrl url);
+
+private:
+    QNetworkAccessManager& m_manager;
+    NetworkSettings m_settings;
+};
+
+} // namespace torvane

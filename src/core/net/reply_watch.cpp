@@ -1,0 +1,45 @@
+#include "net/reply_watch.h"
+
+#include <QNetworkReply>
+
+namespace torvane {
+
+ReplyWatch::ReplyWatch(QNetworkReply* reply, std::chrono::milliseconds inactivityTimeout,
+                       qint64 maxBytes)
+    : QObject(reply)
+    , m_reply(reply)
+    , m_maxBytes(maxBytes)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(inactivityTimeout);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        m_reply->abort();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, &ReplyWatch::onProgress);
+    connect(reply, &QNetworkReply::uploadProgress, this, &ReplyWatch::resume);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::resume);
+    connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
+    if (!reply->isFinished()) {
+        m_timer.start();
+    }
+}
+
+void ReplyWatch::resume()
+{
+    if (!m_reply->isFinished()) {
+        m_timer.start();
+    }
+}
+
+void ReplyWatch::onProgress(qint64 received)
+{
+    if (m_maxBytes != noLimit && received > m_maxBytes) {
+        m_tooLarge = true;
+        m_reply->abort();
+        return;
+    }
+    resume();
+}
+
+} // namespace torvane

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "text/localized_text.h"
+
+#include <vector>
+
+// The texts a user reads that differ by language, by key.
+namespace torvane::texts {
+
+extern const LocalizedText about;
+extern const LocalizedText cancel;
+extern const LocalizedText cancelDownloads;
+extern const LocalizedText changeDownloadFolder;
+extern const LocalizedText changeIndexLink;
+extern const LocalizedText colon;
+extern const LocalizedText connectionLost;
+extern const LocalizedText downloadAllSelectedSetups;
+extern const LocalizedText downloadCancelled;
+extern const LocalizedText downloadCancelledSelectFolder;
+extern const LocalizedText downloadEnd;
+extern const LocalizedText downloadFailure;
+extern const LocalizedText downloadSuccess;
+extern const LocalizedText error;
+extern const LocalizedText errorWhileDownloadFolderCreation;
+extern const LocalizedText errorWhileDownloadingSoftware;
+extern const LocalizedText errorWhileDownloadingSoftwares;
+extern const LocalizedText errorWhileInstallationCopy;
+extern const LocalizedText errorWhileRefreshing;
+extern const LocalizedText indexLinkSelection;
+extern const LocalizedText indexWebsite;
+extern const LocalizedText indexWebsiteDetailed;
+extern const LocalizedText installAllExecutable;
+extern const LocalizedText linkIsNotValid;
+extern const LocalizedText linkShouldStartWithHTTP;
+extern const LocalizedText newUpdateAvailable;
+extern const LocalizedText noNewUpdateAvailable;
+extern const LocalizedText nowhereToBeFound;
+extern const LocalizedText pcNotConnectedToInternet;
+extern const LocalizedText refreshSoftwareList;
+extern const LocalizedText tooltipIncludedIntoSelectedPack;
+extern const LocalizedText tooltipManuallyUnselected;
+extern const LocalizedText tooltipNotFoundInIndex;
+extern const LocalizedText tooltipSelectedManually;
+extern const LocalizedText tooltipSoftwareNotSelected;
+extern const LocalizedText updateInProgress;
+extern const LocalizedText warningClose;
+
+// Every text, in key order.
+const std::vector<const LocalizedText*>& all();
+
+} // namespace torvane::texts

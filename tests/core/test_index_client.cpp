@@ -1,0 +1,159 @@
+#include "net/errors.h"
+#include "net/index_client.h"
+#include "net/network_access.h"
+#include "net/network_error.h"
+#include "task_outcome.h"
+#include "test_http_server.h"
+
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace torvane;
+using Fault = TestHttpServer::Fault;
+
+namespace {
+
+enum class Kind { Socket, HttpProtocol, Redirect, Tls, Status, Format };
+
+// The error inside the index client's error, by kind.
+bool innerIs(const std::exception_ptr& error, Kind kind)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const IndexClientError& e) {
+        try {
+            std::rethrow_exception(e.inner());
+        } catch (const RedirectError&) {
+            return kind == Kind::Redirect;
+        } catch (const HttpProtocolError&) {
+            return kind == Kind::HttpProtocol;
+        } catch (const SocketError&) {
+            return kind == Kind::Socket;
+        } catch (const TlsError&) {
+            return kind == Kind::Tls;
+        } catch (const HttpStatusError&) {
+            return kind == Kind::Status;
+        } catch (const FormatError&) {
+            return kind == Kind::Format;
+        } catch (...) {
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+// Answers every connection with bytes that are no TLS handshake.
+class NotTlsServer : public QTcpServer {
+public:
+    NotTlsServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                socket->write(QByteArray(64, 'x'));
+                socket->disconnectFromHost();
+            }
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+};
+
+} // namespace
+
+class TestIndexClient : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QNetworkAccessManager> m_manager = createNetworkAccessManager();
+
+private Q_SLOTS:
+    void readsTextInItsCharset()
+    {
+        TestHttpServer server;
+        server.setPage(QStringLiteral("utf8/"), QStringLiteral("<a href=\"Caf\u00e9.exe\">"));
+        server.setFile(QStringLiteral("latin1/"), QByteArray("<a href=\"Caf\xe9.exe\">"),
+                       "text/html; charset=ISO-8859-1");
+        server.setFile(QStringLiteral("none/"), QByteArray("plain"), "text/html");
+        IndexClient client(*m_manager);
+
+        for (const QString& path : {QStringLiteral("utf8/"), QStringLiteral("latin1/")}) {
+            const auto outcome = runTask(client.getText(server.baseUrl().resolved(QUrl(path))));
+            QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+            QCOMPARE(*outcome.value, QStringLiteral("<a href=\"Caf\u00e9.exe\">"));
+        }
+        const auto plain = runTask(client.getText(server.baseUrl().resolved(QUrl(QStringLiteral("none/")))));
+        QCOMPARE(plain.value.value_or(QString()), QStringLiteral("plain"));
+    }
+
+    void failureKinds()
+    {
+        TestHttpServer server;
+        NotTlsServer notTls;
+        server.setPage(QStringLiteral("page/"), QStringLiteral("ok"));
+
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const quint16 closedPort = closed.serverPort();
+        closed.close();
+
+        server.setFault(QStringLiteral("missing/"), Fault{});
+        server.setFault(QStringLiteral("reset/"), Fault{.resetConnection = true});
+        server.setFault(QStringLiteral("stall/"), Fault{.stallAfterBytes = 0});
+        server.setFault(QStringLiteral("loop/"), Fault{.redirectTo = QStringLiteral("loop/")});
+        server.setFile(QStringLiteral("cut/"), QByteArray(10000, 'a'), "text/html");
+        server.setFault(QStringLiteral("cut/"), Fault{.dropAfterBytes = 100});
+        server.setFile(QStringLiteral("big/"), QByteArray(5000, 'a'), "text/html");
+        server.setFault(QStringLiteral("error/"), Fault{.status = 500});
+
+        struct Case {
+            const char* name;
+            QUrl url;
+            Kind kind;
+            bool networkError;
+        };
+        const auto at = [&](const char* path) { return server.baseUrl().resolved(QUrl(QString::fromLatin1(path))); };
+        const std::vector<Case> cases{
+            {"404", at("missing/"), Kind::Status, false},
+            {"500", at("error/"), Kind::Status, false},
+            {"refused", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), Kind::Socket, true},
+            {"unknown host", QUrl(QStringLiteral("http://no-such-host.invalid/")), Kind::Socket, true},
+            {"reset", at("reset/"), Kind::Socket, true},
+            {"timeout", at("stall/"), Kind::Socket, true},
+            {"response cut short", at("cut/"), Kind::HttpProtocol, true},
+            {"too many redirects", at("loop/"), Kind::Redirect, true},
+            {"tls", QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(notTls.serverPort())), Kind::Tls, false},
+            {"too large", at("big/"), Kind::Format, false},
+        };
+
+        NetworkSettings settings;
+        settings.inactivityTimeout = std::chrono::milliseconds(300);
+        settings.maxTextBytes = 4096;
+        IndexClient client(*m_manager, settings);
+        for (const Case& c : cases) {
+            const auto outcome = runTask(client.getText(c.url));
+            QVERIFY2(!outcome.value, c.name);
+            QVERIFY2(innerIs(outcome.error, c.kind),
+                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(c.name), errorText(outcome.error))));
+            QVERIFY2(errorIsNetworkError(outcome.error) == c.networkError, c.name);
+            QVERIFY2(!errorText(outcome.error).isEmpty(), c.name);
+        }
+        QVERIFY(runTask(client.getText(at("page/"))).value);
+    }
+
+    void bodyThatIsNotText()
+    {
+        TestHttpServer server;
+        server.setFile(QStringLiteral("invalid/"), QByteArray("caf\xe9 \xff\xfe"), "text/html");
+        server.setFile(QStringLiteral("binary/"), QByteArray("MZ\0\0\x01\x02", 6));
+        IndexClient client(*m_manager);
+        for (const char* path : {"invalid/", "binary/"}) {
+            const auto outcome = runTask(client.getText(server.baseUrl().resolved(QUrl(QString::fromLatin1(path)))));
+            QVERIFY2(outcome.failedWith<FormatError>(), path);
+            QVERIFY(!errorIsNetworkError(outcome.error));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIndexClient)
+#include "test_index_client.moc"

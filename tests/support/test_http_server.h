@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <optional>
+
+// A small HTTP/1.1 server on 127.0.0.1 (port chosen by the system) running on the test's event
+// loop. It serves listing pages and files by path and injects faults per path.
+class TestHttpServer : public QObject {
+    Q_OBJECT
+public:
+    // What goes wrong when a path is requested. Each fault applies to the methods it names
+    // (all methods when `method` is empty).
+    struct Fault {
+        QByteArray method = {};
+        int status = 0;                        // answer this status instead of the resource
+        bool noContentLength = false;          // body delimited by closing the connection
+        int delayMs = 0;                       // wait before answering
+        qint64 stallAfterBytes = -1;           // send the headers and this many bytes, then stop
+        qint64 dropAfterBytes = -1;            // send the headers and this many bytes, then close
+        std::optional<qint64> contentLength = {}; // announce this length instead of the real one
+        std::optional<QString> redirectTo = {}; // answer 302 to this path
+        bool resetConnection = false;          // close the connection without answering
+    };
+
+    explicit TestHttpServer(QObject* parent = nullptr);
+
+    // Base address, ending with "/".
+    QUrl baseUrl() const;
+    QString baseLink() const { return baseUrl().toString(); }
+    quint16 port() const { return m_server.serverPort(); }
+
+    // `path` is the request path without its leading "/" ("" is the root, "Resources/" a folder).
+    void setFile(const QString& path, const QByteArray& body,
+                 const QByteArray& contentType = "application/octet-stream");
+    // A body of `size` bytes made on the fly, so large files cost no memory.
+    void setGeneratedFile(const QString& path, qint64 size);
+    void setPage(const QString& path, const QString& html);
+    // A listing page with one <a href="..."> per target, in order.
+    void setListing(const QString& path, const QStringList& hrefs);
+    void remove(const QString& path);
+    void setFault(const QString& path, const Fault& fault);
+    void clearFaults();
+
+    // The byte at `offset` of a generated file.
+    static char generatedByte(qint64 offset);
+
+    int requestCount(const QByteArray& method, const QString& path) const;
+    int totalRequests() const;
+    QStringList requestLog() const { return m_requestLog; }
+
+private:
+    struct Resource {
+        QByteArray body;
+        qint64 generatedSize = -1;
+        QByteArray contentType;
+        qint64 size() const { return generatedSize >= 0 ? generatedSize : body.size(); }
+    };
+    class Connection;
+
+    void onNewConnection();
+
+    QTcpServer m_server;
+    QHash<QString, Resource> m_resources;
+    QHash<QString, QList<Fault>> m_faults;
+    QHash<QString, int> m_counts;
+    QStringList m_requestLog;
+};
