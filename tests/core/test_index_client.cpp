@@ -18,8 +18,7 @@ namespace {
 enum class Kind { Socket, HttpProtocol, Redirect, Tls, Status, Format };
 
 // The error inside the index client's error, by kind.
-bool innerIs(const std::exception_ptr& error, Kind kind)
-{
+bool innerIs(const std::exception_ptr& error, Kind kind) {
     try {
         std::rethrow_exception(error);
     } catch (const IndexClientError& e) {
@@ -48,8 +47,7 @@ bool innerIs(const std::exception_ptr& error, Kind kind)
 // Answers every connection with bytes that are no TLS handshake.
 class NotTlsServer : public QTcpServer {
 public:
-    NotTlsServer()
-    {
+    NotTlsServer() {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = nextPendingConnection()) {
                 socket->write(QByteArray(64, 'x'));
@@ -68,8 +66,7 @@ class TestIndexClient : public QObject {
     std::unique_ptr<QNetworkAccessManager> m_manager = createNetworkAccessManager();
 
 private Q_SLOTS:
-    void readsTextInItsCharset()
-    {
+    void readsTextInItsCharset() {
         TestHttpServer server;
         server.setPage(QStringLiteral("utf8/"), QStringLiteral("<a href=\"Caf\u00e9.exe\">"));
         server.setFile(QStringLiteral("latin1/"), QByteArray("<a href=\"Caf\xe9.exe\">"),
@@ -82,12 +79,12 @@ private Q_SLOTS:
             QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
             QCOMPARE(*outcome.value, QStringLiteral("<a href=\"Caf\u00e9.exe\">"));
         }
-        const auto plain = runTask(client.getText(server.baseUrl().resolved(QUrl(QStringLiteral("none/")))));
+        const auto plain =
+            runTask(client.getText(server.baseUrl().resolved(QUrl(QStringLiteral("none/")))));
         QCOMPARE(plain.value.value_or(QString()), QStringLiteral("plain"));
     }
 
-    void failureKinds()
-    {
+    void failureKinds() {
         TestHttpServer server;
         NotTlsServer notTls;
         server.setPage(QStringLiteral("page/"), QStringLiteral("ok"));
@@ -112,17 +109,22 @@ private Q_SLOTS:
             Kind kind;
             bool networkError;
         };
-        const auto at = [&](const char* path) { return server.baseUrl().resolved(QUrl(QString::fromLatin1(path))); };
+        const auto at = [&](const char* path) {
+            return server.baseUrl().resolved(QUrl(QString::fromLatin1(path)));
+        };
         const std::vector<Case> cases{
             {"404", at("missing/"), Kind::Status, false},
             {"500", at("error/"), Kind::Status, false},
-            {"refused", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), Kind::Socket, true},
-            {"unknown host", QUrl(QStringLiteral("http://no-such-host.invalid/")), Kind::Socket, true},
+            {"refused", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), Kind::Socket,
+             true},
+            {"unknown host", QUrl(QStringLiteral("http://no-such-host.invalid/")), Kind::Socket,
+             true},
             {"reset", at("reset/"), Kind::Socket, true},
             {"timeout", at("stall/"), Kind::Socket, true},
             {"response cut short", at("cut/"), Kind::HttpProtocol, true},
             {"too many redirects", at("loop/"), Kind::Redirect, true},
-            {"tls", QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(notTls.serverPort())), Kind::Tls, false},
+            {"tls", QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(notTls.serverPort())),
+             Kind::Tls, false},
             {"too large", at("big/"), Kind::Format, false},
         };
 
@@ -134,21 +136,22 @@ private Q_SLOTS:
             const auto outcome = runTask(client.getText(c.url));
             QVERIFY2(!outcome.value, c.name);
             QVERIFY2(innerIs(outcome.error, c.kind),
-                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(c.name), errorText(outcome.error))));
+                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(c.name),
+                                                             errorText(outcome.error))));
             QVERIFY2(errorIsNetworkError(outcome.error) == c.networkError, c.name);
             QVERIFY2(!errorText(outcome.error).isEmpty(), c.name);
         }
         QVERIFY(runTask(client.getText(at("page/"))).value);
     }
 
-    void bodyThatIsNotText()
-    {
+    void bodyThatIsNotText() {
         TestHttpServer server;
         server.setFile(QStringLiteral("invalid/"), QByteArray("caf\xe9 \xff\xfe"), "text/html");
         server.setFile(QStringLiteral("binary/"), QByteArray("MZ\0\0\x01\x02", 6));
         IndexClient client(*m_manager);
         for (const char* path : {"invalid/", "binary/"}) {
-            const auto outcome = runTask(client.getText(server.baseUrl().resolved(QUrl(QString::fromLatin1(path)))));
+            const auto outcome =
+                runTask(client.getText(server.baseUrl().resolved(QUrl(QString::fromLatin1(path)))));
             QVERIFY2(outcome.failedWith<FormatError>(), path);
             QVERIFY(!errorIsNetworkError(outcome.error));
         }

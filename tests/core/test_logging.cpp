@@ -14,35 +14,35 @@ class TestLogging : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
+    void initTestCase() {
         qputenv("TZ", "UTC");
         tzset();
     }
 
-    void lineFormat_data()
-    {
+    void lineFormat_data() {
         QTest::addColumn<qint64>("micros");
         QTest::addColumn<QString>("line");
         // 2024-03-05 14:03:07 UTC
         const qint64 base = 1709647387LL * 1'000'000;
-        QTest::newRow("microseconds") << base + 123456 << "[FINE] [2024-03-05 14:03:07.123456]: Parsing...";
-        QTest::newRow("whole milliseconds") << base + 123000 << "[FINE] [2024-03-05 14:03:07.123]: Parsing...";
+        QTest::newRow("microseconds")
+            << base + 123456 << "[FINE] [2024-03-05 14:03:07.123456]: Parsing...";
+        QTest::newRow("whole milliseconds")
+            << base + 123000 << "[FINE] [2024-03-05 14:03:07.123]: Parsing...";
         QTest::newRow("zero") << base << "[FINE] [2024-03-05 14:03:07.000]: Parsing...";
-        QTest::newRow("one microsecond") << base + 1 << "[FINE] [2024-03-05 14:03:07.000001]: Parsing...";
+        QTest::newRow("one microsecond")
+            << base + 1 << "[FINE] [2024-03-05 14:03:07.000001]: Parsing...";
     }
 
-    void lineFormat()
-    {
+    void lineFormat() {
         QFETCH(qint64, micros);
         QFETCH(QString, line);
-        const LogRecord record{LogLevel::fine, QStringLiteral("Parsing..."), QStringLiteral("Torvane"),
+        const LogRecord record{LogLevel::fine, QStringLiteral("Parsing..."),
+                               QStringLiteral("Torvane"),
                                system_clock::time_point(microseconds(micros))};
         QCOMPARE(formatLogLine(record), line);
     }
 
-    void everyRecordReachesListenersInCallOrder()
-    {
+    void everyRecordReachesListenersInCallOrder() {
         Logger& root = Logger::root();
         root.setThreshold(LogLevel::all);
         QStringList lines;
@@ -71,8 +71,7 @@ private Q_SLOTS:
         }
     }
 
-    void thresholdFiltersBelowIt()
-    {
+    void thresholdFiltersBelowIt() {
         Logger& root = Logger::root();
         int count = 0;
         const int handle = root.subscribe([&](const LogRecord&) { ++count; });

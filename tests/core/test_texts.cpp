@@ -10,8 +10,7 @@ class TestTexts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void everyTextHasBothValues()
-    {
+    void everyTextHasBothValues() {
         QCOMPARE(texts::all().size(), size_t(37));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
@@ -21,8 +20,7 @@ private Q_SLOTS:
         QCOMPARE(keys.size(), 37);
     }
 
-    void valuesAsWritten_data()
-    {
+    void valuesAsWritten_data() {
         QTest::addColumn<QString>("french");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("frenchValue");
@@ -59,8 +57,7 @@ private Q_SLOTS:
         row(texts::about, "À propos", "About");
     }
 
-    void valuesAsWritten()
-    {
+    void valuesAsWritten() {
         QFETCH(QString, french);
         QFETCH(QString, english);
         QFETCH(QString, frenchValue);
@@ -69,8 +66,7 @@ private Q_SLOTS:
         QCOMPARE(english, englishValue);
     }
 
-    void errorLineComposition()
-    {
+    void errorLineComposition() {
         const auto line = [](Language l) {
             return texts::error.get(l) + texts::colon.get(l) + QStringLiteral("boom");
         };
@@ -78,8 +74,7 @@ private Q_SLOTS:
         QCOMPARE(line(Language::English), QStringLiteral("Error: boom"));
     }
 
-    void languageResolution_data()
-    {
+    void languageResolution_data() {
         QTest::addColumn<QStringList>("preferred");
         QTest::addColumn<Language>("language");
         QTest::newRow("fr_FR") << QStringList{QStringLiteral("fr_FR")} << Language::French;
@@ -91,14 +86,13 @@ private Q_SLOTS:
         QTest::newRow("de_DE") << QStringList{QStringLiteral("de_DE")} << Language::French;
         QTest::newRow("es_ES") << QStringList{QStringLiteral("es_ES")} << Language::French;
         QTest::newRow("empty") << QStringList{} << Language::French;
-        QTest::newRow("de then en") << QStringList{QStringLiteral("de-DE"), QStringLiteral("en-US")}
-                                    << Language::English;
-        QTest::newRow("en then fr") << QStringList{QStringLiteral("en"), QStringLiteral("fr")}
-                                    << Language::English;
+        QTest::newRow("de then en")
+            << QStringList{QStringLiteral("de-DE"), QStringLiteral("en-US")} << Language::English;
+        QTest::newRow("en then fr")
+            << QStringList{QStringLiteral("en"), QStringLiteral("fr")} << Language::English;
     }
 
-    void languageResolution()
-    {
+    void languageResolution() {
         QFETCH(QStringList, preferred);
         QFETCH(Language, language);
         QCOMPARE(resolveLanguage(preferred), language);

@@ -14,8 +14,7 @@ struct TaskOutcome {
 
     // True when the task failed with an exception of type E (or derived from it).
     template <typename E>
-    bool failedWith() const
-    {
+    bool failedWith() const {
         if (!error) {
             return false;
         }
@@ -35,8 +34,7 @@ struct TaskOutcome<void> : TaskOutcome<bool> {};
 namespace detail {
 
 template <typename T>
-QCoro::Task<TaskOutcome<T>> capture(QCoro::Task<T> task)
-{
+QCoro::Task<TaskOutcome<T>> capture(QCoro::Task<T> task) {
     TaskOutcome<T> outcome;
     try {
         if constexpr (std::is_void_v<T>) {
@@ -56,7 +54,6 @@ QCoro::Task<TaskOutcome<T>> capture(QCoro::Task<T> task)
 // Runs the task to its end on a nested event loop (tests only) and returns what it gave, so that
 // a failure does not leave QCoro::waitFor waiting forever.
 template <typename T>
-TaskOutcome<T> runTask(QCoro::Task<T> task)
-{
+TaskOutcome<T> runTask(QCoro::Task<T> task) {
     return QCoro::waitFor(detail::capture(std::move(task)));
 }

@@ -8,8 +8,7 @@ namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
 
-QByteArray reasonFor(int status)
-{
+QByteArray reasonFor(int status) {
     switch (status) {
     case 200:
         return "OK";
@@ -37,24 +36,21 @@ public:
     Connection(TestHttpServer& server, QTcpSocket* socket)
         : QObject(socket)
         , m_server(server)
-        , m_socket(socket)
-    {
+        , m_socket(socket) {
         connect(socket, &QTcpSocket::readyRead, this, &Connection::onReadyRead);
         connect(socket, &QTcpSocket::bytesWritten, this, &Connection::pump);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
 private:
-    void onReadyRead()
-    {
+    void onReadyRead() {
         m_buffer += m_socket->readAll();
         if (!m_answering) {
             handleNext();
         }
     }
 
-    void handleNext()
-    {
+    void handleNext() {
         const qsizetype end = m_buffer.indexOf("\r\n\r\n");
         if (end < 0) {
             return;
@@ -90,16 +86,16 @@ private:
         }
     }
 
-    void answer()
-    {
+    void answer() {
         if (m_fault.resetConnection) {
             m_socket->abort();
             return;
         }
         if (m_fault.redirectTo) {
-            writeHead(302, 0, "text/plain",
-                      "Location: " + m_server.baseUrl().resolved(QUrl(*m_fault.redirectTo))
-                                         .toEncoded() + "\r\n");
+            writeHead(
+                302, 0, "text/plain",
+                "Location: " + m_server.baseUrl().resolved(QUrl(*m_fault.redirectTo)).toEncoded() +
+                    "\r\n");
             return finishAnswer();
         }
 
@@ -126,8 +122,7 @@ private:
     }
 
     void writeHead(int status, qint64 length, const QByteArray& contentType,
-                   const QByteArray& extra)
-    {
+                   const QByteArray& extra) {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonFor(status) +
                           "\r\nContent-Type: " + contentType + "\r\n" + extra;
         if (length >= 0) {
@@ -136,8 +131,7 @@ private:
         m_socket->write(head + "\r\n");
     }
 
-    void pump()
-    {
+    void pump() {
         if (!m_answering || m_socket->bytesToWrite() > chunkSize) {
             return;
         }
@@ -163,8 +157,7 @@ private:
         finishAnswer();
     }
 
-    void finishAnswer()
-    {
+    void finishAnswer() {
         m_answering = false;
         if (m_fault.noContentLength) {
             m_socket->disconnectFromHost();
@@ -173,8 +166,7 @@ private:
         handleNext();
     }
 
-    QByteArray slice(qint64 offset, qint64 n) const
-    {
+    QByteArray slice(qint64 offset, qint64 n) const {
         if (m_resource.generatedSize < 0) {
             return m_resource.body.mid(offset, n);
         }
@@ -198,39 +190,33 @@ private:
 };
 
 TestHttpServer::TestHttpServer(QObject* parent)
-    : QObject(parent)
-{
+    : QObject(parent) {
     connect(&m_server, &QTcpServer::newConnection, this, &TestHttpServer::onNewConnection);
     if (!m_server.listen(QHostAddress::LocalHost, 0)) {
         qFatal("TestHttpServer cannot listen: %s", qPrintable(m_server.errorString()));
     }
 }
 
-QUrl TestHttpServer::baseUrl() const
-{
+QUrl TestHttpServer::baseUrl() const {
     return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()));
 }
 
 void TestHttpServer::setFile(const QString& path, const QByteArray& body,
-                             const QByteArray& contentType)
-{
+                             const QByteArray& contentType) {
     m_resources.insert(path, Resource{body, -1, contentType});
 }
 
-void TestHttpServer::setGeneratedFile(const QString& path, qint64 size)
-{
+void TestHttpServer::setGeneratedFile(const QString& path, qint64 size) {
     m_resources.insert(path, Resource{{}, size, "application/octet-stream"});
 }
 
-void TestHttpServer::setPage(const QString& path, const QString& html)
-{
+void TestHttpServer::setPage(const QString& path, const QString& html) {
     setFile(path, html.toUtf8(), "text/html; charset=utf-8");
 }
 
-void TestHttpServer::setListing(const QString& path, const QStringList& hrefs)
-{
-    QString html = QStringLiteral("<html><head><title>Index of /%1</title></head><body><pre>\n")
-                       .arg(path);
+void TestHttpServer::setListing(const QString& path, const QStringList& hrefs) {
+    QString html =
+        QStringLiteral("<html><head><title>Index of /%1</title></head><body><pre>\n").arg(path);
     for (const QString& href : hrefs) {
         html += QStringLiteral("<a href=\"%1\">%1</a>\n").arg(href);
     }
@@ -238,38 +224,31 @@ void TestHttpServer::setListing(const QString& path, const QStringList& hrefs)
     setPage(path, html);
 }
 
-void TestHttpServer::remove(const QString& path)
-{
+void TestHttpServer::remove(const QString& path) {
     m_resources.remove(path);
 }
 
-void TestHttpServer::setFault(const QString& path, const Fault& fault)
-{
+void TestHttpServer::setFault(const QString& path, const Fault& fault) {
     m_faults[path].append(fault);
 }
 
-void TestHttpServer::clearFaults()
-{
+void TestHttpServer::clearFaults() {
     m_faults.clear();
 }
 
-char TestHttpServer::generatedByte(qint64 offset)
-{
+char TestHttpServer::generatedByte(qint64 offset) {
     return static_cast<char>((offset * 31 + offset / 251) & 0xff);
 }
 
-int TestHttpServer::requestCount(const QByteArray& method, const QString& path) const
-{
+int TestHttpServer::requestCount(const QByteArray& method, const QString& path) const {
     return m_counts.value(QString::fromLatin1(method) + QLatin1Char(' ') + path);
 }
 
-int TestHttpServer::totalRequests() const
-{
+int TestHttpServer::totalRequests() const {
     return static_cast<int>(m_requestLog.size());
 }
 
-void TestHttpServer::onNewConnection()
-{
+void TestHttpServer::onNewConnection() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         new Connection(*this, socket);
     }

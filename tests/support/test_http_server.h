@@ -19,14 +19,14 @@ public:
     // (all methods when `method` is empty).
     struct Fault {
         QByteArray method = {};
-        int status = 0;                        // answer this status instead of the resource
-        bool noContentLength = false;          // body delimited by closing the connection
-        int delayMs = 0;                       // wait before answering
-        qint64 stallAfterBytes = -1;           // send the headers and this many bytes, then stop
-        qint64 dropAfterBytes = -1;            // send the headers and this many bytes, then close
+        int status = 0;               // answer this status instead of the resource
+        bool noContentLength = false; // body delimited by closing the connection
+        int delayMs = 0;              // wait before answering
+        qint64 stallAfterBytes = -1;  // send the headers and this many bytes, then stop
+        qint64 dropAfterBytes = -1;   // send the headers and this many bytes, then close
         std::optional<qint64> contentLength = {}; // announce this length instead of the real one
-        std::optional<QString> redirectTo = {}; // answer 302 to this path
-        bool resetConnection = false;          // close the connection without answering
+        std::optional<QString> redirectTo = {};   // answer 302 to this path
+        bool resetConnection = false;             // close the connection without answering
     };
 
     explicit TestHttpServer(QObject* parent = nullptr);

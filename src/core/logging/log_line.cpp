@@ -4,8 +4,7 @@
 
 namespace torvane {
 
-QString formatLogTime(std::chrono::system_clock::time_point time)
-{
+QString formatLogTime(std::chrono::system_clock::time_point time) {
     using namespace std::chrono;
     const auto sinceEpoch = duration_cast<microseconds>(time.time_since_epoch());
     auto wholeSeconds = floor<seconds>(sinceEpoch);
@@ -32,10 +31,9 @@ QString formatLogTime(std::chrono::system_clock::time_point time)
     return text;
 }
 
-QString formatLogLine(const LogRecord& record)
-{
-    return QLatin1Char('[') + record.level.name + QStringLiteral("] [") + formatLogTime(record.time) +
-           QStringLiteral("]: ") + record.message;
+QString formatLogLine(const LogRecord& record) {
+    return QLatin1Char('[') + record.level.name + QStringLiteral("] [") +
+           formatLogTime(record.time) + QStringLiteral("]: ") + record.message;
 }
 
 } // namespace torvane

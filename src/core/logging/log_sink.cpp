@@ -7,8 +7,7 @@
 
 namespace torvane {
 
-void installLogSink()
-{
+void installLogSink() {
     Logger& root = Logger::root();
     root.setThreshold(LogLevel::all);
     root.subscribe([](const LogRecord& record) {

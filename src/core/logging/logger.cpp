@@ -3,18 +3,14 @@
 namespace torvane {
 
 Logger::Logger(QString name)
-    : m_name(std::move(name))
-{
-}
+    : m_name(std::move(name)) {}
 
-Logger& Logger::root()
-{
+Logger& Logger::root() {
     static Logger rootLogger{QString()};
     return rootLogger;
 }
 
-void Logger::log(const LogLevel& level, const QString& message) const
-{
+void Logger::log(const LogLevel& level, const QString& message) const {
     Logger& rootLogger = root();
     if (level.value < rootLogger.m_threshold) {
         return;
@@ -27,20 +23,17 @@ void Logger::log(const LogLevel& level, const QString& message) const
     }
 }
 
-void Logger::setThreshold(const LogLevel& level)
-{
+void Logger::setThreshold(const LogLevel& level) {
     m_threshold = level.value;
 }
 
-int Logger::subscribe(Listener listener)
-{
+int Logger::subscribe(Listener listener) {
     const int handle = m_nextHandle++;
     m_listeners.push_back({handle, std::move(listener)});
     return handle;
 }
 
-void Logger::unsubscribe(int handle)
-{
+void Logger::unsubscribe(int handle) {
     std::erase_if(m_listeners, [handle](const Subscription& s) { return s.handle == handle; });
 }
 

@@ -4,24 +4,17 @@ namespace torvane {
 
 Error::Error(QString message)
     : m_message(std::move(message))
-    , m_what(m_message.toUtf8())
-{
-}
+    , m_what(m_message.toUtf8()) {}
 
 HttpStatusError::HttpStatusError(int status, QString message)
     : Error(std::move(message))
-    , m_status(status)
-{
-}
+    , m_status(status) {}
 
 IndexClientError::IndexClientError(std::exception_ptr inner)
     : Error(inner ? errorText(inner) : QString())
-    , m_inner(std::move(inner))
-{
-}
+    , m_inner(std::move(inner)) {}
 
-QString errorText(const std::exception_ptr& error)
-{
+QString errorText(const std::exception_ptr& error) {
     if (!error) {
         return {};
     }

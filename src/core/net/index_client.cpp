@@ -7,7 +7,6 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-
 #include <qcoro/qcoronetworkreply.h>
 
 #include <memory>
@@ -24,12 +23,9 @@ struct DeleteLater {
 
 IndexClient::IndexClient(QNetworkAccessManager& manager, NetworkSettings settings)
     : m_manager(manager)
-    , m_settings(settings)
-{
-}
+    , m_settings(settings) {}
 
-QCoro::Task<QString> IndexClient::getText(QUrl url)
-{
+QCoro::Task<QString> IndexClient::getText(QUrl url) {
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(m_manager.get(QNetworkRequest(url)));
     const auto* watch =
         new ReplyWatch(reply.get(), m_settings.inactivityTimeout, m_settings.maxTextBytes);

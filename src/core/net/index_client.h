@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QUrl>
-
 #include <qcoro/qcorotask.h>
 
 class QNetworkAccessManager;

@@ -18,8 +18,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<QNetworkAccessManager> createNetworkAccessManager()
-{
+std::unique_ptr<QNetworkAccessManager> createNetworkAccessManager() {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     auto manager = std::make_unique<QNetworkAccessManager>();
     manager->setCookieJar(new NoCookieJar(manager.get()));

@@ -6,15 +6,13 @@ namespace torvane {
 
 namespace {
 
-QString describe(const QNetworkReply& reply, const QString& what)
-{
+QString describe(const QNetworkReply& reply, const QString& what) {
     return what + QStringLiteral(" (") + reply.url().toDisplayString() + QLatin1Char(')');
 }
 
 } // namespace
 
-std::exception_ptr errorFromReply(const QNetworkReply& reply, bool timedOut)
-{
+std::exception_ptr errorFromReply(const QNetworkReply& reply, bool timedOut) {
     if (timedOut) {
         return std::make_exception_ptr(
             SocketError(describe(reply, QStringLiteral("Connection timed out"))));
@@ -75,8 +73,7 @@ std::exception_ptr errorFromReply(const QNetworkReply& reply, bool timedOut)
     return std::make_exception_ptr(HttpProtocolError(describe(reply, qtText)));
 }
 
-bool errorIsNetworkError(const std::exception_ptr& error)
-{
+bool errorIsNetworkError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const IndexClientError& e) {

@@ -8,8 +8,7 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, std::chrono::milliseconds inactivit
                        qint64 maxBytes)
     : QObject(reply)
     , m_reply(reply)
-    , m_maxBytes(maxBytes)
-{
+    , m_maxBytes(maxBytes) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(inactivityTimeout);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -25,15 +24,13 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, std::chrono::milliseconds inactivit
     }
 }
 
-void ReplyWatch::resume()
-{
+void ReplyWatch::resume() {
     if (!m_reply->isFinished()) {
         m_timer.start();
     }
 }
 
-void ReplyWatch::onProgress(qint64 received)
-{
+void ReplyWatch::onProgress(qint64 received) {
     if (m_maxBytes != noLimit && received > m_maxBytes) {
         m_tooLarge = true;
         m_reply->abort();

@@ -9,8 +9,7 @@ namespace torvane {
 
 namespace {
 
-QStringDecoder decoderFor(const QString& contentType)
-{
+QStringDecoder decoderFor(const QString& contentType) {
     static const QRegularExpression charsetPattern(
         QStringLiteral(R"(;\s*charset\s*=\s*"?([^";\s]+))"),
         QRegularExpression::CaseInsensitiveOption);
@@ -26,8 +25,7 @@ QStringDecoder decoderFor(const QString& contentType)
 
 } // namespace
 
-QString decodeTextBody(const QByteArray& body, const QString& contentType, const QUrl& url)
-{
+QString decodeTextBody(const QByteArray& body, const QString& contentType, const QUrl& url) {
     QStringDecoder decoder = decoderFor(contentType);
     QString text = decoder.decode(body);
     if (decoder.hasError()) {

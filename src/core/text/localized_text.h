@@ -12,8 +12,7 @@ struct LocalizedText {
     QString french;
     QString english;
 
-    const QString& get(Language language) const
-    {
+    const QString& get(Language language) const {
         return language == Language::English ? english : french;
     }
 };

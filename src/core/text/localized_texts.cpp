@@ -2,83 +2,125 @@
 
 namespace torvane::texts {
 
-const LocalizedText about{"about", QStringLiteral("À propos"),
-                         QStringLiteral("About")};
-const LocalizedText cancel{"cancel", QStringLiteral("Annuler"),
-                         QStringLiteral("Cancel")};
-const LocalizedText cancelDownloads{"cancelDownloads", QStringLiteral("Annuler les téléchargements en cours"),
-                         QStringLiteral("Cancel all downloads")};
-const LocalizedText changeDownloadFolder{"changeDownloadFolder", QStringLiteral("Changer le dossier de téléchargement"),
-                         QStringLiteral("Change the download folder")};
+const LocalizedText about{"about", QStringLiteral("À propos"), QStringLiteral("About")};
+const LocalizedText cancel{"cancel", QStringLiteral("Annuler"), QStringLiteral("Cancel")};
+const LocalizedText cancelDownloads{"cancelDownloads",
+                                    QStringLiteral("Annuler les téléchargements en cours"),
+                                    QStringLiteral("Cancel all downloads")};
+const LocalizedText changeDownloadFolder{"changeDownloadFolder",
+                                         QStringLiteral("Changer le dossier de téléchargement"),
+                                         QStringLiteral("Change the download folder")};
 const LocalizedText changeIndexLink{"changeIndexLink", QStringLiteral("Changer le lien de l'index"),
-                         QStringLiteral("Change the index link")};
-const LocalizedText colon{"colon", QStringLiteral(" : "),
-                         QStringLiteral(": ")};
+                                    QStringLiteral("Change the index link")};
+const LocalizedText colon{"colon", QStringLiteral(" : "), QStringLiteral(": ")};
 const LocalizedText connectionLost{"connectionLost", QStringLiteral("La connexion a été perdue."),
-                         QStringLiteral("The connection was lost.")};
-const LocalizedText downloadAllSelectedSetups{"downloadAllSelectedSetups", QStringLiteral("Télécharger tous les installeurs sélectionnés"),
-                         QStringLiteral("Download all selected setups")};
+                                   QStringLiteral("The connection was lost.")};
+const LocalizedText downloadAllSelectedSetups{
+    "downloadAllSelectedSetups", QStringLiteral("Télécharger tous les installeurs sélectionnés"),
+    QStringLiteral("Download all selected setups")};
 const LocalizedText downloadCancelled{"downloadCancelled", QStringLiteral("Téléchargement annulé"),
-                         QStringLiteral("Downloading cancelled")};
-const LocalizedText downloadCancelledSelectFolder{"downloadCancelledSelectFolder", QStringLiteral("Le téléchargement a été annulé.\nMerci de sélectionner un dossier valide pour stocker les téléchargements."),
-                         QStringLiteral("The downloading was cancelled.\nThanks to select a valid folder to store the downloads.")};
+                                      QStringLiteral("Downloading cancelled")};
+const LocalizedText downloadCancelledSelectFolder{
+    "downloadCancelledSelectFolder",
+    QStringLiteral("Le téléchargement a été annulé.\nMerci de sélectionner un dossier valide pour "
+                   "stocker les téléchargements."),
+    QStringLiteral(
+        "The downloading was cancelled.\nThanks to select a valid folder to store the downloads.")};
 const LocalizedText downloadEnd{"downloadEnd", QStringLiteral("Fin des téléchargements"),
-                         QStringLiteral("End of downloading")};
-const LocalizedText downloadFailure{"downloadFailure", QStringLiteral("Les logiciels suivants n'ont pu être téléchargés :"),
-                         QStringLiteral("The following softwares could not be downloaded:")};
-const LocalizedText downloadSuccess{"downloadSuccess", QStringLiteral("Les logiciels suivants ont été téléchargés avec succès :"),
-                         QStringLiteral("The following softwares have been downloaded with success:")};
-const LocalizedText error{"error", QStringLiteral("Erreur"),
-                         QStringLiteral("Error")};
-const LocalizedText errorWhileDownloadFolderCreation{"errorWhileDownloadFolderCreation", QStringLiteral("Erreur lors de la création du dossier de téléchargement : "),
-                         QStringLiteral("Error while creating downloading folder: ")};
-const LocalizedText errorWhileDownloadingSoftware{"errorWhileDownloadingSoftware", QStringLiteral("Erreur lors du téléchargement de {}"),
-                         QStringLiteral("Error while downloading {}")};
-const LocalizedText errorWhileDownloadingSoftwares{"errorWhileDownloadingSoftwares", QStringLiteral("Erreur lors du téléchargement des logiciels"),
-                         QStringLiteral("Error while downloading softwares")};
-const LocalizedText errorWhileInstallationCopy{"errorWhileInstallationCopy", QStringLiteral("Erreur lors de la copie du script d'installation : "),
-                         QStringLiteral("Error while copying the installation script: ")};
-const LocalizedText errorWhileRefreshing{"errorWhileRefreshing", QStringLiteral("Erreur lors du rafraîchissement"),
-                         QStringLiteral("Error while refreshing")};
-const LocalizedText indexLinkSelection{"indexLinkSelection", QStringLiteral("Sélection du lien vers l'index"),
-                         QStringLiteral("Index website link selection")};
+                                QStringLiteral("End of downloading")};
+const LocalizedText downloadFailure{
+    "downloadFailure", QStringLiteral("Les logiciels suivants n'ont pu être téléchargés :"),
+    QStringLiteral("The following softwares could not be downloaded:")};
+const LocalizedText downloadSuccess{
+    "downloadSuccess", QStringLiteral("Les logiciels suivants ont été téléchargés avec succès :"),
+    QStringLiteral("The following softwares have been downloaded with success:")};
+const LocalizedText error{"error", QStringLiteral("Erreur"), QStringLiteral("Error")};
+const LocalizedText errorWhileDownloadFolderCreation{
+    "errorWhileDownloadFolderCreation",
+    QStringLiteral("Erreur lors de la création du dossier de téléchargement : "),
+    QStringLiteral("Error while creating downloading folder: ")};
+const LocalizedText errorWhileDownloadingSoftware{
+    "errorWhileDownloadingSoftware", QStringLiteral("Erreur lors du téléchargement de {}"),
+    QStringLiteral("Error while downloading {}")};
+const LocalizedText errorWhileDownloadingSoftwares{
+    "errorWhileDownloadingSoftwares", QStringLiteral("Erreur lors du téléchargement des logiciels"),
+    QStringLiteral("Error while downloading softwares")};
+const LocalizedText errorWhileInstallationCopy{
+    "errorWhileInstallationCopy",
+    QStringLiteral("Erreur lors de la copie du script d'installation : "),
+    QStringLiteral("Error while copying the installation script: ")};
+const LocalizedText errorWhileRefreshing{"errorWhileRefreshing",
+                                         QStringLiteral("Erreur lors du rafraîchissement"),
+                                         QStringLiteral("Error while refreshing")};
+const LocalizedText indexLinkSelection{"indexLinkSelection",
+                                       QStringLiteral("Sélection du lien vers l'index"),
+                                       QStringLiteral("Index website link selection")};
 const LocalizedText indexWebsite{"indexWebsite", QStringLiteral("Lien du site de l'index"),
-                         QStringLiteral("Index website link")};
-const LocalizedText indexWebsiteDetailed{"indexWebsiteDetailed", QStringLiteral("Le lien du site (où sont listés les exécutables)"),
-                         QStringLiteral("The index website (where setups are)")};
-const LocalizedText installAllExecutable{"installAllExecutable", QStringLiteral("Installer tous les exécutables"),
-                         QStringLiteral("Install all the executables")};
-const LocalizedText linkIsNotValid{"linkIsNotValid", QStringLiteral("Le lien n'est pas un lien de site valide !"),
-                         QStringLiteral("The link is not a valid website link.")};
-const LocalizedText linkShouldStartWithHTTP{"linkShouldStartWithHTTP", QStringLiteral("Le lien devrait commencer par \"http://\""),
-                         QStringLiteral("The link should start with \"http://\"")};
-const LocalizedText newUpdateAvailable{"newUpdateAvailable", QStringLiteral("Nouvelle mise à jour disponible !"),
-                         QStringLiteral("New update available!")};
-const LocalizedText noNewUpdateAvailable{"noNewUpdateAvailable", QStringLiteral("Pas de mise à jour disponible."),
-                         QStringLiteral("No update available.")};
+                                 QStringLiteral("Index website link")};
+const LocalizedText indexWebsiteDetailed{
+    "indexWebsiteDetailed", QStringLiteral("Le lien du site (où sont listés les exécutables)"),
+    QStringLiteral("The index website (where setups are)")};
+const LocalizedText installAllExecutable{"installAllExecutable",
+                                         QStringLiteral("Installer tous les exécutables"),
+                                         QStringLiteral("Install all the executables")};
+const LocalizedText linkIsNotValid{"linkIsNotValid",
+                                   QStringLiteral("Le lien n'est pas un lien de site valide !"),
+                                   QStringLiteral("The link is not a valid website link.")};
+const LocalizedText linkShouldStartWithHTTP{
+    "linkShouldStartWithHTTP", QStringLiteral("Le lien devrait commencer par \"http://\""),
+    QStringLiteral("The link should start with \"http://\"")};
+const LocalizedText newUpdateAvailable{"newUpdateAvailable",
+                                       QStringLiteral("Nouvelle mise à jour disponible !"),
+                                       QStringLiteral("New update available!")};
+const LocalizedText noNewUpdateAvailable{"noNewUpdateAvailable",
+                                         QStringLiteral("Pas de mise à jour disponible."),
+                                         QStringLiteral("No update available.")};
 const LocalizedText nowhereToBeFound{"nowhereToBeFound", QStringLiteral("Introuvable"),
-                         QStringLiteral("Nowhere to be found")};
-const LocalizedText pcNotConnectedToInternet{"pcNotConnectedToInternet", QStringLiteral("Le PC ne semble pas être connecté à internet.\nVeuillez vérifier votre connection avant de continuer."),
-                         QStringLiteral("The PC does not seem to be connected to the internet network.\nPlease check your internet connection before continuing.")};
-const LocalizedText refreshSoftwareList{"refreshSoftwareList", QStringLiteral("Rafraîchir la liste des logiciels"),
-                         QStringLiteral("Refresh the software list")};
-const LocalizedText tooltipIncludedIntoSelectedPack{"tooltipIncludedIntoSelectedPack", QStringLiteral("Ce logiciel est inclus dans un pack que vous avez sélectionné. Il sera téléchargé."),
-                         QStringLiteral("This software is included into a pack you selected. It will be downloaded.")};
-const LocalizedText tooltipManuallyUnselected{"tooltipManuallyUnselected", QStringLiteral("Ce logiciel a été déselectionné manuellement et ne sera donc pas téléchargé (même s'il fait partie d'un pack sélectionné)."),
-                         QStringLiteral("This software has been unselected manually. It will not be downloaded (even if it is part of a selected pack).")};
-const LocalizedText tooltipNotFoundInIndex{"tooltipNotFoundInIndex", QStringLiteral("Ce logiciel n'a pas été trouvé dans l'index et ne pourra donc pas être téléchargé."),
-                         QStringLiteral("This software has not been found in index and thus will not be downloaded.")};
-const LocalizedText tooltipSelectedManually{"tooltipSelectedManually", QStringLiteral("Ce logiciel a été sélectionné manuellement et sera téléchargé."),
-                         QStringLiteral("This software is manually selected et will be downloaded.")};
-const LocalizedText tooltipSoftwareNotSelected{"tooltipSoftwareNotSelected", QStringLiteral("Ce logiciel ne fait partie d'un pack sélectionné, vous pouvez le sélectionner pour le télécharger."),
-                         QStringLiteral("This software is not part of a selected pack, you can select it to download it.")};
+                                     QStringLiteral("Nowhere to be found")};
+const LocalizedText pcNotConnectedToInternet{
+    "pcNotConnectedToInternet",
+    QStringLiteral("Le PC ne semble pas être connecté à internet.\nVeuillez vérifier votre "
+                   "connection avant de continuer."),
+    QStringLiteral("The PC does not seem to be connected to the internet network.\nPlease check "
+                   "your internet connection before continuing.")};
+const LocalizedText refreshSoftwareList{"refreshSoftwareList",
+                                        QStringLiteral("Rafraîchir la liste des logiciels"),
+                                        QStringLiteral("Refresh the software list")};
+const LocalizedText tooltipIncludedIntoSelectedPack{
+    "tooltipIncludedIntoSelectedPack",
+    QStringLiteral(
+        "Ce logiciel est inclus dans un pack que vous avez sélectionné. Il sera téléchargé."),
+    QStringLiteral("This software is included into a pack you selected. It will be downloaded.")};
+const LocalizedText tooltipManuallyUnselected{
+    "tooltipManuallyUnselected",
+    QStringLiteral("Ce logiciel a été déselectionné manuellement et ne sera donc pas téléchargé "
+                   "(même s'il fait partie d'un pack sélectionné)."),
+    QStringLiteral("This software has been unselected manually. It will not be downloaded (even if "
+                   "it is part of a selected pack).")};
+const LocalizedText tooltipNotFoundInIndex{
+    "tooltipNotFoundInIndex",
+    QStringLiteral(
+        "Ce logiciel n'a pas été trouvé dans l'index et ne pourra donc pas être téléchargé."),
+    QStringLiteral("This software has not been found in index and thus will not be downloaded.")};
+const LocalizedText tooltipSelectedManually{
+    "tooltipSelectedManually",
+    QStringLiteral("Ce logiciel a été sélectionné manuellement et sera téléchargé."),
+    QStringLiteral("This software is manually selected et will be downloaded.")};
+const LocalizedText tooltipSoftwareNotSelected{
+    "tooltipSoftwareNotSelected",
+    QStringLiteral("Ce logiciel ne fait partie d'un pack sélectionné, vous pouvez le sélectionner "
+                   "pour le télécharger."),
+    QStringLiteral(
+        "This software is not part of a selected pack, you can select it to download it.")};
 const LocalizedText updateInProgress{"updateInProgress", QStringLiteral("Mise à jour en cours..."),
-                         QStringLiteral("Update in progress...")};
-const LocalizedText warningClose{"warningClose", QStringLiteral("Cliquez sur OK pour installer la nouvelle version, attention cela va fermer le Torvane."),
-                         QStringLiteral("Click on OK to install the new version, warning this will close Torvane.")};
+                                     QStringLiteral("Update in progress...")};
+const LocalizedText warningClose{
+    "warningClose",
+    QStringLiteral(
+        "Cliquez sur OK pour installer la nouvelle version, attention cela va fermer le Torvane."),
+    QStringLiteral("Click on OK to install the new version, warning this will close Torvane.")};
 
-const std::vector<const LocalizedText*>& all()
-{
+const std::vector<const LocalizedText*>& all() {
     static const std::vector<const LocalizedText*> texts{
         &about,
         &cancel,

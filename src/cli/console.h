@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace torvane::cli {
+
+// Writes UTF-8 text to standard output or standard error, flushed at once so that it interleaves
+// correctly with the log lines.
+void printOut(const QString& text);
+void printErr(const QString& text);
+
+// "Error: " + the text, in the user's language, on standard error.
+void printErrorLine(const QString& errorText);
+
+} // namespace torvane::cli

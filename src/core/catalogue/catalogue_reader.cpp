@@ -1,0 +1,45 @@
+#include "catalogue/catalogue_reader.h"
+
+#include "catalogue/software_matcher.h"
+#include "logging/logger.h"
+#include "net/index_client.h"
+
+namespace torvane {
+
+QCoro::Task<PacksFile> getSoftwares(IndexClient& client, QString indexLink,
+                                    const Downloadables& downloadables) {
+    const QString text =
+        co_await client.getText(QUrl(indexLink + QStringLiteral("Resources/packs.csv")));
+    co_return readPacksFile(text, SoftwareMatcher(downloadables));
+}
+
+UpdateCheck checkForUpdate(const Downloadables& downloadables, const Logger& logger) {
+    const DownloadableInfo* family = downloadables.find(QStringLiteral("Resources/Setup_Torvane_"));
+    if (!family) {
+        logger.severe(QStringLiteral("Cannot found Setup_Torvane_X.X.X on index"));
+        return {};
+    }
+    if (family->lastVersionAvailableIsAbove()) {
+        logger.fine(QStringLiteral("Update available to version ") + family->getLastVersion());
+        return {true, family->getLastVersionName()};
+    }
+    logger.fine(QStringLiteral("No update available, last version found is ") +
+                family->getLastVersion());
+    return {true, std::nullopt};
+}
+
+QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
+                                     CrawlSettings settings) {
+    const QString root = co_await client.getText(QUrl(indexLink));
+    logger.fine(QStringLiteral("Parsing..."));
+    Catalogue catalogue;
+    IndexCrawler crawler(client, indexLink, logger, settings);
+    catalogue.entries = co_await crawler.getDownloadablesFromIndexData(root);
+    catalogue.downloadables = getDownloadablesInfo(catalogue.entries, logger);
+    catalogue.packsFile = co_await getSoftwares(client, indexLink, catalogue.downloadables);
+    catalogue.packs = getPacks(catalogue.packsFile.softwares);
+    catalogue.update = checkForUpdate(catalogue.downloadables, logger);
+    co_return catalogue;
+}
+
+} // namespace torvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "catalogue/downloadables.h"
+#include "catalogue/index_crawler.h"
+#include "catalogue/packs_file.h"
+
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace torvane {
+
+class IndexClient;
+class Logger;
+
+// What the index says about the application's own setups.
+struct UpdateCheck {
+    // False when the index holds no setup of the application: the caller keeps what it knew.
+    bool setupFamilyFound = false;
+    // Path, relative to the index link, of a setup newer than the running application.
+    std::optional<QString> updateSetupName;
+};
+
+struct Catalogue {
+    QStringList entries;
+    Downloadables downloadables;
+    PacksFile packsFile;
+    // Every pack some software belongs to, sorted.
+    QStringList packs;
+    UpdateCheck update;
+};
+
+// Reads the whole catalogue from the index: the root page, the crawl, the families, the packs
+// file matched against them, and the update check. Failures of the root page, of the packs file
+// or of its content are thrown; a sub-folder that fails is only logged.
+QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
+                                     CrawlSettings settings = {});
+
+// The packs file, fetched from the index and matched against the families.
+QCoro::Task<PacksFile> getSoftwares(IndexClient& client, QString indexLink,
+                                    const Downloadables& downloadables);
+
+// Looks for a setup of the application newer than the running one, and logs what it found.
+UpdateCheck checkForUpdate(const Downloadables& downloadables, const Logger& logger);
+
+} // namespace torvane

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace torvane {
+
+enum class DownloadStatus { NotStarted, InProgress, Ended, Error };
+
+// "DownloadStatus.NotStarted", ...
+QString toString(DownloadStatus status);
+
+} // namespace torvane

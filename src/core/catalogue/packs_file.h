@@ -1,0 +1,37 @@
+#pragma once
+
+#include "catalogue/software.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace torvane {
+
+class SoftwareMatcher;
+
+using SoftwareList = std::vector<std::shared_ptr<Software>>;
+
+// The packs file: a header "title;pack;pack;..." and one line per software with an "x" in the
+// cells of its packs.
+struct PacksFile {
+    // The header's pack names; absent when the file has no line at all.
+    std::optional<QStringList> packNames;
+    // One record per software line, in file order, matched to its latest setup.
+    SoftwareList softwares;
+};
+
+// Reads the packs file's text. Throws RangeError for a mark in a column the header does not name.
+PacksFile readPacksFile(const QString& text, const SoftwareMatcher& matcher);
+
+// Every pack that some software belongs to, each once, sorted by character codes.
+QStringList getPacks(const SoftwareList& softwares);
+
+// The packs whose activation flag (same position) is on, in `packs` order.
+QStringList getActivatedPacks(const QStringList& packs, const QList<bool>& packActivations);
+
+} // namespace torvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "catalogue/download_status.h"
+#include "catalogue/observable_number.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace torvane {
+
+// One software of the packs file: its setup on the index, its packs, the user's choice and its
+// download state. Shared by reference between the catalogue, the screens and the download run.
+class Software {
+public:
+    Software(QString name, std::optional<QString> indexPath, QStringList packs);
+
+    Software(const Software&) = delete;
+    Software& operator=(const Software&) = delete;
+
+    // The modifiers of a raw name ("Foo [Beta] [unversioned]" gives beta, unversioned).
+    static QStringList getModifiers(const QString& rawName);
+    // The raw name without its modifiers, trimmed.
+    static QString getSoftwareNameFromRaw(const QString& rawName);
+
+    bool isIncludedInto(const QString& pack) const;
+    bool isIncludedIntoAny(const QStringList& packs) const;
+
+    // 'Foo' (Found at 'Setup_Foo_1.10.exe') in packs : Base, Office
+    QString toString() const;
+
+    const QString name;
+    // Path of the latest setup relative to the index link; absent when not on the index.
+    const std::optional<QString> indexPath;
+    // Header order, each pack once.
+    const QStringList packs;
+
+    bool manuallySelected = false;
+    bool manuallyUnselected = false;
+    ObservableNumber progress;
+    std::optional<qint64> fileLength;
+    DownloadStatus status = DownloadStatus::NotStarted;
+};
+
+} // namespace torvane
