@@ -1,0 +1,249 @@
+#include "download/single_download.h"
+
+#include "download/cancel_exception.h"
+#include "download/logic_exception.h"
+#include "net/errors.h"
+#include "net/network_error.h"
+#include "net/reply_watch.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace torvane {
+
+namespace {
+
+// Qt holds at most this much of a body that the program has not read yet, so a disk slower
+// than the network pauses the transfer instead of filling memory. It is also the largest chunk.
+constexpr qint64 readBufferSize = 1024 * 1024;
+
+bool isRedirect(int status) {
+    return status >= 300 && status < 400;
+}
+
+bool isHttpStatusError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpStatusError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::exception_ptr fileError(const QString& what, const QSaveFile& file) {
+    return std::make_exception_ptr(FileSystemError(what.arg(file.fileName(), file.errorString())));
+}
+
+} // namespace
+
+void SingleDownload::DeleteLater::operator()(QObject* object) const {
+    object->deleteLater();
+}
+
+SingleDownload::SingleDownload(QNetworkAccessManager& network, ProgressCallback onProgress,
+                               QString filePath, QUrl uri, NetworkSettings settings)
+    : m_network(network)
+    , m_settings(settings)
+    , m_onProgress(std::move(onProgress))
+    , m_filePath(std::move(filePath))
+    , m_uri(std::move(uri)) {}
+
+SingleDownload::~SingleDownload() {
+    cancelSubscription();
+}
+
+QCoro::Task<qint64> SingleDownload::retrieveLength() {
+    if (m_contentLength != 0) {
+        co_return m_contentLength;
+    }
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(m_network.head(QNetworkRequest(m_uri)));
+    const auto* watch = new ReplyWatch(reply.get(), m_settings.inactivityTimeout);
+    co_await qCoro(reply.get()).waitForFinished();
+
+    if (reply->error() != QNetworkReply::NoError) {
+        std::exception_ptr error = errorFromReply(*reply, watch->timedOut());
+        // Some servers refuse HEAD yet serve the file; the GET gives the final word.
+        if (!isHttpStatusError(error)) {
+            std::rethrow_exception(error);
+        }
+        m_contentLength = unknownLength;
+        co_return m_contentLength;
+    }
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    m_contentLength = length.isValid() ? length.toLongLong() : unknownLength;
+    co_return m_contentLength;
+}
+
+QCoro::Task<void> SingleDownload::start() {
+    if (m_startCalled) {
+        throw LogicException(QStringLiteral("Download has already been started."));
+    }
+    m_startCalled = true;
+    if (m_completer.isEnded()) {
+        throw CancelException();
+    }
+    try {
+        if (m_contentLength == 0) {
+            co_await retrieveLength();
+        }
+        sendRequest();
+        co_await m_responseArrival.wait();
+    } catch (...) {
+        // The job's creator and the download manager wait on the completion only.
+        m_completer.fail(std::current_exception());
+        throw;
+    }
+}
+
+QCoro::Task<void> SingleDownload::abort() {
+    if (!m_hasResponse) {
+        throw LogicException(
+            QStringLiteral("Cannot abort download since it has not been started."));
+    }
+    if (!m_completer.isEnded()) {
+        onError(std::make_exception_ptr(CancelException()));
+    }
+    co_return;
+}
+
+void SingleDownload::cancelBeforeStart() {
+    if (!m_startCalled) {
+        m_completer.fail(std::make_exception_ptr(CancelException()));
+    }
+}
+
+void SingleDownload::sendRequest() {
+    m_receivedLength = 0;
+    m_response.reset(m_network.get(QNetworkRequest(m_uri)));
+    QNetworkReply* reply = m_response.get();
+    reply->setReadBufferSize(readBufferSize);
+    m_watch = new ReplyWatch(reply, m_settings.inactivityTimeout);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &SingleDownload::onMetaDataChanged);
+    connect(reply, &QNetworkReply::readyRead, this, &SingleDownload::onReceivedData);
+    connect(reply, &QNetworkReply::finished, this, &SingleDownload::onFinished);
+}
+
+void SingleDownload::onMetaDataChanged() {
+    const QVariant status = m_response->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A redirect being followed is not the answer yet.
+    if (m_hasResponse || (status.isValid() && isRedirect(status.toInt()))) {
+        return;
+    }
+    acceptResponse();
+}
+
+bool SingleDownload::acceptResponse() {
+    const QVariant status = m_response->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool success = !status.isValid() || (status.toInt() >= 200 && status.toInt() <= 299);
+    if (m_response->error() != QNetworkReply::NoError || !success) {
+        failRequest(errorFromReply(*m_response, m_watch->timedOut()));
+        return false;
+    }
+    auto file = std::make_unique<QSaveFile>(m_filePath);
+    if (!file->open(QIODevice::WriteOnly)) {
+        failRequest(fileError(QStringLiteral("Cannot create %1: %2"), *file));
+        return false;
+    }
+    const QVariant length = m_response->header(QNetworkRequest::ContentLengthHeader);
+    m_announcedLength = length.isValid() ? length.toLongLong() : unknownLength;
+    m_file = std::move(file);
+    m_hasResponse = true;
+    m_responseArrival.fulfil();
+    return true;
+}
+
+void SingleDownload::onReceivedData() {
+    if (!m_file) {
+        return;
+    }
+    while (m_response && m_response->bytesAvailable() > 0) {
+        const QByteArray chunk = m_response->read(readBufferSize);
+        m_receivedLength += chunk.size();
+        if (m_file->write(chunk) != chunk.size()) {
+            onError(fileError(QStringLiteral("Cannot write %1: %2"), *m_file));
+            return;
+        }
+        reportProgress();
+        // The progress callback may have aborted the job.
+        if (m_completer.isEnded()) {
+            return;
+        }
+    }
+}
+
+void SingleDownload::onFinished() {
+    if (!m_hasResponse && !acceptResponse()) {
+        return;
+    }
+    onReceivedData();
+    if (m_completer.isEnded()) {
+        return;
+    }
+    if (m_response->error() != QNetworkReply::NoError) {
+        onError(errorFromReply(*m_response, m_watch->timedOut()));
+        return;
+    }
+    // Qt may resend a request whose connection broke mid-body and then report success for a
+    // body that is cut short; only the announced length tells.
+    if (m_announcedLength != unknownLength && m_receivedLength != m_announcedLength) {
+        onError(std::make_exception_ptr(
+            HttpProtocolError(QStringLiteral("Connection closed after %1 of %2 bytes (%3)")
+                                  .arg(m_receivedLength)
+                                  .arg(m_announcedLength)
+                                  .arg(m_uri.toDisplayString()))));
+        return;
+    }
+    onDownloadedDone();
+}
+
+void SingleDownload::onDownloadedDone() {
+    cancelSubscription();
+    // commit() flushes, syncs and renames the temporary file over the target; on failure it
+    // removes the temporary file.
+    if (!m_file->commit()) {
+        const std::exception_ptr error = fileError(QStringLiteral("Cannot write %1: %2"), *m_file);
+        m_file.reset();
+        m_completer.fail(error);
+        return;
+    }
+    m_file.reset();
+    m_completer.fulfil();
+}
+
+void SingleDownload::onError(std::exception_ptr error) {
+    cancelSubscription();
+    // An uncommitted QSaveFile removes its temporary file; the target is left as it was.
+    m_file.reset();
+    m_completer.fail(std::move(error));
+}
+
+void SingleDownload::failRequest(std::exception_ptr error) {
+    cancelSubscription();
+    m_responseArrival.fail(std::move(error));
+}
+
+void SingleDownload::cancelSubscription() {
+    if (!m_response) {
+        return;
+    }
+    // Deleting a running reply stops its transfer. Aborting it instead would make Qt report an
+    // error twice when it has already queued one for an error status.
+    m_response->disconnect(this);
+    m_watch = nullptr;
+    m_response.reset();
+}
+
+void SingleDownload::reportProgress() const {
+    if (!m_onProgress) {
+        return;
+    }
+    // A length of 0 that the body contradicts is no length at all; dividing by it would give
+    // an infinite fraction.
+    const qint64 length = m_contentLength == 0 ? unknownLength : m_contentLength;
+    m_onProgress(static_cast<double>(m_receivedLength) / static_cast<double>(length));
+}
+
+} // namespace torvane

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "download/completion.h"
+#include "net/network_settings.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
+
+namespace torvane {
+
+class ReplyWatch;
+
+// Fetches one file over HTTP into one local path, streaming the body to disk chunk by chunk.
+//
+// Calling order: construct, optionally retrieveLength(), start() once, then wait on
+// completion(); abort() at any time once the response has arrived. The body goes to a temporary
+// file beside `filePath` that replaces it only once the body is complete, so a failed or aborted
+// transfer leaves an earlier file of that name untouched and no partial file behind.
+//
+// Keep the job alive until its completion has ended (the download manager does so for the jobs
+// it runs); a job destroyed earlier stops its transfer and leaves its waiters waiting.
+class SingleDownload : public QObject {
+    Q_OBJECT
+public:
+    // Called after every chunk with the received length divided by the announced one: negative
+    // when no length was announced, above 1 when the body is longer than announced.
+    using ProgressCallback = std::function<void(double fraction)>;
+
+    static constexpr qint64 unknownLength = -1;
+
+    // Nothing is sent and no file is touched yet.
+    SingleDownload(QNetworkAccessManager& network, ProgressCallback onProgress, QString filePath,
+                   QUrl uri, NetworkSettings settings = {});
+    ~SingleDownload() override;
+
+    const QUrl& uri() const { return m_uri; }
+    const QString& filePath() const { return m_filePath; }
+    // 0 until probed, unknownLength when the server announces no length.
+    qint64 contentLength() const { return m_contentLength; }
+    qint64 receivedLength() const { return m_receivedLength; }
+    // The response to the GET has arrived and its body is being stored: abort() is allowed.
+    bool hasResponse() const { return m_hasResponse; }
+    bool hasEnded() const { return m_completer.isEnded(); }
+
+    // The length the server announces for the file, probed with one HEAD request unless already
+    // known. Throws the request's failure (SocketError, HttpProtocolError, ...); contentLength()
+    // then stays 0. A server that refuses HEAD with an error status yields unknownLength and
+    // leaves the verdict to the GET.
+    QCoro::Task<qint64> retrieveLength();
+
+    // Probes the length if it is still 0, sends the GET and returns once the response has
+    // arrived and the file is open. Throws when the probe or the request fails, when the server
+    // answers an error status (HttpStatusError), or when the file cannot be created
+    // (FileSystemError); the completion then fails with the same error.
+    QCoro::Task<void> start();
+
+    // Returns when the file has been written completely and put in place; throws the transfer's
+    // error, or CancelException after an abort. This is the only signal of the job's end, and
+    // it ends exactly once.
+    QCoro::Task<void> completion() { return m_completer.wait(); }
+
+    // Stops the transfer, removes the partial file and fails the completion with
+    // CancelException. Once the completion has ended it changes nothing: a complete file stays.
+    // Throws LogicException while the response has not arrived.
+    QCoro::Task<void> abort();
+
+    // Ends a job that will never be started: its completion fails with CancelException and a
+    // later start() throws it. Does nothing once start() has been called.
+    void cancelBeforeStart();
+
+private:
+    struct DeleteLater {
+        void operator()(QObject* object) const;
+    };
+
+    void sendRequest();
+    void onMetaDataChanged();
+    bool acceptResponse();
+    void onReceivedData();
+    void onFinished();
+    void onDownloadedDone();
+    void onError(std::exception_ptr error);
+    void failRequest(std::exception_ptr error);
+    void cancelSubscription();
+    void reportProgress() const;
+
+    QNetworkAccessManager& m_network;
+    NetworkSettings m_settings;
+    ProgressCallback m_onProgress;
+    QString m_filePath;
+    QUrl m_uri;
+    qint64 m_contentLength = 0;
+    qint64 m_receivedLength = 0;
+    // The length the GET response announces, which the body must match.
+    qint64 m_announcedLength = unknownLength;
+    bool m_startCalled = false;
+    bool m_hasResponse = false;
+    std::unique_ptr<QNetworkReply, DeleteLater> m_response;
+    ReplyWatch* m_watch = nullptr;
+    std::unique_ptr<QSaveFile> m_file;
+    Completion m_responseArrival;
+    Completion m_completer;
+};
+
+} // namespace torvane

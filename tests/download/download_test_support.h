@@ -1,0 +1,53 @@
+#pragma once
+
+#include "download/single_download.h"
+#include "test_http_server.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// The bytes TestHttpServer serves for a generated file of `size` bytes.
+inline QByteArray generatedBytes(qint64 size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i) {
+        bytes[i] = TestHttpServer::generatedByte(i);
+    }
+    return bytes;
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every entry of a folder, temporary files included.
+inline QStringList folderEntries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot);
+}
+
+// A download of `path` on `server` into `target`, recording every progress fraction.
+inline std::shared_ptr<torvane::SingleDownload>
+makeDownload(QNetworkAccessManager& network, const TestHttpServer& server, const QString& path,
+             const QString& target, std::vector<double>* fractions = nullptr,
+             torvane::NetworkSettings settings = {}) {
+    torvane::SingleDownload::ProgressCallback onProgress;
+    if (fractions) {
+        onProgress = [fractions](double fraction) {
+            fractions->push_back(fraction);
+        };
+    }
+    return std::make_shared<torvane::SingleDownload>(
+        network, std::move(onProgress), target, server.baseUrl().resolved(QUrl(path)), settings);
+}

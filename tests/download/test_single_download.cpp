@@ -1,0 +1,404 @@
+#include "download/cancel_exception.h"
+#include "download/logic_exception.h"
+#include "download/single_download.h"
+#include "download_test_support.h"
+#include "net/errors.h"
+#include "net/network_access.h"
+#include "net/network_error.h"
+#include "task_outcome.h"
+#include "test_http_server.h"
+
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace torvane;
+using Fault = TestHttpServer::Fault;
+
+namespace {
+
+constexpr qint64 fileSize = 3 * 1024 * 1024 + 123;
+
+enum class Kind { Socket, HttpProtocol, Status, FileSystem };
+
+bool failedAs(const TaskOutcome<void>& outcome, Kind kind) {
+    switch (kind) {
+    case Kind::Socket:
+        return outcome.failedWith<SocketError>();
+    case Kind::HttpProtocol:
+        return outcome.failedWith<HttpProtocolError>();
+    case Kind::Status:
+        return outcome.failedWith<HttpStatusError>();
+    case Kind::FileSystem:
+        return outcome.failedWith<FileSystemError>();
+    }
+    return false;
+}
+
+int statusOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpStatusError& e) {
+        return e.status();
+    } catch (...) {
+        return 0;
+    }
+}
+
+quint16 closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+// Lets the process write files of at most `bytes` bytes for its lifetime; a larger write fails
+// with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = nullptr;
+};
+
+const QByteArray earlierContent = "an earlier, complete setup";
+
+} // namespace
+
+class TestSingleDownload : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QNetworkAccessManager> m_network = createNetworkAccessManager();
+
+private Q_SLOTS:
+    // The length probe, streaming and progress, for the ways a server announces a length.
+    void streamsTheBodyWithProgress() {
+        struct Case {
+            const char* name;
+            QString path;
+            QList<Fault> faults;
+            qint64 probed;
+            int headsAfterStart;
+            double lastFraction;
+        };
+        const double size = static_cast<double>(fileSize);
+        const std::vector<Case> cases{
+            {"announced length", QStringLiteral("setup.exe"), {}, fileSize, 1, 1.0},
+            {"redirected",
+             QStringLiteral("moved.exe"),
+             {Fault{.redirectTo = QStringLiteral("setup.exe")}},
+             fileSize,
+             1,
+             1.0},
+            {"no length",
+             QStringLiteral("setup.exe"),
+             {Fault{.noContentLength = true}},
+             SingleDownload::unknownLength,
+             1,
+             -size},
+            {"HEAD refused",
+             QStringLiteral("setup.exe"),
+             {Fault{.method = "HEAD", .status = 405}},
+             SingleDownload::unknownLength,
+             1,
+             -size},
+            {"HEAD says 0",
+             QStringLiteral("setup.exe"),
+             {Fault{.method = "HEAD", .contentLength = 0}},
+             0,
+             3,
+             -size},
+            {"HEAD shorter than GET",
+             QStringLiteral("setup.exe"),
+             {Fault{.method = "HEAD", .contentLength = fileSize / 2}},
+             fileSize / 2,
+             1,
+             size / static_cast<double>(fileSize / 2)},
+        };
+        const QByteArray expected = generatedBytes(fileSize);
+
+        for (const Case& c : cases) {
+            TestHttpServer server;
+            server.setGeneratedFile(QStringLiteral("setup.exe"), fileSize);
+            for (const Fault& fault : c.faults) {
+                server.setFault(c.path, fault);
+            }
+            QTemporaryDir dir;
+            const QString target = dir.filePath(QStringLiteral("setup.exe"));
+            std::vector<double> fractions;
+            const auto job = makeDownload(*m_network, server, c.path, target, &fractions);
+
+            // A second probe sends nothing once a length other than 0 is known.
+            for (int i = 0; i < 2; ++i) {
+                const auto probe = runTask(job->retrieveLength());
+                QVERIFY2(probe.value, qPrintable(errorText(probe.error)));
+                QCOMPARE(*probe.value, c.probed);
+            }
+            QVERIFY2(!QFile::exists(target), c.name);
+
+            const auto started = runTask(job->start());
+            QVERIFY2(started.value, qPrintable(errorText(started.error)));
+            const auto completed = runTask(job->completion());
+            QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
+
+            QVERIFY2(server.requestCount("HEAD", c.path) == c.headsAfterStart, c.name);
+            QVERIFY2(server.requestCount("GET", c.path) == 1, c.name);
+            QVERIFY2(readFile(target) == expected, c.name);
+            QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("setup.exe")});
+            QCOMPARE(job->receivedLength(), fileSize);
+
+            // One report per chunk, never the body in one piece.
+            QVERIFY2(fractions.size() > 1, c.name);
+            QVERIFY2(std::is_sorted(
+                         fractions.begin(), fractions.end(),
+                         [&](double a, double b) { return c.lastFraction > 0 ? a < b : a > b; }),
+                     c.name);
+            QVERIFY2(qFuzzyCompare(fractions.back(), c.lastFraction), c.name);
+        }
+    }
+
+    // Failures of the request or of the body: the error kind reaches both start() and the
+    // completion as it should, no partial file is left, and an earlier file stays as it was.
+    void failuresLeaveNoPartialFile() {
+        struct Case {
+            const char* name;
+            QList<Fault> faults;
+            bool refused;
+            bool startFails;
+            Kind kind;
+            int status;
+        };
+        const std::vector<Case> cases{
+            {"404 on GET", {Fault{.method = "GET", .status = 404}}, false, true, Kind::Status, 404},
+            {"500 on GET", {Fault{.method = "GET", .status = 500}}, false, true, Kind::Status, 500},
+            {"missing everywhere", {Fault{.status = 404}}, false, true, Kind::Status, 404},
+            {"refused", {}, true, true, Kind::Socket, 0},
+            {"reset before answer",
+             {Fault{.method = "GET", .resetConnection = true}},
+             false,
+             true,
+             Kind::Socket,
+             0},
+            {"no answer", {Fault{.method = "GET", .delayMs = 5000}}, false, true, Kind::Socket, 0},
+            {"dropped mid-body",
+             {Fault{.method = "GET", .dropAfterBytes = 200'000}},
+             false,
+             false,
+             Kind::HttpProtocol,
+             0},
+            {"stalled mid-body",
+             {Fault{.method = "GET", .stallAfterBytes = 200'000}},
+             false,
+             false,
+             Kind::Socket,
+             0},
+        };
+        const NetworkSettings quickTimeout{.inactivityTimeout = std::chrono::milliseconds(300)};
+
+        for (const Case& c : cases) {
+            for (const bool earlierFile : {false, true}) {
+                const QString name = QStringLiteral("%1%2").arg(
+                    QString::fromLatin1(c.name),
+                    earlierFile ? QStringLiteral(", earlier file") : QString());
+                TestHttpServer server;
+                server.setGeneratedFile(QStringLiteral("setup.exe"), fileSize);
+                for (const Fault& fault : c.faults) {
+                    server.setFault(QStringLiteral("setup.exe"), fault);
+                }
+                QTemporaryDir dir;
+                const QString target = dir.filePath(QStringLiteral("setup.exe"));
+                if (earlierFile) {
+                    QVERIFY(writeFile(target, earlierContent));
+                }
+                const QUrl url =
+                    c.refused
+                        ? QUrl(QStringLiteral("http://127.0.0.1:%1/setup.exe").arg(closedPort()))
+                        : server.baseUrl().resolved(QUrl(QStringLiteral("setup.exe")));
+                SingleDownload job(*m_network, {}, target, url, quickTimeout);
+
+                const auto started = runTask(job.start());
+                const auto completed = runTask(job.completion());
+                QVERIFY2(!completed.value, qPrintable(name));
+                QVERIFY2(failedAs(completed, c.kind),
+                         qPrintable(name + QStringLiteral(": ") + errorText(completed.error)));
+                QVERIFY2(statusOf(completed.error) == c.status, qPrintable(name));
+                QVERIFY2(errorIsNetworkError(completed.error) ==
+                             (c.kind == Kind::Socket || c.kind == Kind::HttpProtocol),
+                         qPrintable(name));
+                if (c.startFails) {
+                    QVERIFY2(failedAs(started, c.kind), qPrintable(name));
+                    QCOMPARE(errorText(started.error), errorText(completed.error));
+                    QVERIFY2(runTask(job.abort()).failedWith<LogicException>(), qPrintable(name));
+                } else {
+                    QVERIFY2(started.value,
+                             qPrintable(name + QStringLiteral(": ") + errorText(started.error)));
+                }
+
+                QCOMPARE(folderEntries(dir.path()),
+                         earlierFile ? QStringList{QStringLiteral("setup.exe")} : QStringList{});
+                if (earlierFile) {
+                    QCOMPARE(readFile(target), earlierContent);
+                }
+            }
+        }
+    }
+
+    void fileSystemFailures() {
+        TestHttpServer server;
+        server.setGeneratedFile(QStringLiteral("setup.exe"), fileSize);
+        QTemporaryDir dir;
+        const QUrl url = server.baseUrl().resolved(QUrl(QStringLiteral("setup.exe")));
+
+        // The folder does not exist: nothing to stream into, nothing created.
+        SingleDownload noFolder(*m_network, {}, dir.filePath(QStringLiteral("missing/setup.exe")),
+                                url);
+        const auto started = runTask(noFolder.start());
+        QVERIFY(started.failedWith<FileSystemError>());
+        QVERIFY(runTask(noFolder.completion()).failedWith<FileSystemError>());
+        QVERIFY(!errorIsNetworkError(started.error));
+        QCOMPARE(folderEntries(dir.path()), QStringList{});
+
+        // The system refuses the writes, as on a full disk.
+        const QString target = dir.filePath(QStringLiteral("setup.exe"));
+        QVERIFY(writeFile(target, earlierContent));
+        SingleDownload refusedWrites(*m_network, {}, target, url);
+        TaskOutcome<void> completed;
+        {
+            const FileSizeLimit limit(256 * 1024);
+            QVERIFY(runTask(refusedWrites.start()).value);
+            completed = runTask(refusedWrites.completion());
+        }
+        QVERIFY2(completed.failedWith<FileSystemError>(), qPrintable(errorText(completed.error)));
+        QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("setup.exe")});
+        QCOMPARE(readFile(target), earlierContent);
+    }
+
+    // An abort while the body streams: from the progress callback, as a cancel button pressed
+    // during a report would, and while the server has stopped sending.
+    void abortDuringBody() {
+        struct Case {
+            const char* name;
+            bool fromProgress;
+        };
+        for (const Case& c :
+             {Case{"from the progress callback", true}, Case{"while the server stalls", false}}) {
+            TestHttpServer server;
+            server.setGeneratedFile(QStringLiteral("setup.exe"), fileSize);
+            if (!c.fromProgress) {
+                server.setFault(QStringLiteral("setup.exe"),
+                                Fault{.method = "GET", .stallAfterBytes = 100'000});
+            }
+            QTemporaryDir dir;
+            const QString target = dir.filePath(QStringLiteral("setup.exe"));
+            QVERIFY(writeFile(target, earlierContent));
+
+            SingleDownload* running = nullptr;
+            std::optional<QCoro::Task<void>> abortInCallback;
+            SingleDownload job(
+                *m_network,
+                [&](double) {
+                    if (c.fromProgress && !abortInCallback) {
+                        abortInCallback.emplace(running->abort());
+                    }
+                },
+                target, server.baseUrl().resolved(QUrl(QStringLiteral("setup.exe"))));
+            running = &job;
+
+            QVERIFY(runTask(job.start()).value);
+            if (c.fromProgress) {
+                QTRY_VERIFY(abortInCallback.has_value());
+                const auto aborted = runTask(std::move(*abortInCallback));
+                QVERIFY2(aborted.value, qPrintable(errorText(aborted.error)));
+            } else {
+                QTRY_VERIFY(job.receivedLength() == 100'000);
+                QVERIFY(runTask(job.abort()).value);
+            }
+
+            const auto completed = runTask(job.completion());
+            QVERIFY2(completed.failedWith<CancelException>(), c.name);
+            QCOMPARE(errorText(completed.error), QStringLiteral("Download has been aborted"));
+            QVERIFY(!errorIsNetworkError(completed.error));
+            QVERIFY2(job.receivedLength() < fileSize, c.name);
+            QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("setup.exe")});
+            QCOMPARE(readFile(target), earlierContent);
+
+            // A second abort finds the job ended and changes nothing.
+            QVERIFY(runTask(job.abort()).value);
+            QVERIFY(runTask(job.completion()).failedWith<CancelException>());
+        }
+    }
+
+    void abortBeforeTheResponseIsRefused() {
+        TestHttpServer server;
+        server.setGeneratedFile(QStringLiteral("setup.exe"), fileSize);
+        server.setFault(QStringLiteral("setup.exe"), Fault{.method = "GET", .delayMs = 300});
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("setup.exe"));
+        const auto job = makeDownload(*m_network, server, QStringLiteral("setup.exe"), target);
+
+        const auto beforeStart = runTask(job->abort());
+        QVERIFY(beforeStart.failedWith<LogicException>());
+        QCOMPARE(errorText(beforeStart.error),
+                 QStringLiteral("Cannot abort download since it has not been started."));
+
+        QCoro::Task<void> start = job->start();
+        QTRY_COMPARE(server.requestCount("GET", QStringLiteral("setup.exe")), 1);
+        QVERIFY(!job->hasResponse());
+        QVERIFY(runTask(job->abort()).failedWith<LogicException>());
+
+        // The refused abort left the job as it was.
+        QVERIFY(runTask(std::move(start)).value);
+        const auto completed = runTask(job->completion());
+        QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
+        QCOMPARE(readFile(target), generatedBytes(fileSize));
+    }
+
+    void abortAfterCompletionKeepsTheFile() {
+        TestHttpServer server;
+        server.setGeneratedFile(QStringLiteral("setup.exe"), fileSize);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("setup.exe"));
+        QVERIFY(writeFile(target, earlierContent));
+        const auto job = makeDownload(*m_network, server, QStringLiteral("setup.exe"), target);
+
+        QVERIFY(runTask(job->start()).value);
+        QVERIFY(runTask(job->completion()).value);
+        QCOMPARE(readFile(target), generatedBytes(fileSize));
+
+        QVERIFY(runTask(job->abort()).value);
+        QVERIFY(runTask(job->completion()).value);
+        QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("setup.exe")});
+        QCOMPARE(readFile(target), generatedBytes(fileSize));
+    }
+
+    void startsOnce() {
+        TestHttpServer server;
+        server.setFile(QStringLiteral("setup.exe"), "setup");
+        QTemporaryDir dir;
+        const auto job = makeDownload(*m_network, server, QStringLiteral("setup.exe"),
+                                      dir.filePath(QStringLiteral("setup.exe")));
+        QVERIFY(runTask(job->start()).value);
+        QVERIFY(runTask(job->start()).failedWith<LogicException>());
+        QVERIFY(runTask(job->completion()).value);
+        QCOMPARE(server.requestCount("GET", QStringLiteral("setup.exe")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleDownload)
+#include "test_single_download.moc"
