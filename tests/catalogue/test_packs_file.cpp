@@ -1,0 +1,198 @@
+#include "catalogue/downloadables.h"
+#include "catalogue/packs_file.h"
+#include "catalogue/software_matcher.h"
+#include "literal_software_matcher.h"
+#include "logging/logger.h"
+#include "net/errors.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace torvane;
+
+namespace {
+
+Downloadables familiesOf(const QStringList& entries) {
+    return getDownloadablesInfo(entries, Logger(QStringLiteral("Torvane")));
+}
+
+const QStringList workedExampleEntries{"Resources/packs.csv",
+                                       "Resources/Setup_Torvane_1.2.0.exe",
+                                       "Resources/Setup_Torvane_1.3.0.exe",
+                                       "Setup_Foo_1.9.exe",
+                                       "Setup_Foo_1.10.exe",
+                                       "Setup_Bar Pro_2.0.msi",
+                                       "Notes&Tips.txt"};
+
+PacksFile read(const QString& text, const QStringList& entries = workedExampleEntries) {
+    const Downloadables downloadables = familiesOf(entries);
+    return readPacksFile(text, SoftwareMatcher(downloadables));
+}
+
+QStringList describe(const SoftwareList& softwares) {
+    QStringList rows;
+    for (const auto& software : softwares) {
+        rows << software->toString();
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestPacksFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workedExample() {
+        const PacksFile file = read(QStringLiteral("Software;Base;Dev;Office;Extra\n"
+                                                   "Foo;x;;X\n"
+                                                   "Bar Pro;;x\n"
+                                                   "Notes&Tips.txt [Unversioned];x\n"
+                                                   "Baz [beta];x;x\n"));
+        QCOMPARE(describe(file.softwares),
+                 (QStringList{"'Foo' (Found at 'Setup_Foo_1.10.exe') in packs : Base, Office",
+                              "'Bar Pro' (Found at 'Setup_Bar Pro_2.0.msi') in packs : Dev",
+                              "'Notes&Tips.txt' (Found at 'Notes&Tips.txt') in packs : Base",
+                              "'Baz' (Not found) in packs : Base, Dev"}));
+        QCOMPARE(file.packNames, (QStringList{"Base", "Dev", "Office", "Extra"}));
+        QCOMPARE(getPacks(file.softwares), (QStringList{"Base", "Dev", "Office"}));
+        QCOMPARE(getActivatedPacks({"Base", "Dev", "Office"}, {false, true, true, false}),
+                 (QStringList{"Dev", "Office"}));
+    }
+
+    void linesAndCells_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("softwares");
+        QTest::addColumn<QStringList>("packNames");
+        QTest::newRow("only a header") << "S;A;B" << QStringList{} << QStringList{"A", "B"};
+        QTest::newRow("crlf and blanks")
+            << " S ; A ; B \r\n Foo ; X ;  \r\n"
+            << QStringList{"'Foo' (Found at 'Setup_Foo_1.10.exe') in packs : A"}
+            << QStringList{"A", "B"};
+        QTest::newRow("cr only")
+            << "S;A\rFoo;x\rBar;x"
+            << QStringList{"'Foo' (Found at 'Setup_Foo_1.10.exe') in packs : A",
+                           "'Bar' (Not found) in packs : A"}
+            << QStringList{"A"};
+        QTest::newRow("marks that are no marks")
+            << "S;A;B;C;D\nFoo;xx;yes;1;-" << QStringList{"'Foo' (Found at 'Setup_Foo_1.10.exe')"}
+            << QStringList{"A", "B", "C", "D"};
+        QTest::newRow("empty line is a nameless software")
+            << "S;A\n\nFoo"
+            << QStringList{"'' (Not found)", "'Foo' (Found at 'Setup_Foo_1.10.exe')"}
+            << QStringList{"A"};
+        QTest::newRow("repeated pack name kept once")
+            << "S;A;A\nFoo;x;x" << QStringList{"'Foo' (Found at 'Setup_Foo_1.10.exe') in packs : A"}
+            << QStringList{"A", "A"};
+        QTest::newRow("unmarked cell beyond the header")
+            << "S;A\nFoo;x;;no" << QStringList{"'Foo' (Found at 'Setup_Foo_1.10.exe') in packs : A"}
+            << QStringList{"A"};
+        QTest::newRow("modifiers")
+            << "S\nFoo [Beta] [UNVERSIONED]\nFoo []\nFoo [beta] Bar"
+            << QStringList{"'Foo' (Not found)", "'Foo []' (Not found)", "'Foo  Bar' (Not found)"}
+            << QStringList{};
+    }
+
+    void linesAndCells() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, softwares);
+        QFETCH(QStringList, packNames);
+        const PacksFile file = read(text);
+        QCOMPARE(describe(file.softwares), softwares);
+        QCOMPARE(file.packNames, packNames);
+    }
+
+    void emptyFileHasNoHeader() {
+        const PacksFile file = read(QString());
+        QVERIFY(!file.packNames);
+        QVERIFY(file.softwares.empty());
+    }
+
+    void markBeyondTheHeaderIsARangeError() {
+        QVERIFY_THROWS_EXCEPTION(RangeError, read(QStringLiteral("S;A;B\nFoo;x;x;x\n")));
+    }
+
+    void packsSortByCharacterCodes() {
+        const PacksFile file = read(QStringLiteral("S;alpha;Zeta;beta\nFoo;x;x;x\nBar;;x"));
+        QCOMPARE(getPacks(file.softwares), (QStringList{"Zeta", "alpha", "beta"}));
+    }
+
+    void versionedMatching_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("indexPath"); // empty: not found
+        QTest::newRow("longest name wins")
+            << QStringList{"Foo_2.0.zip", "Setup_Foo_1.10.exe"} << "Foo"
+            << "Setup_Foo_1.10.exe";
+        QTest::newRow("other word after the name") << QStringList{"Setup_Foo_Lite_1.0.exe"} << "Foo"
+                                                   << "";
+        QTest::newRow("letter before the version") << QStringList{"Setup_Foo_v1.0.exe"} << "Foo"
+                                                   << "";
+        QTest::newRow("case matters") << QStringList{"setup_Foo_1.0.exe"} << "Foo"
+                                      << "";
+        QTest::newRow("only at the root") << QStringList{"Resources/Setup_Foo_1.0.exe"} << "Foo"
+                                          << "";
+        QTest::newRow("suffix after the version") << QStringList{"Setup_Foo_1.0_x64.exe"} << "Foo"
+                                                  << "Setup_Foo_1.0_x64.exe";
+        QTest::newRow("pattern characters are literal")
+            << QStringList{"Setup_Foo+ (x64)_2.1.exe", "Setup_Fooo (x64)_2.1.exe"} << "Foo+ (x64)"
+            << "Setup_Foo+ (x64)_2.1.exe";
+        QTest::newRow("dot in the name is literal")
+            << QStringList{"Setup_NotepadX_8.6.exe"} << "Notepad."
+            << "";
+        QTest::newRow("underscore in the name") << QStringList{"Setup_Foo_1_2.0.exe"} << "Foo_1"
+                                                << "Setup_Foo_1_2.0.exe";
+        QTest::newRow("equal lengths keep index order")
+            << QStringList{"Setup_Foo_1.0.exe", "Foo_1.0_abcde.exe"} << "Foo"
+            << "Setup_Foo_1.0.exe";
+        QTest::newRow("equal lengths, other order")
+            << QStringList{"Foo_1.0_abcde.exe", "Setup_Foo_1.0.exe"} << "Foo"
+            << "Foo_1.0_abcde.exe";
+    }
+
+    void versionedMatching() {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, name);
+        QFETCH(QString, indexPath);
+        const Downloadables downloadables = familiesOf(entries);
+        const std::optional<QString> found = SoftwareMatcher(downloadables).versionedMatch(name);
+        QCOMPARE(found.value_or(QString()), indexPath);
+        QCOMPARE(found, literalVersionedMatch(downloadables, name));
+    }
+
+    // The indexed matcher must give what trying both patterns on every family gives.
+    void indexedMatchingAgreesWithThePatterns() {
+        QRandomGenerator random(42);
+        const QStringList words{"Foo", "Foo_1", "Bar", "Setup", "Setup_Foo", "", "1", "A.B"};
+        const auto pick = [&](const QStringList& list) {
+            return list[random.bounded(static_cast<int>(list.size()))];
+        };
+        QStringList entries;
+        for (int i = 0; i < 2000; ++i) {
+            QString name = pick({"", "Setup_", "Setup_Setup_", "x"}) + pick(words) +
+                           pick({"", "_", "__"}) + pick(words);
+            QString version = QString::number(random.bounded(20));
+            for (int parts = random.bounded(3); parts > 0; --parts) {
+                version += QLatin1Char('.') + QString::number(random.bounded(20));
+            }
+            entries << name + pick({"_", "", "_v"}) + version + pick({".exe", ".msi", "_x64.exe"});
+        }
+        const Downloadables downloadables = familiesOf(entries);
+        const SoftwareMatcher matcher(downloadables);
+        int found = 0;
+        for (const QString& a : words) {
+            for (const QString& b : words) {
+                for (const QString& sep : {QString(), QStringLiteral("_")}) {
+                    const QString name = a + sep + b;
+                    const auto expected = literalVersionedMatch(downloadables, name);
+                    QCOMPARE(matcher.versionedMatch(name), expected);
+                    found += expected.has_value();
+                }
+            }
+        }
+        QVERIFY(found > 20);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPacksFile)
+#include "test_packs_file.moc"

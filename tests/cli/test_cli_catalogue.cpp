@@ -1,0 +1,224 @@
+#include "test_http_server.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs torvane-cli while this process's event loop keeps serving the test server.
+Run runCli(const QStringList& arguments, const QString& language = QStringLiteral("en_US.UTF-8")) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), language);
+    environment.insert(QStringLiteral("LANGUAGE"), QString());
+    process.setProcessEnvironment(environment);
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(QStringLiteral(TORVANE_CLI), arguments);
+    if (!finished.wait(60'000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void serveWorkedExample(TestHttpServer& server) {
+    server.setListing({}, {"?C=N;O=D", "Resources/", "softwares_setups/", "Setup_Foo_1.9.exe",
+                           "Setup_Foo_1.10.exe", "Setup_Bar%20Pro_2.0.msi", "Notes&amp;Tips.txt"});
+    server.setListing("Resources/",
+                      {"/", "packs.csv", "Setup_Torvane_1.2.0.exe", "Setup_Torvane_1.3.0.exe"});
+    server.setListing("softwares_setups/", {"Setup_Hidden_1.0.exe"});
+    server.setFile("Resources/packs.csv",
+                   "Software;Base;Dev;Office;Extra\n"
+                   "Foo;x;;X\n"
+                   "Bar Pro;;x\n"
+                   "Notes&Tips.txt [Unversioned];x\n"
+                   "Baz [beta];x;x\n",
+                   "text/csv");
+}
+
+} // namespace
+
+class TestCliCatalogue : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workedExampleAsJson() {
+        TestHttpServer server;
+        serveWorkedExample(server);
+
+        const Run run = runCli({"catalogue", "--index-link", server.baseLink(), "--json"});
+
+        QCOMPARE(run.exitCode, 0);
+        QFile expected(QStringLiteral(TORVANE_WORKED_EXAMPLE));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()),
+                 QJsonDocument::fromJson(expected.readAll()));
+
+        // The packs file is read after the whole index.
+        QCOMPARE(server.requestLog().last(), QStringLiteral("GET Resources/packs.csv"));
+        static const QRegularExpression logLine(
+            QStringLiteral("^\\[(FINEST|FINE|INFO|WARNING|SEVERE)\\] "
+                           "\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?\\]: "));
+        const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        for (const QString& line : lines) {
+            QVERIFY2(logLine.match(line).hasMatch(), qPrintable(line));
+        }
+        QVERIFY(lines.first().endsWith(QStringLiteral("]: Parsing...")));
+        QVERIFY(lines.last().endsWith(QStringLiteral("]: Update available to version 1.3.0")));
+    }
+
+    void tableForPeople() {
+        TestHttpServer server;
+        serveWorkedExample(server);
+        const Run run = runCli({"catalogue", "--index-link", server.baseLink()});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(u'\n');
+        QVERIFY2(lines.size() > 6, qPrintable(run.out));
+        QCOMPARE(lines[1].simplified(), QStringLiteral("Foo Setup_Foo_1.10.exe Base, Office"));
+        QCOMPARE(lines[4].simplified(), QStringLiteral("Baz (not found on the index) Base, Dev"));
+        QVERIFY(run.out.contains(QStringLiteral("Packs: Base, Dev, Office\n")));
+        QVERIFY(run.out.contains(QStringLiteral("Update: Resources/Setup_Torvane_1.3.0.exe\n")));
+    }
+
+    void updateCheck_data() {
+        QTest::addColumn<QStringList>("setups");
+        QTest::addColumn<QJsonValue>("updateSetupName");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("up to date")
+            << QStringList{"Setup_Torvane_1.2.0.exe", "Setup_Torvane_1.2.1.exe"}
+            << QJsonValue(QJsonValue::Null)
+            << "[FINE] No update available, last version found is 1.2.1";
+        QTest::newRow("newer msi")
+            << QStringList{"Setup_Torvane_1.3.0.msi", "Setup_Torvane_1.2.0.exe"}
+            << QJsonValue("Resources/Setup_Torvane_1.3.0.msi")
+            << "[FINE] Update available to version 1.3.0";
+        QTest::newRow("absent") << QStringList{} << QJsonValue(QJsonValue::Null)
+                                << "[SEVERE] Cannot found Setup_Torvane_X.X.X on index";
+    }
+
+    void updateCheck() {
+        QFETCH(QStringList, setups);
+        QFETCH(QJsonValue, updateSetupName);
+        QFETCH(QString, logLine);
+        TestHttpServer server;
+        server.setListing({}, {"Resources/"});
+        server.setListing("Resources/", setups << "packs.csv");
+        server.setFile("Resources/packs.csv", "Software;Base\n");
+        const Run run = runCli({"catalogue", "--index-link", server.baseLink(), "--json"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("updateSetupName"),
+                 updateSetupName);
+        const QString level = logLine.section(u' ', 0, 0);
+        const QString message = logLine.section(u' ', 1);
+        static const QRegularExpression time(QStringLiteral(" \\[[^\\]]+\\]: "));
+        QVERIFY2(run.err.split(u'\n')
+                     .replaceInStrings(time, QStringLiteral(" "))
+                     .contains(level + u' ' + message),
+                 qPrintable(run.err));
+    }
+
+    void failures_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("refused") << "refused" << 3 << "Error: "
+                                 << "Connection refused";
+        QTest::newRow("packs file missing") << "no packs" << 3 << "Error: "
+                                            << "HTTP status 404";
+        QTest::newRow("mark beyond the header") << "bad mark" << 3 << "Error: "
+                                                << "a mark in column 3";
+        QTest::newRow("empty packs file") << "empty packs" << 0 << ""
+                                          << "";
+        QTest::newRow("binary packs file") << "binary packs" << 3 << "Error: "
+                                           << "is binary data, not text";
+        QTest::newRow("listing page of 50 MB") << "huge root" << 3 << "Error: "
+                                               << "is larger than";
+        QTest::newRow("in French") << "french" << 3 << "Erreur : "
+                                   << "Connection refused";
+    }
+
+    void failures() {
+        QFETCH(QString, fault);
+        QFETCH(int, exitCode);
+        QFETCH(QString, prefix);
+        QFETCH(QString, reason);
+        TestHttpServer server;
+        serveWorkedExample(server);
+        QString link = server.baseLink();
+        QString language = QStringLiteral("en_US.UTF-8");
+        if (fault == u"refused" || fault == u"french") {
+            QTcpServer closed;
+            closed.listen(QHostAddress::LocalHost, 0);
+            link = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+            closed.close();
+            if (fault == u"french") {
+                language = QStringLiteral("fr_CA.UTF-8");
+            }
+        } else if (fault == u"no packs") {
+            server.remove("Resources/packs.csv");
+        } else if (fault == u"bad mark") {
+            server.setFile("Resources/packs.csv", "S;A\nFoo;x;x\n");
+        } else if (fault == u"empty packs") {
+            server.setFile("Resources/packs.csv", "");
+        } else if (fault == u"binary packs") {
+            server.setFile("Resources/packs.csv", QByteArray("S;A\nFoo;x\0\0\x01", 13));
+        } else if (fault == u"huge root") {
+            server.setFile({}, QByteArray(50 * 1024 * 1024, 'a'), "text/html");
+        }
+
+        const Run run = runCli({"catalogue", "--index-link", link}, language);
+
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 0) {
+            return;
+        }
+        const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.last().startsWith(prefix) && lines.last().contains(reason),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("]: Error while refreshing: ")),
+                 qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("no command") << QStringList{} << 2 << "a command is needed";
+        QTest::newRow("unknown command") << QStringList{"list"} << 2 << "unknown command 'list'";
+        QTest::newRow("unknown option")
+            << QStringList{"catalogue", "--fast"} << 2 << "Unknown option 'fast'";
+        QTest::newRow("not a web link") << QStringList{"catalogue", "--index-link", "ftp://host/"}
+                                        << 2 << "is not an http:// or https:// address";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "catalogue";
+        QTest::newRow("command help") << QStringList{"catalogue", "--help"} << 0 << "--index-link";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "torvane-cli 1.2.1";
+    }
+
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        const Run run = runCli(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2((exitCode == 0 ? run.out : run.err).contains(output),
+                 qPrintable(run.out + run.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliCatalogue)
+#include "test_cli_catalogue.moc"
