@@ -144,6 +144,26 @@ private Q_SLOTS:
         QVERIFY(runTask(client.getText(at("page/"))).value);
     }
 
+    void connectivityClassification() {
+        const auto wrapped = [](auto inner) {
+            return std::make_exception_ptr(IndexClientError(std::make_exception_ptr(inner)));
+        };
+        const auto bare = [](auto error) {
+            return std::make_exception_ptr(error);
+        };
+        QVERIFY(errorIsNetworkError(bare(SocketError(QStringLiteral("refused")))));
+        QVERIFY(errorIsNetworkError(bare(HttpProtocolError(QStringLiteral("cut")))));
+        QVERIFY(errorIsNetworkError(bare(RedirectError(QStringLiteral("loop")))));
+        QVERIFY(errorIsNetworkError(wrapped(SocketError(QStringLiteral("refused")))));
+        QVERIFY(!errorIsNetworkError(wrapped(HttpStatusError(404, QStringLiteral("404")))));
+        QVERIFY(!errorIsNetworkError(wrapped(TlsError(QStringLiteral("handshake")))));
+        QVERIFY(!errorIsNetworkError(bare(TlsError(QStringLiteral("handshake")))));
+        QVERIFY(!errorIsNetworkError(bare(FileSystemError(QStringLiteral("disk full")))));
+        QVERIFY(!errorIsNetworkError(bare(std::runtime_error("text"))));
+        QCOMPARE(errorText(wrapped(SocketError(QStringLiteral("refused")))),
+                 QStringLiteral("refused"));
+    }
+
     void bodyThatIsNotText() {
         TestHttpServer server;
         server.setFile(QStringLiteral("invalid/"), QByteArray("caf\xe9 \xff\xfe"), "text/html");
