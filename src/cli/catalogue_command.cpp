@@ -17,7 +17,8 @@ QCoro::Task<int> runCatalogue(QNetworkAccessManager& manager, CatalogueOptions o
     const Logger logger(QStringLiteral("Torvane"));
     IndexClient client(manager);
     try {
-        const Catalogue catalogue = co_await readCatalogue(client, options.indexLink, logger);
+        QCoro::Task<Catalogue> reading = readCatalogue(client, options.indexLink, logger);
+        const Catalogue catalogue = co_await reading;
         if (options.json) {
             printOut(QString::fromUtf8(QJsonDocument(catalogueToJson(catalogue)).toJson()));
         } else {

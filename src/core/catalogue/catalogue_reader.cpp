@@ -8,8 +8,9 @@ namespace torvane {
 
 QCoro::Task<PacksFile> getSoftwares(IndexClient& client, QString indexLink,
                                     const Downloadables& downloadables) {
-    const QString text =
-        co_await client.getText(QUrl(indexLink + QStringLiteral("Resources/packs.csv")));
+    QCoro::Task<QString> fetching =
+        client.getText(QUrl(indexLink + QStringLiteral("Resources/packs.csv")));
+    const QString text = co_await fetching;
     co_return readPacksFile(text, SoftwareMatcher(downloadables));
 }
 
@@ -30,13 +31,16 @@ UpdateCheck checkForUpdate(const Downloadables& downloadables, const Logger& log
 
 QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
                                      CrawlSettings settings) {
-    const QString root = co_await client.getText(QUrl(indexLink));
+    QCoro::Task<QString> fetching = client.getText(QUrl(indexLink));
+    const QString root = co_await fetching;
     logger.fine(QStringLiteral("Parsing..."));
     Catalogue catalogue;
     IndexCrawler crawler(client, indexLink, logger, settings);
-    catalogue.entries = co_await crawler.getDownloadablesFromIndexData(root);
+    QCoro::Task<QStringList> crawling = crawler.getDownloadablesFromIndexData(root);
+    catalogue.entries = co_await crawling;
     catalogue.downloadables = getDownloadablesInfo(catalogue.entries, logger);
-    catalogue.packsFile = co_await getSoftwares(client, indexLink, catalogue.downloadables);
+    QCoro::Task<PacksFile> reading = getSoftwares(client, indexLink, catalogue.downloadables);
+    catalogue.packsFile = co_await reading;
     catalogue.packs = getPacks(catalogue.packsFile.softwares);
     catalogue.update = checkForUpdate(catalogue.downloadables, logger);
     co_return catalogue;

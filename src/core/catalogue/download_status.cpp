@@ -2,7 +2,7 @@
 
 namespace torvane {
 
-QString toString(DownloadStatus status) {
+QString downloadStatusText(DownloadStatus status) {
     switch (status) {
     case DownloadStatus::NotStarted:
         return QStringLiteral("DownloadStatus.NotStarted");

@@ -7,6 +7,6 @@ namespace torvane {
 enum class DownloadStatus { NotStarted, InProgress, Ended, Error };
 
 // "DownloadStatus.NotStarted", ...
-QString toString(DownloadStatus status);
+QString downloadStatusText(DownloadStatus status);
 
 } // namespace torvane

@@ -63,8 +63,10 @@ QCoro::Task<QStringList> IndexCrawler::getDownloadablesFromIndexData(QString ind
             continue;
         }
         try {
-            const QString page = co_await m_client.getText(QUrl(url));
-            result += co_await getDownloadablesFromIndexData(page, path);
+            QCoro::Task<QString> fetching = m_client.getText(QUrl(url));
+            const QString page = co_await fetching;
+            QCoro::Task<QStringList> crawling = getDownloadablesFromIndexData(page, path);
+            result += co_await crawling;
         } catch (const std::exception&) {
             m_logger.warning(QStringLiteral("Searching executables into %1... FAILED (Reason: %2)")
                                  .arg(url, errorText(std::current_exception())));
