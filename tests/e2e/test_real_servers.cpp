@@ -1,0 +1,284 @@
+#include "real_servers.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+Q_DECLARE_METATYPE(RealServer::Kind)
+
+namespace {
+
+// What the site written by scripts/sample-index offers, as a person reading its files and its
+// packs file finds it: the newest setup of each software, by numeric version order; the longest
+// matching name; unversioned files by their exact path. An empty path: not on the index.
+struct KnownSoftware {
+    QString name;
+    QString indexPath;
+    QStringList packs;
+};
+
+QList<KnownSoftware> knownSoftwares() {
+    const auto s = [](const char* name, const char* path, const char* packs) {
+        return KnownSoftware{QString::fromUtf8(name), QString::fromUtf8(path),
+                             QString::fromUtf8(packs).split(u',', Qt::SkipEmptyParts)};
+    };
+    return {
+        s("7-Zip", "Setup_7-Zip_23.01.exe", "Base,Dev,Office"),
+        s("Firefox", "Setup_Firefox_120.0.1.exe", "Base,Office,Multimedia"),
+        s("VLC", "Setup_VLC_3.0.20.exe", "Base,Multimedia"),
+        s("LibreOffice", "Setup_LibreOffice_7.6.4.msi", "Office"),
+        s("Thunderbird", "Setup_Thunderbird_115.6.0.exe", "Office"),
+        s("Notepad Next", "Setup_Notepad Next_0.7.exe", "Dev"),
+        s("Git", "Setup_Git_2.43.0.exe", "Dev"),
+        s("Python", "Setup_Python_3.12.1.exe", "Dev"),
+        s("KeePassXC", "Setup_KeePassXC_2.7.6.msi", "Base,Dev,Office"),
+        s("GIMP", "Setup_GIMP_2.10.36.exe", "Graphics"),
+        s("Inkscape", "Setup_Inkscape_1.3.2.msi", "Graphics"),
+        s("Blender", "Setup_Blender_4.0.2.msi", "Multimedia,Graphics"),
+        s("Audacity", "Setup_Audacity_3.4.2.exe", "Multimedia"),
+        s("OBS Studio", "Setup_OBS Studio_30.0.2.exe", "Multimedia"),
+        s("Paint.NET", "Setup_Paint.NET_5.0.11.exe", "Graphics"),
+        s("Shotcut", "Setup_Shotcut_23.12.15.exe", "Multimedia"),
+        s("HandBrake", "HandBrake_1.7.1.exe", "Multimedia"),
+        s("PuTTY", "PuTTY_0.80.msi", "Dev"),
+        s("WinSCP", "WinSCP_6.1.2.exe", "Dev"),
+        s("Fonts Pack.zip", "Fonts Pack.zip", "Base,Office,Graphics"),
+        s("Tools/Sysinternals Suite.zip", "Tools/Sysinternals Suite.zip", "Dev"),
+        s("Tools/Drivers/Printer Driver.zip", "Tools/Drivers/Printer Driver.zip", "Base"),
+        s("CCleaner", "", "Base"),
+    };
+}
+
+// Sorted by character codes; "Extra" is in the header but marks no software.
+const QStringList knownPacks = {QStringLiteral("Base"), QStringLiteral("Dev"),
+                                QStringLiteral("Graphics"), QStringLiteral("Multimedia"),
+                                QStringLiteral("Office")};
+const QString knownUpdate = QStringLiteral("Resources/Setup_Torvane_1.3.0.exe");
+
+const QStringList skippedFolders = {QStringLiteral("softwares_setups/"),
+                                    QStringLiteral("updater_setups/")};
+
+constexpr QFile::Permissions worldReadable = QFile::ReadOwner | QFile::WriteOwner |
+                                             QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                             QFile::ReadOther | QFile::ExeOther;
+
+// Writes the sample into `folder`; returns what went wrong, or nothing.
+QString writeSample(const QString& folder) {
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral(TORVANE_SOURCE_DIR "/scripts/sample-index"), {folder});
+    if (!script.waitForFinished(60000) || script.exitStatus() != QProcess::NormalExit ||
+        script.exitCode() != 0) {
+        return QStringLiteral("scripts/sample-index failed: ") + script.errorString() +
+               QString::fromUtf8(script.readAll());
+    }
+    return {};
+}
+
+// Every file of the sample, by its path relative to the sample, as the index serves it.
+QStringList sampleFiles(const QString& sample) {
+    QStringList files;
+    QDirIterator it(sample, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << QDir(sample).relativeFilePath(it.next());
+    }
+    return files;
+}
+
+struct CliRun {
+    int exitCode = -1;
+    QString log;
+    QJsonObject document;
+    QString failure; // the run itself went wrong (not started, crashed, not JSON)
+};
+
+CliRun runCatalogue(const QString& indexLink) {
+    CliRun run;
+    QProcess cli;
+    cli.start(QStringLiteral(TORVANE_CLI),
+              {QStringLiteral("catalogue"), QStringLiteral("--index-link"), indexLink,
+               QStringLiteral("--json")});
+    if (!cli.waitForFinished(120000) || cli.exitStatus() != QProcess::NormalExit) {
+        run.failure = QStringLiteral("torvane-cli did not finish: ") + cli.errorString();
+        return run;
+    }
+    run.exitCode = cli.exitCode();
+    run.log = QString::fromUtf8(cli.readAllStandardError());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(cli.readAllStandardOutput(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        run.failure = QStringLiteral("torvane-cli printed no JSON object: ") + error.errorString();
+        return run;
+    }
+    run.document = document.object();
+    return run;
+}
+
+// The part of a catalogue that must not depend on the server, in a form QCOMPARE prints.
+QByteArray serverIndependentPart(const QJsonObject& document) {
+    QJsonArray softwares;
+    for (const QJsonValue& software : document[u"softwares"].toArray()) {
+        softwares.append(QJsonObject{{QStringLiteral("name"), software[u"name"]},
+                                     {QStringLiteral("indexPath"), software[u"indexPath"]},
+                                     {QStringLiteral("packs"), software[u"packs"]}});
+    }
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("softwares"), softwares},
+                           {QStringLiteral("packs"), document[u"packs"]},
+                           {QStringLiteral("updateSetupName"), document[u"updateSetupName"]}})
+        .toJson(QJsonDocument::Indented);
+}
+
+QStringList toStringList(const QJsonValue& array) {
+    QStringList list;
+    for (const QJsonValue& value : array.toArray()) {
+        list << value.toString();
+    }
+    return list;
+}
+
+} // namespace
+
+class TestRealServers : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY2(m_site.isValid(), qPrintable(m_site.errorString()));
+        QVERIFY(QFile::setPermissions(m_site.path(), worldReadable));
+        m_sample = m_site.filePath(QStringLiteral("index"));
+        const QString failure = writeSample(m_sample);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    void knownCatalogue_data() {
+        QTest::addColumn<RealServer::Kind>("kind");
+        for (const auto kind :
+             {RealServer::Kind::Apache, RealServer::Kind::Nginx, RealServer::Kind::Python}) {
+            QTest::newRow(qPrintable(RealServer::kindName(kind))) << kind;
+        }
+    }
+
+    void knownCatalogue() {
+        QFETCH(RealServer::Kind, kind);
+        RealServer server(kind, m_sample);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+        const CliRun run = runCatalogue(server.baseLink());
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + u'\n' + run.log));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.log));
+
+        const QJsonArray softwares = run.document[u"softwares"].toArray();
+        const QList<KnownSoftware> known = knownSoftwares();
+        QCOMPARE(softwares.size(), known.size());
+        for (qsizetype i = 0; i < known.size(); ++i) {
+            const QJsonValue software = softwares[i];
+            QCOMPARE(software[u"name"].toString(), known[i].name);
+            if (known[i].indexPath.isEmpty()) {
+                QVERIFY2(software[u"indexPath"].isNull(), qPrintable(known[i].name));
+            } else {
+                QCOMPARE(software[u"indexPath"].toString(), known[i].indexPath);
+            }
+            QCOMPARE(toStringList(software[u"packs"]), known[i].packs);
+        }
+        QCOMPARE(toStringList(run.document[u"packs"]), knownPacks);
+        QCOMPARE(run.document[u"updateSetupName"].toString(), knownUpdate);
+
+        // Every file is reached, at any depth, except under the two skipped top-level folders;
+        // a folder of the same name deeper down is read.
+        const QStringList entries = toStringList(run.document[u"entries"]);
+        for (const QString& file : sampleFiles(m_sample)) {
+            const bool skipped = std::ranges::any_of(
+                skippedFolders, [&](const QString& folder) { return file.startsWith(folder); });
+            QVERIFY2(entries.contains(file) != skipped, qPrintable(file));
+        }
+        QVERIFY(entries.contains(QStringLiteral("Tools/softwares_setups/Legacy Tool.zip")));
+        for (const QString& folder : skippedFolders) {
+            QVERIFY2(entries.contains(folder), qPrintable(folder));
+        }
+
+        m_catalogues.insert(RealServer::kindName(kind), serverIndependentPart(run.document));
+    }
+
+    // The servers write different listings (parent and sort links, order, layout): the catalogue
+    // must not show it.
+    void everyServerGivesTheSameCatalogue() {
+        QVERIFY2(m_catalogues.size() == 3, "knownCatalogue must run first for every server");
+        const QByteArray apache = m_catalogues.value(QStringLiteral("Apache"));
+        for (auto it = m_catalogues.cbegin(); it != m_catalogues.cend(); ++it) {
+            QVERIFY2(it.value() == apache, qPrintable(it.key() + u'\n' + it.value()));
+        }
+    }
+
+    // A sub-folder the server refuses (listed, but 403) is left out; the rest of the catalogue
+    // comes out. Python's server runs as root here and would read the folder anyway.
+    void refusedFolderIsSkipped_data() {
+        QTest::addColumn<RealServer::Kind>("kind");
+        for (const auto kind : {RealServer::Kind::Apache, RealServer::Kind::Nginx}) {
+            QTest::newRow(qPrintable(RealServer::kindName(kind))) << kind;
+        }
+    }
+
+    void refusedFolderIsSkipped() {
+        QFETCH(RealServer::Kind, kind);
+        QTemporaryDir site;
+        QVERIFY(QFile::setPermissions(site.path(), worldReadable));
+        const QString sample = site.filePath(QStringLiteral("index"));
+        const QString failure = writeSample(sample);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        // Searchable but not readable: still listed by its parent (Apache hides a folder it
+        // cannot enter at all), and its own listing answers 403.
+        const QString tools = sample + QStringLiteral("/Tools");
+        QVERIFY(QFile::setPermissions(tools, QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(tools, worldReadable); });
+
+        RealServer server(kind, sample);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const CliRun run = runCatalogue(server.baseLink());
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + u'\n' + run.log));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.log));
+
+        const QString warning = QStringLiteral("[WARNING] ");
+        const QString failed = QStringLiteral("Searching executables into ") + server.baseLink() +
+                               QStringLiteral("Tools/... FAILED (Reason: ");
+        const QStringList lines = run.log.split(u'\n');
+        QVERIFY2(std::ranges::any_of(lines,
+                                     [&](const QString& line) {
+                                         return line.startsWith(warning) && line.contains(failed);
+                                     }),
+                 qPrintable(run.log));
+
+        const QJsonArray softwares = run.document[u"softwares"].toArray();
+        const QList<KnownSoftware> known = knownSoftwares();
+        QCOMPARE(softwares.size(), known.size());
+        for (qsizetype i = 0; i < known.size(); ++i) {
+            const QJsonValue software = softwares[i];
+            QCOMPARE(software[u"name"].toString(), known[i].name);
+            if (known[i].indexPath.isEmpty() || known[i].indexPath.startsWith(u"Tools/")) {
+                QVERIFY2(software[u"indexPath"].isNull(), qPrintable(known[i].name));
+            } else {
+                QCOMPARE(software[u"indexPath"].toString(), known[i].indexPath);
+            }
+        }
+        QCOMPARE(toStringList(run.document[u"packs"]), knownPacks);
+        QCOMPARE(run.document[u"updateSetupName"].toString(), knownUpdate);
+    }
+
+private:
+    QTemporaryDir m_site;
+    QString m_sample;
+    QMap<QString, QByteArray> m_catalogues;
+};
+
+QTEST_GUILESS_MAIN(TestRealServers)
+#include "test_real_servers.moc"
