@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/single_download.h"
+#include "task_outcome.h"
 #include "test_http_server.h"
 
 #include <QByteArray>
@@ -8,8 +9,10 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QStringList>
+#include <QTest>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 // The bytes TestHttpServer serves for a generated file of `size` bytes.
@@ -50,4 +53,15 @@ makeDownload(QNetworkAccessManager& network, const TestHttpServer& server, const
     }
     return std::make_shared<torvane::SingleDownload>(
         network, std::move(onProgress), target, server.baseUrl().resolved(QUrl(path)), settings);
+}
+
+// The outcome of the job's completion; a completion that never ends fails the test instead of
+// hanging it.
+inline TaskOutcome<void> outcomeOf(torvane::SingleDownload& job) {
+    if (!QTest::qWaitFor([&] { return job.hasEnded(); }, 15'000)) {
+        TaskOutcome<void> never;
+        never.error = std::make_exception_ptr(std::runtime_error("the job never ended"));
+        return never;
+    }
+    return runTask(job.completion());
 }

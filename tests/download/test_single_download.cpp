@@ -23,7 +23,7 @@ namespace {
 
 constexpr qint64 fileSize = 3 * 1024 * 1024 + 123;
 
-enum class Kind { Socket, HttpProtocol, Status, FileSystem };
+enum class Kind { Socket, HttpProtocol, Redirect, Status, FileSystem };
 
 bool failedAs(const TaskOutcome<void>& outcome, Kind kind) {
     switch (kind) {
@@ -31,6 +31,8 @@ bool failedAs(const TaskOutcome<void>& outcome, Kind kind) {
         return outcome.failedWith<SocketError>();
     case Kind::HttpProtocol:
         return outcome.failedWith<HttpProtocolError>();
+    case Kind::Redirect:
+        return outcome.failedWith<RedirectError>();
     case Kind::Status:
         return outcome.failedWith<HttpStatusError>();
     case Kind::FileSystem:
@@ -154,7 +156,7 @@ private Q_SLOTS:
 
             const auto started = runTask(job->start());
             QVERIFY2(started.value, qPrintable(errorText(started.error)));
-            const auto completed = runTask(job->completion());
+            const auto completed = outcomeOf(*job);
             QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
 
             QVERIFY2(server.requestCount("HEAD", c.path) == c.headsAfterStart, c.name);
@@ -196,6 +198,18 @@ private Q_SLOTS:
              Kind::Socket,
              0},
             {"no answer", {Fault{.method = "GET", .delayMs = 5000}}, false, true, Kind::Socket, 0},
+            {"redirect loop",
+             {Fault{.redirectTo = QStringLiteral("setup.exe")}},
+             false,
+             true,
+             Kind::Redirect,
+             0},
+            {"redirect loop on GET",
+             {Fault{.method = "GET", .redirectTo = QStringLiteral("setup.exe")}},
+             false,
+             true,
+             Kind::Redirect,
+             0},
             {"dropped mid-body",
              {Fault{.method = "GET", .dropAfterBytes = 200'000}},
              false,
@@ -233,13 +247,14 @@ private Q_SLOTS:
                 SingleDownload job(*m_network, {}, target, url, quickTimeout);
 
                 const auto started = runTask(job.start());
-                const auto completed = runTask(job.completion());
+                const auto completed = outcomeOf(job);
                 QVERIFY2(!completed.value, qPrintable(name));
                 QVERIFY2(failedAs(completed, c.kind),
                          qPrintable(name + QStringLiteral(": ") + errorText(completed.error)));
                 QVERIFY2(statusOf(completed.error) == c.status, qPrintable(name));
                 QVERIFY2(errorIsNetworkError(completed.error) ==
-                             (c.kind == Kind::Socket || c.kind == Kind::HttpProtocol),
+                             (c.kind == Kind::Socket || c.kind == Kind::HttpProtocol ||
+                              c.kind == Kind::Redirect),
                          qPrintable(name));
                 if (c.startFails) {
                     QVERIFY2(failedAs(started, c.kind), qPrintable(name));
@@ -270,7 +285,7 @@ private Q_SLOTS:
                                 url);
         const auto started = runTask(noFolder.start());
         QVERIFY(started.failedWith<FileSystemError>());
-        QVERIFY(runTask(noFolder.completion()).failedWith<FileSystemError>());
+        QVERIFY(outcomeOf(noFolder).failedWith<FileSystemError>());
         QVERIFY(!errorIsNetworkError(started.error));
         QCOMPARE(folderEntries(dir.path()), QStringList{});
 
@@ -282,7 +297,7 @@ private Q_SLOTS:
         {
             const FileSizeLimit limit(256 * 1024);
             QVERIFY(runTask(refusedWrites.start()).value);
-            completed = runTask(refusedWrites.completion());
+            completed = outcomeOf(refusedWrites);
         }
         QVERIFY2(completed.failedWith<FileSystemError>(), qPrintable(errorText(completed.error)));
         QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("setup.exe")});
@@ -330,7 +345,7 @@ private Q_SLOTS:
                 QVERIFY(runTask(job.abort()).value);
             }
 
-            const auto completed = runTask(job.completion());
+            const auto completed = outcomeOf(job);
             QVERIFY2(completed.failedWith<CancelException>(), c.name);
             QCOMPARE(errorText(completed.error), QStringLiteral("Download has been aborted"));
             QVERIFY(!errorIsNetworkError(completed.error));
@@ -340,7 +355,7 @@ private Q_SLOTS:
 
             // A second abort finds the job ended and changes nothing.
             QVERIFY(runTask(job.abort()).value);
-            QVERIFY(runTask(job.completion()).failedWith<CancelException>());
+            QVERIFY(outcomeOf(job).failedWith<CancelException>());
         }
     }
 
@@ -364,7 +379,7 @@ private Q_SLOTS:
 
         // The refused abort left the job as it was.
         QVERIFY(runTask(std::move(start)).value);
-        const auto completed = runTask(job->completion());
+        const auto completed = outcomeOf(*job);
         QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
         QCOMPARE(readFile(target), generatedBytes(fileSize));
     }
@@ -378,11 +393,11 @@ private Q_SLOTS:
         const auto job = makeDownload(*m_network, server, QStringLiteral("setup.exe"), target);
 
         QVERIFY(runTask(job->start()).value);
-        QVERIFY(runTask(job->completion()).value);
+        QVERIFY(outcomeOf(*job).value);
         QCOMPARE(readFile(target), generatedBytes(fileSize));
 
         QVERIFY(runTask(job->abort()).value);
-        QVERIFY(runTask(job->completion()).value);
+        QVERIFY(outcomeOf(*job).value);
         QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("setup.exe")});
         QCOMPARE(readFile(target), generatedBytes(fileSize));
     }
@@ -395,7 +410,7 @@ private Q_SLOTS:
                                       dir.filePath(QStringLiteral("setup.exe")));
         QVERIFY(runTask(job->start()).value);
         QVERIFY(runTask(job->start()).failedWith<LogicException>());
-        QVERIFY(runTask(job->completion()).value);
+        QVERIFY(outcomeOf(*job).value);
         QCOMPARE(server.requestCount("GET", QStringLiteral("setup.exe")), 1);
     }
 };

@@ -14,7 +14,8 @@ bool Completion::fail(std::exception_ptr error) {
 
 QCoro::Task<void> Completion::wait() {
     if (!m_ended) {
-        co_await qCoro(this, &Completion::ended);
+        auto endedSignal = qCoro(this, &Completion::ended);
+        co_await endedSignal;
     }
     if (m_error) {
         std::rethrow_exception(m_error);

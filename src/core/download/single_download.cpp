@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <optional>
+
 namespace torvane {
 
 namespace {
@@ -19,8 +21,44 @@ namespace {
 // than the network pauses the transfer instead of filling memory. It is also the largest chunk.
 constexpr qint64 readBufferSize = 1024 * 1024;
 
-bool isRedirect(int status) {
-    return status >= 300 && status < 400;
+// Qt 6.4 sometimes mixes the headers of a redirect it follows into those of the final answer (a
+// Content-Length of "0, 3145851"), so redirects are followed here, one clean reply per hop, under
+// the rule of QNetworkRequest::NoLessSafeRedirectPolicy.
+QNetworkRequest requestFor(const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+struct Redirect {
+    QUrl target;
+    std::exception_ptr refusal;
+};
+
+// Where a redirect answer sends the request next, or why it is not followed; nothing when the
+// reply is no redirect.
+std::optional<Redirect> redirectOf(const QNetworkReply& reply, int followed) {
+    const QVariant target = reply.attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (!target.isValid()) {
+        return std::nullopt;
+    }
+    const QUrl from = reply.url();
+    const QUrl to = from.resolved(target.toUrl());
+    const auto refuse = [&](const QString& why) {
+        return Redirect{{},
+                        std::make_exception_ptr(
+                            RedirectError(why.arg(from.toDisplayString(), to.toDisplayString())))};
+    };
+    if (followed >= reply.request().maximumRedirectsAllowed()) {
+        return refuse(QStringLiteral("Too many redirects (%1 to %2)"));
+    }
+    const QString scheme = to.scheme().toLower();
+    const bool fromTls = from.scheme().toLower() == QLatin1String("https");
+    if (scheme != QLatin1String("https") && (fromTls || scheme != QLatin1String("http"))) {
+        return refuse(QStringLiteral("Insecure redirect from %1 to %2"));
+    }
+    return Redirect{to, nullptr};
 }
 
 bool isHttpStatusError(const std::exception_ptr& error) {
@@ -59,22 +97,33 @@ QCoro::Task<qint64> SingleDownload::retrieveLength() {
     if (m_contentLength != 0) {
         co_return m_contentLength;
     }
-    const std::unique_ptr<QNetworkReply, DeleteLater> reply(m_network.head(QNetworkRequest(m_uri)));
-    const auto* watch = new ReplyWatch(reply.get(), m_settings.inactivityTimeout);
-    co_await qCoro(reply.get()).waitForFinished();
+    QUrl url = m_uri;
+    for (int followed = 0;; ++followed) {
+        const std::unique_ptr<QNetworkReply, DeleteLater> reply(m_network.head(requestFor(url)));
+        const auto* watch = new ReplyWatch(reply.get(), m_settings.inactivityTimeout);
+        QCoro::Task<bool> finishing = qCoro(reply.get()).waitForFinished();
+        co_await finishing;
 
-    if (reply->error() != QNetworkReply::NoError) {
-        std::exception_ptr error = errorFromReply(*reply, watch->timedOut());
-        // Some servers refuse HEAD yet serve the file; the GET gives the final word.
-        if (!isHttpStatusError(error)) {
-            std::rethrow_exception(error);
+        if (const std::optional<Redirect> redirect = redirectOf(*reply, followed)) {
+            if (redirect->refusal) {
+                std::rethrow_exception(redirect->refusal);
+            }
+            url = redirect->target;
+            continue;
         }
-        m_contentLength = unknownLength;
+        if (reply->error() != QNetworkReply::NoError) {
+            std::exception_ptr error = errorFromReply(*reply, watch->timedOut());
+            // Some servers refuse HEAD yet serve the file; the GET gives the final word.
+            if (!isHttpStatusError(error)) {
+                std::rethrow_exception(error);
+            }
+            m_contentLength = unknownLength;
+            co_return m_contentLength;
+        }
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        m_contentLength = length.isValid() ? length.toLongLong() : unknownLength;
         co_return m_contentLength;
     }
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    m_contentLength = length.isValid() ? length.toLongLong() : unknownLength;
-    co_return m_contentLength;
 }
 
 QCoro::Task<void> SingleDownload::start() {
@@ -87,10 +136,12 @@ QCoro::Task<void> SingleDownload::start() {
     }
     try {
         if (m_contentLength == 0) {
-            co_await retrieveLength();
+            QCoro::Task<qint64> probing = retrieveLength();
+            co_await probing;
         }
-        sendRequest();
-        co_await m_responseArrival.wait();
+        sendRequest(m_uri);
+        QCoro::Task<void> answering = m_responseArrival.wait();
+        co_await answering;
     } catch (...) {
         // The job's creator and the download manager wait on the completion only.
         m_completer.fail(std::current_exception());
@@ -115,9 +166,9 @@ void SingleDownload::cancelBeforeStart() {
     }
 }
 
-void SingleDownload::sendRequest() {
-    m_receivedLength = 0;
-    m_response.reset(m_network.get(QNetworkRequest(m_uri)));
+void SingleDownload::sendRequest(const QUrl& url) {
+    cancelSubscription();
+    m_response.reset(m_network.get(requestFor(url)));
     QNetworkReply* reply = m_response.get();
     reply->setReadBufferSize(readBufferSize);
     m_watch = new ReplyWatch(reply, m_settings.inactivityTimeout);
@@ -126,10 +177,22 @@ void SingleDownload::sendRequest() {
     connect(reply, &QNetworkReply::finished, this, &SingleDownload::onFinished);
 }
 
+bool SingleDownload::followRedirect() {
+    const std::optional<Redirect> redirect = redirectOf(*m_response, m_redirects);
+    if (!redirect) {
+        return false;
+    }
+    if (redirect->refusal) {
+        failRequest(redirect->refusal);
+    } else {
+        ++m_redirects;
+        sendRequest(redirect->target);
+    }
+    return true;
+}
+
 void SingleDownload::onMetaDataChanged() {
-    const QVariant status = m_response->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // A redirect being followed is not the answer yet.
-    if (m_hasResponse || (status.isValid() && isRedirect(status.toInt()))) {
+    if (m_hasResponse || followRedirect()) {
         return;
     }
     acceptResponse();
@@ -175,7 +238,7 @@ void SingleDownload::onReceivedData() {
 }
 
 void SingleDownload::onFinished() {
-    if (!m_hasResponse && !acceptResponse()) {
+    if (!m_hasResponse && (followRedirect() || !acceptResponse())) {
         return;
     }
     onReceivedData();
@@ -186,8 +249,8 @@ void SingleDownload::onFinished() {
         onError(errorFromReply(*m_response, m_watch->timedOut()));
         return;
     }
-    // Qt may resend a request whose connection broke mid-body and then report success for a
-    // body that is cut short; only the announced length tells.
+    // Qt may resend a request whose connection broke mid-body and then report success for a body
+    // that is cut short; only the announced length tells.
     if (m_announcedLength != unknownLength && m_receivedLength != m_announcedLength) {
         onError(std::make_exception_ptr(
             HttpProtocolError(QStringLiteral("Connection closed after %1 of %2 bytes (%3)")
@@ -240,8 +303,8 @@ void SingleDownload::reportProgress() const {
     if (!m_onProgress) {
         return;
     }
-    // A length of 0 that the body contradicts is no length at all; dividing by it would give
-    // an infinite fraction.
+    // A length of 0 that the body contradicts is no length at all; dividing by it would give an
+    // infinite fraction.
     const qint64 length = m_contentLength == 0 ? unknownLength : m_contentLength;
     m_onProgress(static_cast<double>(m_receivedLength) / static_cast<double>(length));
 }

@@ -82,7 +82,8 @@ private:
         void operator()(QObject* object) const;
     };
 
-    void sendRequest();
+    void sendRequest(const QUrl& url);
+    bool followRedirect();
     void onMetaDataChanged();
     bool acceptResponse();
     void onReceivedData();
@@ -102,6 +103,7 @@ private:
     qint64 m_receivedLength = 0;
     // The length the GET response announces, which the body must match.
     qint64 m_announcedLength = unknownLength;
+    int m_redirects = 0;
     bool m_startCalled = false;
     bool m_hasResponse = false;
     std::unique_ptr<QNetworkReply, DeleteLater> m_response;
