@@ -72,6 +72,12 @@ public:
     using Error::Error;
 };
 
+// A file whose signature is missing, malformed or not made with the expected key.
+class SignatureError : public Error {
+public:
+    using Error::Error;
+};
+
 // Failure of a request made by the client that reads the index and the packs file. Its message
 // is the inner error's message.
 class IndexClientError : public Error {

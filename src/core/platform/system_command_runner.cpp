@@ -1,0 +1,105 @@
+#include "platform/system_command_runner.h"
+
+#include "net/errors.h"
+
+#include <QDir>
+#include <QProcess>
+#include <qcoro/qcoroprocess.h>
+
+#include <memory>
+
+namespace torvane {
+
+namespace {
+
+QCoro::Task<> runProcess(QString program, QStringList arguments, QString workingDirectory,
+                         QString nativeArguments) {
+    auto process = std::make_unique<QProcess>();
+    process->setWorkingDirectory(workingDirectory);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+#ifdef Q_OS_WIN
+    // The interpreter parses its command line itself: hand it over exactly as written.
+    process->setNativeArguments(nativeArguments);
+#else
+    Q_UNUSED(nativeArguments);
+#endif
+    process->start(program, arguments);
+    if (!co_await qCoro(process.get()).waitForStarted()) {
+        throw FileSystemError(
+            QStringLiteral("Cannot start %1: %2").arg(program, process->errorString()));
+    }
+    co_await qCoro(process.get()).waitForFinished(-1);
+    if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
+        throw FileSystemError(
+            QStringLiteral("The command %1 %2 ended with status %3")
+                .arg(program, (arguments + QStringList{nativeArguments}).join(u' ').trimmed())
+                .arg(process->exitCode()));
+    }
+}
+
+} // namespace
+
+QStringList splitCommandLine(const QString& line) {
+    QStringList words;
+    QString word;
+    bool quoted = false;
+    bool inWord = false;
+    for (const QChar c : line) {
+        if (c == u'"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c.isSpace() && !quoted) {
+            if (inWord) {
+                words << word;
+                word.clear();
+                inWord = false;
+            }
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) {
+        words << word;
+    }
+    return words;
+}
+
+QCoro::Task<> SystemCommandRunner::run(QString script, QString workingDirectory) {
+#ifdef Q_OS_WIN
+    const QString interpreter = QStringLiteral("cmd.exe");
+    const QString interpreterOptions = QStringLiteral("/d /c ");
+#else
+    const QString opener = QStringLiteral("xdg-open");
+    const QString shell = QStringLiteral("/bin/sh");
+    const QString shellOption = QStringLiteral("-c");
+#endif
+    for (const QString& rawLine : script.split(u'\n')) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty()) {
+            continue;
+        }
+#ifdef Q_OS_WIN
+        QCoro::Task<> command =
+            runProcess(interpreter, QStringList(), workingDirectory, interpreterOptions + line);
+        co_await command;
+#else
+        const QStringList words = splitCommandLine(line);
+        if (words.first() == QLatin1String("exit")) {
+            continue;
+        }
+        if (words.first() == QLatin1String("start") && words.size() >= 2) {
+            // The last word is the file; a word before it is the window's title.
+            const QStringList file{QDir(workingDirectory).absoluteFilePath(words.last())};
+            QCoro::Task<> command = runProcess(opener, file, workingDirectory, QString());
+            co_await command;
+            continue;
+        }
+        const QStringList arguments{shellOption, line};
+        QCoro::Task<> command = runProcess(shell, arguments, workingDirectory, QString());
+        co_await command;
+#endif
+    }
+}
+
+} // namespace torvane

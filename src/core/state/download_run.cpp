@@ -1,0 +1,223 @@
+#include "catalogue/software.h"
+#include "download/cancel_exception.h"
+#include "download/single_download.h"
+#include "net/errors.h"
+#include "net/network_error.h"
+#include "state/dialogs.h"
+#include "state/my_home_page_state.h"
+#include "state/stored_file_name.h"
+#include "text/localized_texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace torvane {
+
+QCoro::Task<> MyHomePageState::download() {
+    pendingDownloads = 0;
+    bool folderReady = false;
+    std::exception_ptr folderFailure;
+    try {
+        folderReady = co_await createDownloadDirectory();
+    } catch (const std::exception&) {
+        folderFailure = std::current_exception();
+    }
+    if (folderFailure) {
+        Text message = [text = errorText(folderFailure)](Language language) {
+            return texts::errorWhileDownloadFolderCreation.get(language) + text;
+        };
+        QCoro::Task<> shown = showSimpleErrorDialog(localized(texts::error), std::move(message));
+        co_await shown;
+        co_return;
+    }
+    if (!folderReady) {
+        QCoro::Task<> shown = showSimpleErrorDialog(
+            localized(texts::downloadCancelled), localized(texts::downloadCancelledSelectFolder));
+        co_await shown;
+        co_return;
+    }
+
+    const QStringList activePacks = getActivatedPacks();
+    const SoftwareList catalogue = softwares;
+    for (const std::shared_ptr<Software>& software : catalogue) {
+        if (!softwareShouldBeDownloaded(*software, activePacks)) {
+            continue;
+        }
+        logger.info(QStringLiteral("Beggining of downloading ") + software->toString());
+        software->progress.setValue(0.0);
+        software->status = DownloadStatus::InProgress;
+        pendingDownloads += 1;
+        runSoftwareDownload(software);
+    }
+    setState([] {});
+    recomputeDownloadProgress();
+}
+
+QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> software) {
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> transfer = downloadSoftware(software);
+        co_await transfer;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+
+    if (!failure) {
+        logger.info(QStringLiteral("Successfully downloaded ") + software->toString());
+        software->status = DownloadStatus::Ended;
+        software->progress.setValue(1.0);
+        succeededDownloads.append(software->name);
+    } else {
+        QCoro::Task<> handling = handleFailure(software, failure);
+        co_await handling;
+    }
+
+    pendingDownloads -= 1;
+    logger.info(QStringLiteral("End of downloading ") + software->toString());
+    if (pendingDownloads == 0) {
+        co_await showDownloadEndDialog();
+    }
+    setState([] {});
+}
+
+QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> software) {
+    const QString fileName = storedFileName(software->indexPath.value_or(QString()));
+    checkStoredFileName(fileName);
+    const QUrl url(indexLink + software->indexPath.value_or(QString()));
+    if (!url.isValid()) {
+        throw FormatError(
+            QStringLiteral("Invalid address %1: %2").arg(url.toString(), url.errorString()));
+    }
+
+    auto lastReported = std::make_shared<double>(0.0);
+    const auto onProgress = [this, software, lastReported](double fraction) {
+        if (fraction > *lastReported + 0.01) {
+            *lastReported = fraction;
+            software->progress.setValue(fraction);
+            recomputeDownloadProgress();
+        }
+    };
+    auto job = std::make_shared<SingleDownload>(m_network, onProgress,
+                                                downloadDirectory.value_or(QString()) + fileName,
+                                                url, m_settings.network);
+    const qint64 length = co_await job->retrieveLength();
+    // A server that announces no length leaves the length unknown, not negative.
+    software->fileLength = length >= 0 ? std::optional<qint64>(length) : std::nullopt;
+    downloadManager.addDownload(job);
+    co_await job->completion();
+    logger.info(software->toString() + QStringLiteral(" has ended downloading."));
+}
+
+QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
+                                             std::exception_ptr error) {
+    bool cancelled = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancelException&) {
+        cancelled = true;
+    } catch (...) {
+    }
+
+    if (cancelled) {
+        logger.severe(software->name +
+                      QStringLiteral(" could not be downloaded. Cancelled by user."));
+        software->status = DownloadStatus::NotStarted;
+        software->progress.setValue(0.0);
+    } else {
+        const QString text = errorText(error);
+        logger.warning(software->name + QStringLiteral(" could not be downloaded. Error: ") + text);
+        software->status = DownloadStatus::Error;
+        if (!errorIsNetworkError(error)) {
+            QCoro::Task<> shown = showSoftwareErrorDialog(*software, error);
+            co_await shown;
+        } else if (!recentConnectionError.error()) {
+            recentConnectionError.setError(true);
+            QCoro::Task<> shown =
+                m_dialogs.showConnectivity(localized(texts::errorWhileDownloadingSoftwares), text);
+            co_await shown;
+        }
+    }
+    setState([] {});
+    failedDownloads.append(software->name);
+    Q_EMIT softwareFailed(software->name,
+                          cancelled ? QStringLiteral("Cancelled by user") : errorText(error));
+}
+
+bool MyHomePageState::softwareShouldBeDownloaded(const Software& software,
+                                                 const QStringList& activePacks) const {
+    if (!software.indexPath || software.manuallyUnselected) {
+        return false;
+    }
+    if (!software.manuallySelected && !software.isIncludedIntoAny(activePacks)) {
+        return false;
+    }
+    return software.status != DownloadStatus::Ended || !QFileInfo::exists(storedPath(software));
+}
+
+QString MyHomePageState::storedPath(const Software& software) const {
+    return downloadDirectory.value_or(QString()) +
+           storedFileName(software.indexPath.value_or(QString()));
+}
+
+QCoro::Task<bool> MyHomePageState::createDownloadDirectory() {
+    logger.info(QStringLiteral("Downloads will be into '") + downloadDirectory.value_or(QString()) +
+                QLatin1Char('\''));
+    if (downloadDirectory) {
+        const QDir folder(*downloadDirectory);
+        // Not recursive: the parent must exist.
+        if (folder.exists() || QDir().mkdir(*downloadDirectory)) {
+            co_return true;
+        }
+    }
+    const std::optional<QString> previous = downloadDirectory;
+    co_await saveDirectorySelection();
+    if (downloadDirectory != previous) {
+        // The new folder is checked in its turn, so a batch never starts into a missing folder.
+        co_return co_await createDownloadDirectory();
+    }
+    co_return false;
+}
+
+QCoro::Task<> MyHomePageState::saveDirectorySelection() {
+    const std::optional<QString> chosen = co_await m_dialogs.chooseFolder();
+    if (!chosen) {
+        co_return;
+    }
+    QString folder = *chosen;
+    folder.replace(u'\\', u'/');
+    if (!folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+    downloadDirectory = folder;
+}
+
+void MyHomePageState::recomputeDownloadProgress() {
+    double total = 0;
+    double done = 0;
+    for (const auto& software : softwares) {
+        if (const std::optional<double> progress = software->progress.value()) {
+            const double length = static_cast<double>(software->fileLength.value_or(0));
+            total += length;
+            done += length * *progress;
+        }
+    }
+    if (total == 0) {
+        progressNotifier.setValue(std::nullopt);
+        return;
+    }
+    const double ratio = done / total;
+    const std::optional<double> shown = progressNotifier.value();
+    if (!shown || std::abs(ratio - *shown) >= 0.001) {
+        progressNotifier.setValue(ratio);
+    }
+}
+
+void MyHomePageState::cancel() {
+    recentConnectionError.setError(false);
+    downloadManager.abortAll();
+    setState([this] { progressNotifier.setValue(0.0); });
+}
+
+} // namespace torvane

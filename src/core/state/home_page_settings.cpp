@@ -1,0 +1,13 @@
+#include "state/home_page_settings.h"
+
+#include "build_settings.h"
+
+namespace torvane {
+
+HomePageSettings::HomePageSettings()
+    : indexLink(QString::fromUtf8(build::indexLink))
+    , downloadFolderCandidates{QStringLiteral("C:/Users/Quelmor/Downloads/"),
+                               QStringLiteral("C:/Users/QUELMOR/Downloads/")}
+    , updatePublicKey(QString::fromUtf8(build::updatePublicKey)) {}
+
+} // namespace torvane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "catalogue/index_crawler.h"
+#include "net/network_settings.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace torvane {
+
+// What the home page state is started with; the defaults are those of the built application.
+struct HomePageSettings {
+    HomePageSettings();
+
+    QString indexLink;
+    // Folders tested in order at start; for each one that exists the download folder becomes it
+    // followed by "Setups/" (so the last one found wins).
+    QStringList downloadFolderCandidates;
+    NetworkSettings network;
+    CrawlSettings crawl;
+    // minisign public key that the application's own setups must be signed with.
+    QString updatePublicKey;
+    // Where the self-update stores the new setup; the system's temporary folder when empty.
+    QString temporaryFolder;
+};
+
+} // namespace torvane

@@ -1,0 +1,21 @@
+#include "state/dialogs.h"
+#include "state/index_link_validation.h"
+#include "state/my_home_page_state.h"
+
+namespace torvane {
+
+QCoro::Task<> MyHomePageState::showIndexLinkSelectionDialog() {
+    QCoro::Task<std::optional<QString>> choosing = m_dialogs.chooseIndexLink();
+    const std::optional<QString> chosen = co_await choosing;
+    if (chosen && !indexLinkProblem(*chosen)) {
+        indexLink = withFinalSlash(*chosen);
+    }
+    logger.info(QStringLiteral("indexLink is now: ") + indexLink);
+}
+
+QCoro::Task<> MyHomePageState::showAboutDialog() {
+    QCoro::Task<> shown = m_dialogs.showAbout();
+    co_await shown;
+}
+
+} // namespace torvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "text/localized_text.h"
+
+#include <QString>
+
+namespace torvane {
+
+// What is wrong with a typed index link: linkShouldStartWithHTTP when it begins with neither
+// "http://" nor "https://", linkIsNotValid when it is no well-formed address of those schemes
+// with a host (an optional port and path allowed; no blanks, no empty path segment), nothing when
+// it is valid.
+const LocalizedText* indexLinkProblem(const QString& link);
+
+// A valid link as it is stored: with a final "/", since every address is built by appending a
+// relative path to it.
+QString withFinalSlash(const QString& link);
+
+} // namespace torvane

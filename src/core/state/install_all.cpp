@@ -1,0 +1,82 @@
+#include "net/errors.h"
+#include "platform/command_runner.h"
+#include "state/my_home_page_state.h"
+#include "text/localized_texts.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace torvane {
+
+namespace {
+
+const QString scriptAsset = QStringLiteral(":/assets/install_all.bat");
+
+// The install script as it ships, checked to be UTF-8 text.
+QByteArray loadScriptAsset() {
+    QFile asset(scriptAsset);
+    if (!asset.open(QIODevice::ReadOnly)) {
+        throw FileSystemError(
+            QStringLiteral("Cannot read %1: %2").arg(scriptAsset, asset.errorString()));
+    }
+    const QByteArray bytes = asset.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        throw FormatError(QStringLiteral("%1 is not UTF-8 text").arg(scriptAsset));
+    }
+    return bytes;
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw FileSystemError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    }
+}
+
+} // namespace
+
+QCoro::Task<> MyHomePageState::installAll() {
+    std::exception_ptr folderFailure;
+    try {
+        co_await createDownloadDirectory();
+    } catch (const std::exception&) {
+        folderFailure = std::current_exception();
+    }
+    if (folderFailure) {
+        Text message = [text = errorText(folderFailure)](Language language) {
+            return texts::errorWhileDownloadFolderCreation.get(language) + text;
+        };
+        QCoro::Task<> shown =
+            showSimpleErrorDialog(verbatim(QStringLiteral("Erreur")), std::move(message));
+        co_await shown;
+        co_return;
+    }
+
+    const QByteArray script = loadScriptAsset();
+    std::exception_ptr copyFailure;
+    try {
+        if (!downloadDirectory) {
+            throw FileSystemError(QStringLiteral("No download folder has been chosen"));
+        }
+        writeWholeFile(*downloadDirectory + QStringLiteral("install_all.bat"), script);
+    } catch (const std::exception&) {
+        copyFailure = std::current_exception();
+    }
+    if (copyFailure) {
+        Text message = [text = errorText(copyFailure)](Language language) {
+            return texts::errorWhileInstallationCopy.get(language) + text;
+        };
+        QCoro::Task<> shown = showSimpleErrorDialog(localized(texts::error), std::move(message));
+        co_await shown;
+        co_return;
+    }
+
+    QCoro::Task<> started =
+        m_runner.run(QStringLiteral("    start install_all.bat\n    exit"), *downloadDirectory);
+    co_await started;
+}
+
+} // namespace torvane

@@ -1,0 +1,61 @@
+#include "state/my_home_page_state.h"
+
+#include "catalogue/software.h"
+#include "net/errors.h"
+#include "state/dialogs.h"
+#include "text/localized_texts.h"
+
+#include <QDir>
+
+namespace torvane {
+
+MyHomePageState::MyHomePageState(QNetworkAccessManager& network, Dialogs& dialogs,
+                                 CommandRunner& runner, HomePageSettings settings)
+    : indexLink(settings.indexLink)
+    , m_network(network)
+    , m_dialogs(dialogs)
+    , m_runner(runner)
+    , m_settings(std::move(settings))
+    , m_httpClient(network, m_settings.network) {}
+
+MyHomePageState::~MyHomePageState() = default;
+
+void MyHomePageState::initState() {
+    for (const QString& candidate : m_settings.downloadFolderCandidates) {
+        if (QDir(candidate).exists()) {
+            downloadDirectory = candidate + QStringLiteral("Setups/");
+        }
+    }
+    refresh();
+}
+
+void MyHomePageState::setState(const std::function<void()>& change) {
+    change();
+    Q_EMIT changed();
+}
+
+QStringList MyHomePageState::getActivatedPacks() const {
+    return torvane::getActivatedPacks(packs, packActivations);
+}
+
+QCoro::Task<> MyHomePageState::showSimpleErrorDialog(Text title, Text text) {
+    QCoro::Task<> shown = m_dialogs.showSimpleError(std::move(title), std::move(text));
+    co_await shown;
+}
+
+QCoro::Task<> MyHomePageState::showSoftwareErrorDialog(const Software& software,
+                                                       std::exception_ptr error) {
+    Text title = [name = software.name](Language language) {
+        // Only the first "{}" is the placeholder, and the name goes in as it is.
+        QString pattern = texts::errorWhileDownloadingSoftware.get(language);
+        const qsizetype at = pattern.indexOf(QStringLiteral("{}"));
+        return at < 0 ? pattern : pattern.replace(at, 2, name);
+    };
+    Text text = [message = errorText(error)](Language language) {
+        return texts::error.get(language) + texts::colon.get(language) + message;
+    };
+    QCoro::Task<> shown = m_dialogs.showSimpleError(std::move(title), std::move(text));
+    co_await shown;
+}
+
+} // namespace torvane

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "catalogue/observable_number.h"
+#include "catalogue/packs_file.h"
+#include "download/download_manager.h"
+#include "download/recent_connection_error.h"
+#include "logging/logger.h"
+#include "net/index_client.h"
+#include "state/home_page_settings.h"
+#include "text/language.h"
+#include "text/text.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace torvane {
+
+class CommandRunner;
+class Dialogs;
+class SelfUpdateModel;
+class SingleDownload;
+class Software;
+
+// The application's model: the index link, the download folder, the catalogue, the user's
+// selection and the bookkeeping of a download batch, with the flows that change them (one source
+// file per flow). Screens read the fields and rebuild on changed(); every dialog goes through
+// the Dialogs port. Everything happens on the event loop's thread.
+class MyHomePageState : public QObject {
+    Q_OBJECT
+public:
+    MyHomePageState(QNetworkAccessManager& network, Dialogs& dialogs, CommandRunner& runner,
+                    HomePageSettings settings = {});
+    ~MyHomePageState() override;
+
+    // Picks the default download folder and starts the first refresh without waiting for it.
+    void initState();
+
+    // Applies a change the screen must show, then announces it.
+    void setState(const std::function<void()>& change);
+
+    // The language the flows write their texts in (the window's, or the system's).
+    Language language = systemLanguage();
+
+    // Fields, in the order they are declared for the screens and the flows.
+    QString indexLink;
+    std::optional<QString> downloadDirectory;
+    SoftwareList softwares;
+    QStringList packs;
+    QString searchText;
+    QList<bool> packActivations;
+    double pendingDownloads = 0;
+    bool isRefreshing = false;
+    QStringList failedDownloads;
+    QStringList succeededDownloads;
+    RecentConnectionError recentConnectionError;
+    ObservableNumber progressNotifier{0.0};
+    DownloadManager downloadManager;
+    const Logger logger{QStringLiteral("Torvane")};
+    std::optional<QString> updateSetupName;
+
+    // Refresh: reads the catalogue again from the index.
+    QCoro::Task<> refresh();
+
+    // Download run.
+    QCoro::Task<> download();
+    void cancel();
+    bool softwareShouldBeDownloaded(const Software& software, const QStringList& activePacks) const;
+    QStringList getActivatedPacks() const;
+    QCoro::Task<bool> createDownloadDirectory();
+    QCoro::Task<> saveDirectorySelection();
+    // Where a software's setup is stored: the download folder, its index path with "/" as "__".
+    QString storedPath(const Software& software) const;
+
+    // Copies the install script into the download folder and starts it there.
+    QCoro::Task<> installAll();
+
+    // Downloads, checks and starts the newer setup of the application.
+    QCoro::Task<> selfUpdate();
+
+    // Lets the user type another index link; the catalogue is read from it at the next refresh.
+    QCoro::Task<> showIndexLinkSelectionDialog();
+    QCoro::Task<> showAboutDialog();
+
+    // Error dialogs shared by the flows.
+    QCoro::Task<> showSimpleErrorDialog(Text title, Text text);
+    QCoro::Task<> showSoftwareErrorDialog(const Software& software, std::exception_ptr error);
+    QCoro::Task<> showDownloadEndDialog();
+
+Q_SIGNALS:
+    // The fields changed: rebuild the screen.
+    void changed();
+    // The self-update has started the new setup: close the window, which ends the application.
+    void closeRequested();
+    // A software of the batch was not downloaded, and why ("Cancelled by user" when cancelled).
+    void softwareFailed(const QString& name, const QString& reason);
+
+private:
+    QCoro::Task<> downloadSoftware(std::shared_ptr<Software> software);
+    QCoro::Task<> runSoftwareDownload(std::shared_ptr<Software> software);
+    QCoro::Task<> handleFailure(std::shared_ptr<Software> software, std::exception_ptr error);
+    void recomputeDownloadProgress();
+    QCoro::Task<> watchSelfUpdate(std::shared_ptr<SingleDownload> download,
+                                  std::shared_ptr<SelfUpdateModel> model, QString signatureAddress);
+
+    QNetworkAccessManager& m_network;
+    Dialogs& m_dialogs;
+    CommandRunner& m_runner;
+    HomePageSettings m_settings;
+    IndexClient m_httpClient;
+};
+
+} // namespace torvane

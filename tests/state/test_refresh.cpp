@@ -1,0 +1,109 @@
+#include "state_fixture.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace torvane;
+
+class TestRefresh : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fillsTheCatalogue() {
+        StateFixture f;
+        f.serveSetups({QStringLiteral("Foo"), QStringLiteral("Bar")});
+        f.server.setListing(
+            QStringLiteral("Resources/"),
+            {QStringLiteral("packs.csv"), QStringLiteral("Setup_Torvane_1.3.0.exe")});
+        f.server.setFile(QStringLiteral("Resources/packs.csv"),
+                         "S;Base;Dev;Extra\nFoo;x\nBar;;x\nBaz;x\n");
+        QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
+        QList<bool> refreshingAtChange;
+        connect(f.state.get(), &MyHomePageState::changed, this,
+                [&] { refreshingAtChange << f.state->isRefreshing; });
+
+        QVERIFY(f.refresh());
+
+        QCOMPARE(refreshingAtChange, (QList<bool>{true, false}));
+        QCOMPARE(f.state->softwares.size(), size_t(3));
+        QCOMPARE(f.software(QStringLiteral("Foo"))->indexPath, QStringLiteral("Setup_Foo_1.0.exe"));
+        QVERIFY(!f.software(QStringLiteral("Baz"))->indexPath);
+        QCOMPARE(f.state->packs, (QStringList{"Base", "Dev"}));
+        QCOMPARE(f.state->packActivations, (QList<bool>{false, false, false}));
+        QCOMPARE(f.state->updateSetupName, QStringLiteral("Resources/Setup_Torvane_1.3.0.exe"));
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void unreachableServerShowsTheConnectivityDialog() {
+        StateFixture f;
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        f.state->indexLink = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+        closed.close();
+        f.state->updateSetupName = QStringLiteral("Resources/Setup_Torvane_2.0.exe");
+
+        QVERIFY(f.refresh());
+
+        QCOMPARE(f.dialogs.kinds(), QStringList{"connectivity"});
+        QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Error while refreshing"));
+        QVERIFY(f.dialogs.shown[0].text.contains(QStringLiteral("\nError: Connection refused")));
+        QVERIFY(f.state->softwares.empty() && f.state->packs.isEmpty());
+        QVERIFY(!f.state->isRefreshing);
+        QCOMPARE(f.state->updateSetupName, QStringLiteral("Resources/Setup_Torvane_2.0.exe"));
+        QCOMPARE(f.log.lines.filter(QStringLiteral("[WARNING] Error while refreshing: ")).size(),
+                 1);
+    }
+
+    void missingPacksFileShowsTheRefreshErrorDialog() {
+        StateFixture f;
+        f.serveSetups({QStringLiteral("Foo")});
+        f.server.remove(QStringLiteral("Resources/packs.csv"));
+
+        QVERIFY(f.refresh());
+
+        QCOMPARE(f.dialogs.kinds(), QStringList{"refresh error"});
+        QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Error while refreshing"));
+        QVERIFY2(f.dialogs.shown[0].text.startsWith(QStringLiteral("Error: HTTP status 404")),
+                 qPrintable(f.dialogs.shown[0].text));
+        QVERIFY(f.state->softwares.empty());
+        QVERIFY(!f.state->isRefreshing);
+    }
+
+    void anIndexWithoutTheApplicationKeepsTheKnownUpdate() {
+        StateFixture f;
+        f.serveSetups({QStringLiteral("Foo")});
+        f.state->updateSetupName = QStringLiteral("Resources/Setup_Torvane_2.0.exe");
+        QVERIFY(f.refresh());
+        QCOMPARE(f.state->updateSetupName, QStringLiteral("Resources/Setup_Torvane_2.0.exe"));
+        QVERIFY(f.log.lines.contains(
+            QStringLiteral("[SEVERE] Cannot found Setup_Torvane_X.X.X on index")));
+    }
+
+    void startUpPicksTheLastExistingCandidateAndRefreshes() {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        TestHttpServer server;
+        server.setListing({}, {});
+        server.setListing(QStringLiteral("Resources/"), {});
+        server.setFile(QStringLiteral("Resources/packs.csv"), "S;A\n");
+        const auto network = createNetworkAccessManager();
+        ScriptedDialogs dialogs;
+        RecordingCommandRunner runner;
+        HomePageSettings settings;
+        settings.indexLink = server.baseLink();
+        settings.downloadFolderCandidates = {
+            first.path() + u'/', QStringLiteral("/no/such/folder/"), second.path() + u'/'};
+        MyHomePageState state(*network, dialogs, runner, settings);
+
+        state.initState();
+
+        QCOMPARE(state.downloadDirectory, second.path() + QStringLiteral("/Setups/"));
+        QVERIFY(state.isRefreshing);
+        QTRY_VERIFY(!state.isRefreshing);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRefresh)
+#include "test_refresh.moc"

@@ -1,0 +1,177 @@
+#include "state/self_update_model.h"
+#include "state_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace torvane;
+
+namespace {
+
+const QString setupName = QStringLiteral("Resources/Setup_Torvane_1.3.0.exe");
+
+// Runs the real minisign tool; its standard input is closed so it never waits for a password.
+bool minisign(const QStringList& arguments, const QString& folder) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("minisign"), arguments);
+    return process.waitForFinished(30'000) && process.exitCode() == 0;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A key pair made by minisign, and setups signed with it.
+struct SigningKeys {
+    QTemporaryDir folder;
+    QString publicKey;
+
+    explicit SigningKeys(const QString& name) {
+        minisign({"-G", "-W", "-p", name + ".pub", "-s", name + ".key"}, folder.path());
+        publicKey = QString::fromUtf8(readAll(folder.filePath(name + ".pub")));
+        m_name = name;
+    }
+
+    QByteArray sign(const QByteArray& setup, bool legacy) {
+        const QString file = folder.filePath(QStringLiteral("setup.exe"));
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(setup);
+        out.close();
+        QStringList arguments{"-S",        "-s", m_name + ".key", "-m",
+                              "setup.exe", "-t", "Torvane 1.3.0"};
+        if (legacy) {
+            arguments << "-l";
+        }
+        minisign(arguments, folder.path());
+        return readAll(file + QStringLiteral(".minisig"));
+    }
+
+private:
+    QString m_name;
+};
+
+} // namespace
+
+class TestSelfUpdate : public QObject {
+    Q_OBJECT
+
+    QByteArray m_setup = QByteArray(300'000, 'T');
+
+private Q_SLOTS:
+    void signatureDecidesWhetherTheSetupStarts_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("status"); // empty: the setup starts
+        QTest::newRow("prehashed signature") << "prehashed"
+                                             << "";
+        QTest::newRow("legacy signature") << "legacy"
+                                          << "";
+        QTest::newRow("signed with another key") << "other key"
+                                                 << "made with another key";
+        QTest::newRow("file changed after signing") << "tampered"
+                                                    << "does not match its signature";
+        QTest::newRow("trusted comment changed") << "comment"
+                                                 << "trusted comment does not match";
+        QTest::newRow("no signature on the index") << "missing"
+                                                   << "HTTP status 404";
+        QTest::newRow("malformed signature") << "malformed"
+                                             << "malformed signature";
+        QTest::newRow("no key configured") << "no key"
+                                           << "no public key is configured";
+    }
+
+    void signatureDecidesWhetherTheSetupStarts() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, status);
+        SigningKeys maker(QStringLiteral("maker"));
+        SigningKeys other(QStringLiteral("other"));
+        QVERIFY2(!maker.publicKey.isEmpty(), "minisign could not make a key");
+
+        StateFixture f(fixture == u"no key" ? QString() : maker.publicKey);
+        f.state->updateSetupName = setupName;
+        QByteArray signature =
+            (fixture == u"other key" ? other : maker).sign(m_setup, fixture == u"legacy");
+        QByteArray served = m_setup;
+        if (fixture == u"tampered") {
+            served[1000] = 'X';
+        } else if (fixture == u"comment") {
+            signature.replace("Torvane 1.3.0", "Torvane 9.9.9");
+        } else if (fixture == u"malformed") {
+            signature = "untrusted comment: x\nnot base64 at all\ntrusted comment: y\nzz\n";
+        }
+        f.server.setFile(setupName, served);
+        if (fixture != u"missing") {
+            f.server.setFile(setupName + QStringLiteral(".minisig"), signature, "text/plain");
+        }
+        f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Confirmed};
+        QSignalSpy closing(f.state.get(), &MyHomePageState::closeRequested);
+
+        QVERIFY(runTask(f.state->selfUpdate()).value);
+
+        const QString stored = f.folder.filePath(QStringLiteral("Setup_Torvane_1.3.0.exe"));
+        if (status.isEmpty()) {
+            QCOMPARE(f.dialogs.kinds(), (QStringList{"self-update", "confirmation"}));
+            QCOMPARE(f.runner.runs.size(), 1);
+            QCOMPARE(f.runner.runs[0].script, QStringLiteral("start \"\" \"%1\"").arg(stored));
+            QCOMPARE(closing.size(), 1);
+            QCOMPARE(readAll(stored), m_setup);
+        } else {
+            QCOMPARE(f.dialogs.kinds(), QStringList{"self-update"});
+            QVERIFY2(f.dialogs.shown[0].text.contains(status), qPrintable(f.dialogs.shown[0].text));
+            QVERIFY(f.runner.runs.isEmpty());
+            QCOMPARE(closing.size(), 0);
+            QVERIFY(!QFileInfo::exists(stored));
+        }
+    }
+
+    void unreachableIndexSaysTheConnectionWasLost() {
+        StateFixture f;
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        f.state->indexLink = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+        closed.close();
+        f.state->updateSetupName = setupName;
+        f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Confirmed};
+
+        QVERIFY(runTask(f.state->selfUpdate()).value);
+
+        QCOMPARE(f.dialogs.kinds(), QStringList{"self-update"});
+        QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("The connection was lost."));
+        QVERIFY(f.runner.runs.isEmpty());
+    }
+
+    void declinedConfirmationKeepsTheSetup() {
+        SigningKeys maker(QStringLiteral("maker"));
+        StateFixture f(maker.publicKey);
+        f.state->updateSetupName = setupName;
+        f.server.setFile(setupName, m_setup);
+        f.server.setFile(setupName + QStringLiteral(".minisig"), maker.sign(m_setup, false));
+        f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Declined};
+
+        QVERIFY(runTask(f.state->selfUpdate()).value);
+
+        QVERIFY(f.runner.runs.isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(readAll(f.folder.filePath(QStringLiteral("Setup_Torvane_1.3.0.exe"))), m_setup);
+    }
+
+    void progressShowsWholeHundredthsAndTheEnd() {
+        SelfUpdateModel model;
+        QSignalSpy changes(&model.progressValue, &ObservableNumber::changed);
+        for (const double fraction : {0.004, 0.009, 0.010, 0.015, 0.0201, 0.9999, 1.0}) {
+            model.reportProgress(fraction);
+        }
+        QCOMPARE(changes.size(), 4); // 0.010, 0.0201, 0.9999, 1.0
+        QCOMPARE(model.progressValue.value(), 1.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSelfUpdate)
+#include "test_self_update.moc"
