@@ -4,8 +4,12 @@ namespace torvane::cli {
 
 enum ExitCode {
     success = 0,
+    // Part of the work failed (a download batch with failures or cancelled).
+    somethingFailed = 1,
     usageError = 2,
     failure = 3,
+    // `update --check`: a newer Torvane is on the index.
+    updateAvailable = 10,
 };
 
 } // namespace torvane::cli

@@ -1,10 +1,13 @@
 #include "build_settings.h"
 #include "catalogue_command.h"
 #include "console.h"
+#include "download_command.h"
 #include "exit_codes.h"
 #include "index_link_option.h"
+#include "install_all_command.h"
 #include "logging/log_sink.h"
 #include "net/network_access.h"
+#include "update_command.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,23 +15,35 @@
 #include <QTimer>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <variant>
+
 using namespace torvane;
 using namespace torvane::cli;
 
 namespace {
 
+// What a parsed command line runs, or the exit code when there is nothing to run.
+using Run = std::function<QCoro::Task<int>(QNetworkAccessManager&)>;
+using Parsed = std::variant<Run, int>;
+
 const QString generalHelp = QStringLiteral(
     "Usage: torvane-cli <command> [options]\n"
     "\n"
-    "Reads a Torvane index website without the window.\n"
+    "Torvane without the window, for unattended provisioning.\n"
     "\n"
     "Commands:\n"
-    "  catalogue   Crawl the index, read its packs file and print every software with its\n"
-    "              latest setup, the packs and the update of Torvane found on the index.\n"
+    "  catalogue    Crawl the index, read its packs file and print every software with its\n"
+    "               latest setup, the packs and the update of Torvane found on the index.\n"
+    "  download     Download the setups of the chosen packs and software into a folder.\n"
+    "  install-all  Copy the install script into a folder and start it there.\n"
+    "  update       Download, check and start the newer Torvane found on the index.\n"
     "\n"
     "Options:\n"
     "  -h, --help     Show this help, or a command's help with <command> --help.\n"
-    "  -v, --version  Show the version.\n");
+    "  -v, --version  Show the version.\n"
+    "\n"
+    "Exit status: 0 success, 1 partly failed, 2 usage error, 3 the index cannot be read.\n");
 
 int usage(const QString& message) {
     printErr(QStringLiteral("torvane-cli: ") + message +
@@ -36,38 +51,130 @@ int usage(const QString& message) {
     return usageError;
 }
 
-// Parses the catalogue command's options; returns the exit code when there is nothing to run.
-std::variant<CatalogueOptions, int> parseCatalogue(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Crawl the index and print its catalogue. Log lines go to standard error."));
-    const QCommandLineOption indexLink(QStringLiteral("index-link"),
-                                       QStringLiteral("Address of the index website (default: %1).")
-                                           .arg(QString::fromUtf8(build::indexLink)),
-                                       QStringLiteral("url"), QString::fromUtf8(build::indexLink));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Print one JSON document instead of a table."));
-    parser.addOptions({indexLink, json});
-    const QCommandLineOption help = parser.addHelpOption();
+// The options every command shares; returns the exit code when the command must not run.
+struct CommonOptions {
+    QCommandLineOption indexLink{QStringLiteral("index-link"),
+                                 QStringLiteral("Address of the index website (default: %1).")
+                                     .arg(QString::fromUtf8(build::indexLink)),
+                                 QStringLiteral("url"), QString::fromUtf8(build::indexLink)};
+};
 
+std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& arguments,
+                               const QString& command, QString& indexLink) {
+    const CommonOptions common;
+    parser.addOption(common.indexLink);
+    const QCommandLineOption help = parser.addHelpOption();
     if (!parser.parse(arguments)) {
         return usage(parser.errorText());
     }
     if (parser.isSet(help)) {
         printOut(parser.helpText().replace(QCoreApplication::applicationFilePath(),
-                                           QStringLiteral("torvane-cli catalogue")));
+                                           QStringLiteral("torvane-cli ") + command));
         return success;
     }
     if (!parser.positionalArguments().isEmpty()) {
         return usage(
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
-    const std::optional<QString> link = parseIndexLink(parser.value(indexLink));
+    const std::optional<QString> link = parseIndexLink(parser.value(common.indexLink));
     if (!link) {
         return usage(QStringLiteral("'%1' is not an http:// or https:// address")
-                         .arg(parser.value(indexLink)));
+                         .arg(parser.value(common.indexLink)));
     }
-    return CatalogueOptions{*link, parser.isSet(json)};
+    indexLink = *link;
+    return std::nullopt;
+}
+
+Parsed parseCatalogue(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Crawl the index and print its catalogue. Log lines go to standard error."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Print one JSON document instead of a table."));
+    parser.addOption(json);
+    QString indexLink;
+    if (const auto exitCode =
+            parseCommon(parser, arguments, QStringLiteral("catalogue"), indexLink)) {
+        return *exitCode;
+    }
+    return Run([options = CatalogueOptions{indexLink, parser.isSet(json)}](
+                   QNetworkAccessManager& network) { return runCatalogue(network, options); });
+}
+
+Parsed parseDownload(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Download the setups of the chosen packs and software, as the download button does, and "
+        "print what was and was not downloaded. Ctrl-C cancels the batch."));
+    const QCommandLineOption pack(QStringLiteral("pack"), QStringLiteral("Switch a pack on."),
+                                  QStringLiteral("name"));
+    const QCommandLineOption select(QStringLiteral("select"),
+                                    QStringLiteral("Download a software, whatever its packs."),
+                                    QStringLiteral("name"));
+    const QCommandLineOption unselect(QStringLiteral("unselect"),
+                                      QStringLiteral("Do not download a software."),
+                                      QStringLiteral("name"));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("Folder to download into (default: the user's "
+                                               "Setups folder when it exists)."),
+                                QStringLiteral("folder"));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Print the end report as one JSON document."));
+    const QCommandLineOption skipExisting(
+        QStringLiteral("skip-existing"),
+        QStringLiteral(
+            "Leave out a setup already in the folder with the length the server announces."));
+    parser.addOptions({pack, select, unselect, to, json, skipExisting});
+    QString indexLink;
+    if (const auto exitCode =
+            parseCommon(parser, arguments, QStringLiteral("download"), indexLink)) {
+        return *exitCode;
+    }
+    DownloadOptions options{indexLink,
+                            parser.values(pack),
+                            parser.values(select),
+                            parser.values(unselect),
+                            parser.isSet(to) ? std::optional(parser.value(to)) : std::nullopt,
+                            parser.isSet(json),
+                            parser.isSet(skipExisting)};
+    return Run([options](QNetworkAccessManager& network) { return runDownload(network, options); });
+}
+
+Parsed parseInstallAll(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Copy the install script into the folder and start it there."));
+    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("The folder of the setups."),
+                                QStringLiteral("folder"));
+    parser.addOption(to);
+    QString indexLink;
+    if (const auto exitCode =
+            parseCommon(parser, arguments, QStringLiteral("install-all"), indexLink)) {
+        return *exitCode;
+    }
+    if (!parser.isSet(to)) {
+        return usage(QStringLiteral("install-all needs --to FOLDER"));
+    }
+    return Run([indexLink, folder = parser.value(to)](QNetworkAccessManager& network) {
+        return runInstallAll(network, indexLink, folder);
+    });
+}
+
+Parsed parseUpdate(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Download the newer Torvane found on the index, check its signature and start it."));
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        QStringLiteral("Only say whether an update exists (exit status 10 when one does)."));
+    parser.addOption(check);
+    QString indexLink;
+    if (const auto exitCode = parseCommon(parser, arguments, QStringLiteral("update"), indexLink)) {
+        return *exitCode;
+    }
+    return Run([indexLink, checkOnly = parser.isSet(check)](QNetworkAccessManager& network) {
+        return runUpdate(network, indexLink, checkOnly);
+    });
 }
 
 } // namespace
@@ -87,22 +194,28 @@ int main(int argc, char* argv[]) {
         printOut(QStringLiteral("torvane-cli %1\n").arg(QCoreApplication::applicationVersion()));
         return success;
     }
-    if (command != u"catalogue") {
+    const std::map<QString, std::function<Parsed(const QStringList&)>> commands{
+        {QStringLiteral("catalogue"), parseCatalogue},
+        {QStringLiteral("download"), parseDownload},
+        {QStringLiteral("install-all"), parseInstallAll},
+        {QStringLiteral("update"), parseUpdate},
+    };
+    const auto found = commands.find(command);
+    if (found == commands.end()) {
         return usage(command.isEmpty() ? QStringLiteral("a command is needed")
                                        : QStringLiteral("unknown command '%1'").arg(command));
     }
     arguments.removeAt(1);
-    const auto parsed = parseCatalogue(arguments);
+    const Parsed parsed = found->second(arguments);
     if (const int* exitCode = std::get_if<int>(&parsed)) {
         return *exitCode;
     }
 
     installLogSink();
-    const auto manager = createNetworkAccessManager();
+    const auto network = createNetworkAccessManager();
     // Started from the event loop, so that exit() always finds the loop running.
-    QTimer::singleShot(0, &app, [&manager, options = std::get<CatalogueOptions>(parsed), &app] {
-        QCoro::connect(runCatalogue(*manager, options), &app,
-                       [](int exitCode) { QCoreApplication::exit(exitCode); });
+    QTimer::singleShot(0, &app, [&network, run = std::get<Run>(parsed), &app] {
+        QCoro::connect(run(*network), &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
     });
     return QCoreApplication::exec();
 }

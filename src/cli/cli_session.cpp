@@ -1,0 +1,18 @@
+#include "cli_session.h"
+
+namespace torvane::cli {
+
+CliSession::CliSession(QNetworkAccessManager& network, const QString& indexLink) {
+    HomePageSettings settings;
+    settings.indexLink = indexLink;
+    state = std::make_unique<MyHomePageState>(network, dialogs, runner, settings);
+    state->indexLink = indexLink;
+}
+
+QCoro::Task<bool> CliSession::refresh() {
+    QCoro::Task<> refreshing = state->refresh();
+    co_await refreshing;
+    co_return !dialogs.failureShown();
+}
+
+} // namespace torvane::cli

@@ -1,0 +1,64 @@
+#include "console_dialogs.h"
+
+#include "console.h"
+#include "state/self_update_model.h"
+#include "text/localized_texts.h"
+
+#include <qcoro/qcorosignal.h>
+
+namespace torvane::cli {
+
+ConsoleDialogs::ConsoleDialogs(Language language)
+    : m_language(language) {}
+
+QCoro::Task<> ConsoleDialogs::showSimpleError(Text title, Text text) {
+    printErr(title(m_language) + QStringLiteral(": ") + text(m_language) + u'\n');
+    co_return;
+}
+
+QCoro::Task<> ConsoleDialogs::showConnectivity(Text title, QString errorMessage) {
+    m_failureShown = true;
+    printErr(title(m_language) + u'\n' + texts::pcNotConnectedToInternet.get(m_language) + u'\n');
+    printErrorLine(errorMessage);
+    co_return;
+}
+
+QCoro::Task<> ConsoleDialogs::showRefreshError(QString errorMessage) {
+    m_failureShown = true;
+    printErrorLine(errorMessage);
+    co_return;
+}
+
+QCoro::Task<> ConsoleDialogs::showDownloadEnd(QStringList succeeded, QStringList failed) {
+    m_succeeded = succeeded;
+    m_failed = failed;
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> ConsoleDialogs::chooseFolder() {
+    co_return std::nullopt;
+}
+
+QCoro::Task<SelfUpdateAnswer> ConsoleDialogs::showSelfUpdate(SelfUpdateModel& model) {
+    if (!model.downloadFinished() && model.statusText().isEmpty()) {
+        co_await qCoro(&model, &SelfUpdateModel::downloadFinishedChanged);
+    }
+    if (!model.statusText().isEmpty()) {
+        printErrorLine(model.statusText());
+    }
+    co_return model.canInstall() ? SelfUpdateAnswer::Confirmed : SelfUpdateAnswer::Cancelled;
+}
+
+QCoro::Task<bool> ConsoleDialogs::confirmClose() {
+    co_return true;
+}
+
+QCoro::Task<std::optional<QString>> ConsoleDialogs::chooseIndexLink() {
+    co_return std::nullopt;
+}
+
+QCoro::Task<> ConsoleDialogs::showAbout() {
+    co_return;
+}
+
+} // namespace torvane::cli

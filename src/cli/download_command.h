@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace torvane::cli {
+
+struct DownloadOptions {
+    QString indexLink;
+    QStringList packs;
+    QStringList selected;
+    QStringList unselected;
+    std::optional<QString> folder;
+    bool json = false;
+    bool skipExisting = false;
+};
+
+// Refreshes, applies the packs and the choices, downloads the batch and prints the end report.
+// 0 when everything was downloaded, 1 when anything failed or was cancelled, 2 for an unknown
+// pack or software or no folder, 3 when the catalogue cannot be read.
+QCoro::Task<int> runDownload(QNetworkAccessManager& network, DownloadOptions options);
+
+} // namespace torvane::cli

@@ -1,0 +1,91 @@
+#include "progress_printer.h"
+
+#include "catalogue/software.h"
+#include "console.h"
+#include "state/my_home_page_state.h"
+
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace torvane::cli {
+
+namespace {
+
+QString percent(double fraction) {
+    return QStringLiteral("%1%").arg(static_cast<int>(fraction * 100), 3);
+}
+
+} // namespace
+
+ProgressPrinter::ProgressPrinter(MyHomePageState& state)
+    : m_state(state)
+    , m_live(isatty(fileno(stdout)) != 0) {
+    connect(&state, &MyHomePageState::changed, this, &ProgressPrinter::onChanged);
+    connect(&state, &MyHomePageState::softwareFailed, this,
+            [this](const QString& name, const QString& reason) {
+                if (!m_live) {
+                    printOut(QStringLiteral("Not downloaded: %1 (%2)\n").arg(name, reason));
+                }
+            });
+    if (m_live) {
+        connect(&state.progressNotifier, &ObservableNumber::changed, this,
+                &ProgressPrinter::drawLiveLine);
+        for (const auto& software : state.softwares) {
+            connect(&software->progress, &ObservableNumber::changed, this,
+                    &ProgressPrinter::drawLiveLine);
+        }
+    }
+}
+
+ProgressPrinter::~ProgressPrinter() {
+    if (m_live && !m_lastLine.isEmpty()) {
+        printOut(QStringLiteral("\n"));
+    }
+}
+
+void ProgressPrinter::onChanged() {
+    for (const auto& software : m_state.softwares) {
+        const DownloadStatus before = m_statuses.value(software->name, DownloadStatus::NotStarted);
+        m_statuses.insert(software->name, software->status);
+        if (m_live || before == software->status) {
+            continue;
+        }
+        if (software->status == DownloadStatus::InProgress) {
+            printOut(QStringLiteral("Downloading: %1\n").arg(software->name));
+        } else if (software->status == DownloadStatus::Ended) {
+            printOut(QStringLiteral("Downloaded: %1\n").arg(software->name));
+        }
+    }
+    if (m_live) {
+        drawLiveLine();
+    }
+}
+
+void ProgressPrinter::drawLiveLine() {
+    QString current;
+    for (const auto& software : m_state.softwares) {
+        const double progress = software->progress.value().value_or(0);
+        if (software->status == DownloadStatus::InProgress && progress > 0) {
+            current = software->name + u' ' + percent(progress).trimmed();
+            break;
+        }
+    }
+    const std::optional<double> overall = m_state.progressNotifier.value();
+    const QString line = QStringLiteral("[%1] %2 left %3")
+                             .arg(overall ? percent(*overall) : QStringLiteral("  ?%"))
+                             .arg(m_state.pendingDownloads)
+                             .arg(current);
+    if (line != m_lastLine) {
+        m_lastLine = line;
+        printOut(QStringLiteral("\r\x1b[K") + line);
+    }
+}
+
+} // namespace torvane::cli

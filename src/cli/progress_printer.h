@@ -1,0 +1,32 @@
+#pragma once
+
+#include "catalogue/download_status.h"
+
+#include <QHash>
+#include <QObject>
+
+namespace torvane {
+class MyHomePageState;
+}
+
+namespace torvane::cli {
+
+// Shows a batch's progress on standard output: one live line on a terminal (overall progress and
+// the software being downloaded), otherwise one line each time a software starts or ends.
+class ProgressPrinter : public QObject {
+    Q_OBJECT
+public:
+    explicit ProgressPrinter(MyHomePageState& state);
+    ~ProgressPrinter() override;
+
+private:
+    void onChanged();
+    void drawLiveLine();
+
+    MyHomePageState& m_state;
+    bool m_live;
+    QHash<QString, DownloadStatus> m_statuses;
+    QString m_lastLine;
+};
+
+} // namespace torvane::cli
