@@ -31,8 +31,9 @@ class ReplyWatch;
 class SingleDownload : public QObject {
     Q_OBJECT
 public:
-    // Called after every chunk with the received length divided by the announced one: negative
-    // when no length was announced, above 1 when the body is longer than announced.
+    // Called after every chunk with the received length divided by the probed one: negative
+    // when no length was announced (a length of 0 counts as none), above 1 when the body is
+    // longer than the probe said.
     using ProgressCallback = std::function<void(double fraction)>;
 
     static constexpr qint64 unknownLength = -1;
@@ -60,12 +61,15 @@ public:
     // Probes the length if it is still 0, sends the GET and returns once the response has
     // arrived and the file is open. Throws when the probe or the request fails, when the server
     // answers an error status (HttpStatusError), or when the file cannot be created
-    // (FileSystemError); the completion then fails with the same error.
+    // (FileSystemError); the completion then fails with the same error. Redirects are followed,
+    // unless they loop or lead from https to http (RedirectError). A second call throws
+    // LogicException.
     QCoro::Task<void> start();
 
     // Returns when the file has been written completely and put in place; throws the transfer's
-    // error, or CancelException after an abort. This is the only signal of the job's end, and
-    // it ends exactly once.
+    // error (a body that ends short of the length its response announced is an
+    // HttpProtocolError), or CancelException after an abort. This is the only signal of the job's
+    // end, and it ends exactly once.
     QCoro::Task<void> completion() { return m_completer.wait(); }
 
     // Stops the transfer, removes the partial file and fails the completion with
