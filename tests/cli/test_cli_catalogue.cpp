@@ -1,37 +1,12 @@
+#include "cli_runner.h"
 #include "test_http_server.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs torvane-cli while this process's event loop keeps serving the test server.
-Run runCli(const QStringList& arguments, const QString& language = QStringLiteral("en_US.UTF-8")) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), language);
-    environment.insert(QStringLiteral("LANGUAGE"), QString());
-    process.setProcessEnvironment(environment);
-    QSignalSpy finished(&process, &QProcess::finished);
-    process.start(QStringLiteral(TORVANE_CLI), arguments);
-    if (!finished.wait(60'000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 void serveWorkedExample(TestHttpServer& server) {
     server.setListing({}, {"?C=N;O=D", "Resources/", "softwares_setups/", "Setup_Foo_1.9.exe",
@@ -58,7 +33,7 @@ private Q_SLOTS:
         TestHttpServer server;
         serveWorkedExample(server);
 
-        const Run run = runCli({"catalogue", "--index-link", server.baseLink(), "--json"});
+        const CliRun run = runCli({"catalogue", "--index-link", server.baseLink(), "--json"});
 
         QCOMPARE(run.exitCode, 0);
         QFile expected(QStringLiteral(TORVANE_WORKED_EXAMPLE));
@@ -83,7 +58,7 @@ private Q_SLOTS:
     void tableForPeople() {
         TestHttpServer server;
         serveWorkedExample(server);
-        const Run run = runCli({"catalogue", "--index-link", server.baseLink()});
+        const CliRun run = runCli({"catalogue", "--index-link", server.baseLink()});
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = run.out.split(u'\n');
         QVERIFY2(lines.size() > 6, qPrintable(run.out));
@@ -117,7 +92,7 @@ private Q_SLOTS:
         server.setListing({}, {"Resources/"});
         server.setListing("Resources/", setups << "packs.csv");
         server.setFile("Resources/packs.csv", "Software;Base\n");
-        const Run run = runCli({"catalogue", "--index-link", server.baseLink(), "--json"});
+        const CliRun run = runCli({"catalogue", "--index-link", server.baseLink(), "--json"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("updateSetupName"),
                  updateSetupName);
@@ -180,7 +155,7 @@ private Q_SLOTS:
             server.setFile({}, QByteArray(50 * 1024 * 1024, 'a'), "text/html");
         }
 
-        const Run run = runCli({"catalogue", "--index-link", link}, language);
+        const CliRun run = runCli({"catalogue", "--index-link", link}, language);
 
         QCOMPARE(run.exitCode, exitCode);
         if (exitCode == 0) {
@@ -213,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, output);
-        const Run run = runCli(arguments);
+        const CliRun run = runCli(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2((exitCode == 0 ? run.out : run.err).contains(output),
                  qPrintable(run.out + run.err));
