@@ -6,7 +6,6 @@ CliSession::CliSession(QNetworkAccessManager& network, const QString& indexLink)
     HomePageSettings settings;
     settings.indexLink = indexLink;
     state = std::make_unique<MyHomePageState>(network, dialogs, runner, settings);
-    state->indexLink = indexLink;
 }
 
 QCoro::Task<bool> CliSession::refresh() {
