@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+namespace torvane {
+class MyHomePageState;
+}
+
+namespace torvane::gui {
+
+class AppBar;
+class FloatingButton;
+class IconButton;
+class LinearProgress;
+class PacksToggles;
+class SoftwareList;
+class TogglableSearchBar;
+
+// What the home page state shows in the window: the caption bar with its actions, the packs and
+// the software list, the refresh and download buttons. It is rebuilt from the state's fields
+// after every change the state announces; its components keep their own state across builds.
+class HomeScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomeScreen(MyHomePageState& state, QWidget* parent = nullptr);
+
+    // Reads the state's fields again into every control.
+    void build();
+
+private:
+    QWidget* buildAppBar();
+    QWidget* buildBottomRow();
+
+    MyHomePageState& m_state;
+    IconButton* m_folderAction;
+    IconButton* m_installAllAction;
+    IconButton* m_indexLinkAction;
+    IconButton* m_aboutAction;
+    IconButton* m_updateIndicator;
+    TogglableSearchBar* m_searchBar;
+    PacksToggles* m_packsToggles;
+    SoftwareList* m_softwareList;
+    LinearProgress* m_progressBar;
+    FloatingButton* m_refreshButton;
+    FloatingButton* m_downloadButton;
+    FloatingButton* m_cancelButton;
+};
+
+} // namespace torvane::gui

@@ -1,0 +1,90 @@
+#include "build_settings.h"
+#include "logging/log_sink.h"
+#include "my_app.h"
+#include "net/network_access.h"
+#include "platform/system_command_runner.h"
+#include "state/index_link_validation.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QNetworkAccessManager>
+
+#include <cstdio>
+
+using namespace torvane;
+
+namespace {
+
+void print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+const QString help = QStringLiteral(
+    "Usage: torvane [options]\n"
+    "\n"
+    "Downloads the setups of the software of an index website, ready to be installed.\n"
+    "\n"
+    "Options:\n"
+    "  --index-link URL  Address of the index website (default: %1).\n"
+    "  -h, --help        Show this help.\n"
+    "  -v, --version     Show the version.\n"
+    "\n"
+    "Without a window, use torvane-cli.\n");
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The command line is read before the window system is reached, so that --help and
+    // --version work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    QCommandLineParser parser;
+    const QCommandLineOption indexLink(QStringLiteral("index-link"), QString(),
+                                       QStringLiteral("url"));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QString());
+    parser.addOptions({indexLink, helpOption, versionOption});
+    const QString defaultLink = QString::fromUtf8(build::indexLink);
+    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
+        print(stderr, QStringLiteral("torvane: %1\nTry 'torvane --help'.\n")
+                          .arg(parser.errorText().isEmpty()
+                                   ? QStringLiteral("unexpected argument '%1'")
+                                         .arg(parser.positionalArguments().value(0))
+                                   : parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        print(stdout, help.arg(defaultLink));
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        print(stdout, QStringLiteral("torvane %1\n").arg(QString::fromUtf8(build::version)));
+        return 0;
+    }
+    HomePageSettings settings;
+    if (parser.isSet(indexLink)) {
+        const QString link = parser.value(indexLink);
+        if (indexLinkProblem(link)) {
+            print(
+                stderr,
+                QStringLiteral("torvane: '%1' is not an http:// or https:// address\n").arg(link));
+            return 2;
+        }
+        settings.indexLink = withFinalSlash(link);
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("torvane"));
+    QApplication::setApplicationVersion(QString::fromUtf8(build::version));
+    // Every record of every logger goes out from the first one on.
+    installLogSink();
+    const auto network = createNetworkAccessManager();
+    SystemCommandRunner runner;
+    gui::MyApp app(*network, runner, std::move(settings));
+    app.showWhenReady();
+    return QApplication::exec();
+}

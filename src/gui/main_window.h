@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+namespace torvane::gui {
+
+// The application's one window: no system caption (the home screen draws its own), a blue border,
+// and edges that resize it through the window manager.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize minimumWindowSize{900, 600};
+
+    MainWindow();
+
+    // Puts the home screen inside the border.
+    void setContent(QWidget* content);
+
+    // The window-ready steps: minimum size, size, title, centred on its screen, shown.
+    void showCentred();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    Qt::Edges edgesAt(const QPoint& position) const;
+
+    Qt::Edges m_hoveredEdges;
+};
+
+// Maximizes the window, or restores it when it is maximized.
+void maximizeOrRestore(QWidget* window);
+
+} // namespace torvane::gui
