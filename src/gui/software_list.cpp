@@ -26,6 +26,9 @@ SoftwareList::SoftwareList(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
+    // Not dataChanged(), on which a list view lays out every row again: the row is redrawn, alone.
+    connect(&m_model, &SoftwareListModel::rowProgressChanged, this,
+            [this](int row) { viewport()->update(visualRect(m_model.index(row))); });
 }
 
 void SoftwareList::setCallbacks(SoftwareListModel::SelectionCallback onManuallySelectedChanged,

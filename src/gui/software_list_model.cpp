@@ -164,10 +164,8 @@ void SoftwareListModel::watchProgress(int row) const {
     // Drawing a row is what starts watching it, and drawing is a read of the model.
     auto* self = const_cast<SoftwareListModel*>(this);
     m_progressWatches.append(connect(&m_rows[static_cast<size_t>(row)].software->progress,
-                                     &ObservableNumber::changed, self, [self, row] {
-                                         const QModelIndex at = self->index(row);
-                                         Q_EMIT self->dataChanged(at, at);
-                                     }));
+                                     &ObservableNumber::changed, self,
+                                     [self, row] { Q_EMIT self->rowProgressChanged(row); }));
 }
 
 void SoftwareListModel::toggle(int row, bool value) {

@@ -84,6 +84,10 @@ public:
     bool isActivated(int index, bool included) const;
     DownloadIndicator getDownloadIndicator(int row) const;
 
+Q_SIGNALS:
+    // The progress of a drawn row changed: only its ring needs drawing again.
+    void rowProgressChanged(int row);
+
 private:
     struct Row {
         std::shared_ptr<Software> software;

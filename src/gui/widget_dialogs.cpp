@@ -30,7 +30,7 @@ QCoro::Task<int> WidgetDialogs::present(DialogPanel* panel) {
     panel->open();
     const int result = co_await closing;
     barrier->hide();
-    // Still inside the dialog's own signal: it goes once that has returned.
+    // The caller may still read the dialog's answer; it goes at the next turn of the loop.
     barrier->deleteLater();
     co_return result;
 }
