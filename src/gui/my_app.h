@@ -34,6 +34,7 @@ public:
     MyHomePageState& state() { return *m_state; }
     HomeScreen& homeScreen() { return *m_homeScreen; }
     LanguageScope& languageScope() { return m_language; }
+    WidgetDialogs& dialogs() { return m_dialogs; }
 
 private:
     LanguageScope m_language;

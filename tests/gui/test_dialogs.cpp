@@ -1,0 +1,332 @@
+#include "gui_fixture.h"
+#include "net/errors.h"
+#include "state/self_update_model.h"
+#include "text/localized_texts.h"
+#include "theme.h"
+#include "widget_dialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+
+using namespace torvane;
+using namespace torvane::gui;
+using Fault = TestHttpServer::Fault;
+
+namespace {
+
+QString textOf(DialogPanel* dialog, const char* name) {
+    return dialog->findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
+
+QColor colorOf(DialogPanel* dialog, const char* name) {
+    return dialog->findChild<QLabel*>(QString::fromLatin1(name))
+        ->palette()
+        .color(QPalette::WindowText);
+}
+
+// An address on 127.0.0.1 where nothing listens.
+QString deadLink() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
+}
+
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Which dialogs a click beside them closes, and that their own button always does.
+    void barriersAndButtons() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+
+        struct Case {
+            const char* what;
+            std::function<std::shared_ptr<Pending<bool>>()> open;
+            const char* dialog;
+            bool dismissible;
+            const char* closeButton;
+        };
+        const QList<Case> cases{
+            {"simple error",
+             [&f] {
+                 return startTask(f.state().showSimpleErrorDialog(
+                     verbatim(QStringLiteral("Erreur")), verbatim(QStringLiteral("No folder"))));
+             },
+             "alertDialog", false, "okButton"},
+            {"software error",
+             [&f] {
+                 return startTask(f.state().showSoftwareErrorDialog(
+                     *f.software(QStringLiteral("Alpha")),
+                     std::make_exception_ptr(FormatError(QStringLiteral("bad bytes")))));
+             },
+             "alertDialog", false, "okButton"},
+            {"about", [&f] { return startTask(f.state().showAboutDialog()); }, "aboutDialog", false,
+             "okButton"},
+            {"index link", [&f] { return startTask(f.state().showIndexLinkSelectionDialog()); },
+             "indexLinkDialog", false, "cancelButton"},
+            {"refresh error",
+             [&f] {
+                 f.server.setFault(QStringLiteral("Resources/packs.csv"), Fault{.status = 500});
+                 return startTask(f.state().refresh());
+             },
+             "alertDialog", true, "okButton"},
+            {"connectivity",
+             [&f] {
+                 f.state().indexLink = deadLink();
+                 return startTask(f.state().refresh());
+             },
+             "connectivityDialog", true, "okButton"},
+        };
+        for (const Case& c : cases) {
+            for (const bool beside : {true, false}) {
+                const auto pending = c.open();
+                QTRY_VERIFY2(f.topDialog(), c.what);
+                QCOMPARE(f.topDialog()->objectName(), QString::fromLatin1(c.dialog));
+                if (beside) {
+                    f.clickBeside();
+                    QVERIFY2(bool(f.topDialog()) != c.dismissible, c.what);
+                }
+                if (f.topDialog()) {
+                    f.clickInDialog(c.closeButton);
+                }
+                QTRY_VERIFY2(pending->done, c.what);
+                QVERIFY2(!f.topDialog(), c.what);
+            }
+        }
+        f.server.clearFaults();
+    }
+
+    void texts() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+
+        auto shown = startTask(f.state().showSoftwareErrorDialog(
+            *f.software(QStringLiteral("Alpha")),
+            std::make_exception_ptr(FormatError(QStringLiteral("bad bytes")))));
+        QTRY_VERIFY(f.topDialog());
+        QCOMPARE(textOf(f.topDialog(), "dialogTitle"),
+                 QStringLiteral("Error while downloading Alpha"));
+        QCOMPARE(textOf(f.topDialog(), "message"), QStringLiteral("Error: bad bytes"));
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(shown->done);
+
+        f.state().indexLink = deadLink();
+        shown = startTask(f.state().refresh());
+        QTRY_VERIFY(f.topDialog());
+        QCOMPARE(textOf(f.topDialog(), "dialogTitle"), QStringLiteral("Error while refreshing"));
+        QCOMPARE(textOf(f.topDialog(), "advice"), texts::pcNotConnectedToInternet.english);
+        QVERIFY2(textOf(f.topDialog(), "errorLine").startsWith(QStringLiteral("Error: ")),
+                 qPrintable(textOf(f.topDialog(), "errorLine")));
+        f.setSystemLocales({QStringLiteral("fr_CA")});
+        QCOMPARE(textOf(f.topDialog(), "dialogTitle"),
+                 QStringLiteral("Erreur lors du rafraîchissement"));
+        QVERIFY(textOf(f.topDialog(), "errorLine").startsWith(QStringLiteral("Erreur : ")));
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(shown->done);
+
+        shown = startTask(f.state().showAboutDialog());
+        QTRY_VERIFY(f.topDialog());
+        QCOMPARE(textOf(f.topDialog(), "dialogTitle"), QStringLiteral("À propos"));
+        QCOMPARE(textOf(f.topDialog(), "maker"), QStringLiteral("Quelmor"));
+        QCOMPARE(f.topDialog()->findChild<QLabel*>(QStringLiteral("maker"))->font().weight(),
+                 QFont::Bold);
+        QCOMPARE(textOf(f.topDialog(), "product"), QStringLiteral("Torvane 1.2.1"));
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(shown->done);
+    }
+
+    // A batch with a success and a failure, then one with a success only.
+    void downloadEnd() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.server.setFault(GuiFixture::setupFile("Bravo"), Fault{.method = "GET", .status = 404});
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        f.state().setState([&f] { f.state().packActivations = {true, true}; });
+
+        f.click("downloadButton");
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"alertDialog");
+        f.clickInDialog("okButton"); // the error of Bravo
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
+        DialogPanel* end = f.topDialog();
+        QCOMPARE(textOf(end, "dialogTitle"), QStringLiteral("End of downloading"));
+        QCOMPARE(textOf(end, "successHeading"), texts::downloadSuccess.english);
+        QCOMPARE(colorOf(end, "successHeading"), colors::primary);
+        QVERIFY(end->findChild<QLabel*>(QStringLiteral("successHeading"))->font().bold());
+        QCOMPARE(textOf(end, "successNames"), QStringLiteral("Alpha\nEcho Fox"));
+        QCOMPARE(textOf(end, "failureHeading"), texts::downloadFailure.english);
+        QCOMPARE(colorOf(end, "failureHeading"), colors::attention);
+        QCOMPARE(textOf(end, "failureNames"), QStringLiteral("Bravo"));
+        f.clickBeside();
+        QCOMPARE(f.topDialog(), end);
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(f.state().succeededDownloads.isEmpty() && f.state().failedDownloads.isEmpty());
+
+        f.server.clearFaults();
+        f.click("downloadButton");
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
+        QCOMPARE(textOf(f.topDialog(), "successNames"), QStringLiteral("Bravo"));
+        QVERIFY(!f.topDialog()->findChild<QLabel*>(QStringLiteral("failureHeading")));
+        f.clickInDialog("okButton");
+        QTRY_COMPARE(f.state().pendingDownloads, 0);
+    }
+
+    void indexLink() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        const QString before = f.state().indexLink;
+
+        const auto validation = [&f] {
+            auto* message = f.topDialog()->findChild<QLabel*>(QStringLiteral("validationMessage"));
+            return message->isVisible() ? message->text() : QString();
+        };
+        const auto type = [&f](const QString& text) {
+            auto* field = f.topDialog()->findChild<QLineEdit*>(QStringLiteral("indexLinkField"));
+            field->selectAll();
+            QTest::keyClicks(field, text);
+        };
+
+        f.click("indexLinkAction");
+        QTRY_VERIFY(f.topDialog());
+        QCOMPARE(textOf(f.topDialog(), "dialogTitle"),
+                 QStringLiteral("Index website link selection"));
+        QCOMPARE(validation(), texts::linkShouldStartWithHTTP.english);
+        f.clickInDialog("okButton");
+        QVERIFY(f.topDialog());
+        type(QStringLiteral("ftp://files.example/"));
+        QCOMPARE(validation(), texts::linkShouldStartWithHTTP.english);
+        type(QStringLiteral("http://files example/"));
+        QCOMPARE(validation(), texts::linkIsNotValid.english);
+        f.clickInDialog("okButton");
+        QVERIFY(f.topDialog());
+        type(QStringLiteral("https://files.example:8443/setups"));
+        QCOMPARE(validation(), QString());
+        f.clickInDialog("cancelButton");
+        QTRY_VERIFY(!f.topDialog());
+        QTRY_VERIFY(f.log.lines.contains(QStringLiteral("[INFO] indexLink is now: ") + before));
+        QCOMPARE(f.state().indexLink, before);
+
+        f.click("indexLinkAction");
+        QTRY_VERIFY(f.topDialog());
+        QVERIFY(f.topDialog()
+                    ->findChild<QLineEdit*>(QStringLiteral("indexLinkField"))
+                    ->text()
+                    .isEmpty());
+        type(QStringLiteral("http://127.0.0.1:8080/setups"));
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(f.log.lines.contains(
+            QStringLiteral("[INFO] indexLink is now: http://127.0.0.1:8080/setups/")));
+        QCOMPARE(f.state().indexLink, QStringLiteral("http://127.0.0.1:8080/setups/"));
+    }
+
+    // The self-update dialog shows its model: the progress rounded down, the status in orange,
+    // "Ok" once the setup is ready, then the confirmation.
+    void selfUpdate() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        WidgetDialogs& dialogs = f.app->dialogs();
+
+        // The dialog is up as soon as the task has started.
+        const auto open = [&dialogs](SelfUpdateModel& model) {
+            return startTask(dialogs.showSelfUpdate(model));
+        };
+        const auto okButton = [&f] {
+            return f.topDialog()->findChild<QPushButton*>(QStringLiteral("okButton"));
+        };
+
+        SelfUpdateModel model;
+        auto answer = open(model);
+        DialogPanel* dialog = f.topDialog();
+        QVERIFY(dialog);
+        QCOMPARE(textOf(dialog, "dialogTitle"), QStringLiteral("Update in progress..."));
+        QCOMPARE(textOf(dialog, "percentage"), QStringLiteral("0%"));
+        QVERIFY(!okButton()->isEnabled());
+        for (const auto& [fraction, shown] : QList<std::pair<double, QString>>{{0.004, "0%"},
+                                                                               {0.009, "0%"},
+                                                                               {0.010, "1%"},
+                                                                               {0.29, "29%"},
+                                                                               {0.376, "37%"},
+                                                                               {0.995, "99%"},
+                                                                               {1.0, "100%"}}) {
+            model.reportProgress(fraction);
+            QCOMPARE(textOf(dialog, "percentage"), shown);
+        }
+        QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("statusText"))->isVisible());
+        model.setStatusText(texts::connectionLost.english);
+        QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("statusText"))->isVisible());
+        QCOMPARE(textOf(dialog, "statusText"), texts::connectionLost.english);
+        QCOMPARE(colorOf(dialog, "statusText"), colors::attention);
+        model.setDownloadFailed(true);
+        model.setDownloadFinished(true);
+        QVERIFY(!okButton()->isEnabled());
+        f.clickInDialog("cancelButton");
+        QTRY_COMPARE(answer->value, SelfUpdateAnswer::Cancelled);
+
+        // Ready: "Ok" asks for confirmation over the dialog.
+        SelfUpdateModel ready;
+        ready.setDownloadFinished(true);
+        for (const auto& [confirmBy, expected] : QList<std::pair<QString, SelfUpdateAnswer>>{
+                 {"beside", SelfUpdateAnswer::Declined},
+                 {"cancelButton", SelfUpdateAnswer::Declined},
+                 {"okButton", SelfUpdateAnswer::Confirmed}}) {
+            answer = open(ready);
+            DialogPanel* update = f.topDialog();
+            QVERIFY(update && okButton()->isEnabled());
+            f.clickInDialog("okButton");
+            QTRY_VERIFY(f.topDialog() && f.topDialog() != update);
+            QCOMPARE(f.topDialog()->objectName(), QStringLiteral("confirmCloseDialog"));
+            QCOMPARE(textOf(f.topDialog(), "warning"), texts::warningClose.english);
+            if (confirmBy == u"beside") {
+                f.clickBeside();
+            } else {
+                f.clickInDialog(qPrintable(confirmBy));
+            }
+            QTRY_VERIFY(answer->done);
+            QCOMPARE(answer->value, expected);
+            QTRY_VERIFY(!f.topDialog());
+        }
+
+        answer = open(ready);
+        f.clickBeside();
+        QTRY_COMPARE(answer->value, SelfUpdateAnswer::Dismissed);
+    }
+
+    // The index cannot be reached: the connection is lost, in orange, and only cancel is left.
+    void selfUpdateOnUnreachableIndex() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        f.state().setState([&f] {
+            f.state().indexLink = deadLink();
+            f.state().updateSetupName = QStringLiteral("Resources/Setup_Torvane_9.0.exe");
+        });
+        f.click("updateIndicator");
+        QTRY_VERIFY(f.topDialog());
+        DialogPanel* dialog = f.topDialog();
+        QCOMPARE(textOf(dialog, "statusText"), texts::connectionLost.english);
+        QCOMPARE(colorOf(dialog, "statusText"), colors::attention);
+        QCOMPARE(textOf(dialog, "percentage"), QStringLiteral("0%"));
+        QVERIFY(!dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
+        f.clickInDialog("cancelButton");
+        QTRY_VERIFY(!f.topDialog());
+        QVERIFY(f.runner.runs.isEmpty());
+        QVERIFY(f.app->window().isVisible());
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"

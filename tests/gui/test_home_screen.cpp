@@ -1,0 +1,225 @@
+#include "floating_button.h"
+#include "gui_fixture.h"
+#include "home_screen.h"
+#include "icon_button.h"
+#include "linear_progress.h"
+#include "packs_toggles.h"
+#include "software_list.h"
+#include "switch_painter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+
+using namespace torvane;
+using namespace torvane::gui;
+using Fault = TestHttpServer::Fault;
+
+namespace {
+
+// What the controls outside the list show in one state of the screen.
+struct Controls {
+    bool folderAndIndexLink;
+    bool installAll;
+    bool refreshEnabled;
+    bool spinner;
+    bool cancelInsteadOfDownload;
+    bool progressBar;
+};
+
+QString describe(const Controls& c) {
+    return QStringLiteral("folder/index link %1, install-all %2, refresh %3, spinner %4, "
+                          "cancel %5, progress bar %6")
+        .arg(c.folderAndIndexLink)
+        .arg(c.installAll)
+        .arg(c.refreshEnabled)
+        .arg(c.spinner)
+        .arg(c.cancelInsteadOfDownload)
+        .arg(c.progressBar);
+}
+
+Controls shown(GuiFixture& f) {
+    const bool folder = f.find("folderAction")->isEnabled();
+    return {folder && f.find("indexLinkAction")->isEnabled(),
+            f.find("installAllAction")->isEnabled(),
+            f.find("refreshButton")->isEnabled(),
+            f.find<FloatingButton>("refreshButton")->isSpinning(),
+            f.find("cancelButton")->isVisible() && !f.find("downloadButton")->isVisible(),
+            f.find("overallProgress")->isVisible()};
+}
+
+// Clicks the switch of a pack's row.
+void togglePack(GuiFixture& f, int row) {
+    QListView* list = f.find<PacksToggles>("packsToggles")->list();
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, switchArea(rect).center().toPoint());
+}
+
+} // namespace
+
+class TestHomeScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The four states of the screen, reached by the real flows on the test server.
+    void enablingTable() {
+        GuiFixture f;
+        f.serveCatalogue(1'000'000);
+        f.server.setFault(GuiFixture::setupFile("Alpha"),
+                          Fault{.method = "GET", .stallAfterBytes = 100'000});
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+
+        const Controls idle{true, true, true, false, false, false};
+        const Controls refreshing{false, true, false, true, false, false};
+        const Controls batch{false, false, false, false, true, true};
+        const Controls batchAndRefreshing{false, false, false, true, true, true};
+
+        QCOMPARE(describe(shown(f)), describe(idle));
+        QVERIFY(f.find("aboutAction")->isEnabled());
+        QVERIFY(f.find("downloadButton")->isEnabled());
+
+        f.click("refreshButton");
+        QCOMPARE(describe(shown(f)), describe(refreshing));
+        QVERIFY(f.find("downloadButton")->isEnabled());
+        QVERIFY(f.log.lines.contains(QStringLiteral("[FINE] Refreshing...")));
+        QTRY_VERIFY(!f.state().isRefreshing);
+        QCOMPARE(describe(shown(f)), describe(idle));
+
+        togglePack(f, 0); // Base: Alpha, whose transfer stalls
+        f.click("downloadButton");
+        QCOMPARE(f.state().pendingDownloads, 1);
+        QCOMPARE(describe(shown(f)), describe(batch));
+        QVERIFY(f.find("aboutAction")->isEnabled());
+        QVERIFY(f.find("cancelButton")->isEnabled());
+        QVERIFY(!f.find("updateIndicator")->isEnabled());
+        QTRY_VERIFY(f.find<LinearProgress>("overallProgress")->value().value_or(0) > 0);
+
+        f.state().refresh();
+        QCOMPARE(describe(shown(f)), describe(batchAndRefreshing));
+
+        f.click("cancelButton");
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(f.state().pendingDownloads == 0 && !f.state().isRefreshing);
+        QCOMPARE(describe(shown(f)), describe(idle));
+    }
+
+    // The screen is rebuilt once per change of the state; a software's switch rebuilds only the
+    // list.
+    void buildOncePerStateChange() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+
+        int builds = f.builds();
+        f.state().setState([] {});
+        QCOMPARE(f.builds(), builds + 1);
+
+        togglePack(f, 1);
+        QCOMPARE(f.builds(), builds + 2);
+        QCOMPARE(f.state().packActivations, (QList<bool>{false, true}));
+
+        auto* list = f.find<gui::SoftwareList>("softwareList");
+        const QRect charlie = list->visualRect(list->model()->index(2, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          switchArea(charlie).center().toPoint());
+        QVERIFY(f.software("Charlie")->manuallySelected);
+        QCOMPARE(f.builds(), builds + 2);
+    }
+
+    void updateIndicator() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        auto* indicator = f.find<IconButton>("updateIndicator");
+        QVERIFY(indicator->isVisible());
+        QVERIFY(!indicator->isEnabled());
+        QVERIFY(!indicator->hasBadge());
+        QCOMPARE(indicator->toolTip(), QStringLiteral("No update available."));
+
+        f.server.setListing(QStringLiteral("Resources/"),
+                            {QStringLiteral("packs.csv"), QStringLiteral("Setup_Torvane_9.0.exe")});
+        f.server.setGeneratedFile(QStringLiteral("Resources/Setup_Torvane_9.0.exe"), 1000);
+        f.click("refreshButton");
+        QTRY_VERIFY(!f.state().isRefreshing);
+        QVERIFY(indicator->isEnabled());
+        QVERIFY(indicator->hasBadge());
+        QCOMPARE(indicator->toolTip(), QStringLiteral("New update available!"));
+
+        f.click("updateIndicator");
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"selfUpdateDialog");
+        // Without a signature the setup is refused.
+        QTRY_VERIFY(f.log.lines.filter(QStringLiteral("[WARNING] Self-update failed")).size() == 1);
+        f.clickInDialog("cancelButton");
+        QTRY_VERIFY(!f.topDialog());
+    }
+
+    void windowAndCaption() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        MainWindow& window = f.app->window();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Torvane"));
+        QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(window.size(), QSize(900, 600));
+        window.resize(600, 400);
+        QCOMPARE(window.size(), QSize(900, 600));
+        QCOMPARE(f.find("packsToggles")->width(), 250);
+
+        f.click("maximizeButton");
+        QTRY_VERIFY(window.isMaximized());
+        QTest::mouseDClick(f.find("appBar"), Qt::LeftButton, {}, QPoint(400, 10));
+        QTRY_VERIFY(!window.isMaximized());
+        f.click("closeButton");
+        QVERIFY(!window.isVisible());
+    }
+
+    // French when the system speaks neither language, English once it changes to English: the
+    // screen, an open dialog and Qt's own texts.
+    void frenchThenEnglish() {
+        GuiFixture f;
+        f.systemLocales = {QStringLiteral("de_DE")};
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        QCOMPARE(f.state().language, Language::French);
+        QCOMPARE(f.find("aboutAction")->toolTip(), QStringLiteral("À propos"));
+        QCOMPARE(f.find("refreshButton")->toolTip(),
+                 QStringLiteral("Rafraîchir la liste des logiciels"));
+        const auto contextMenuCopy = [&f] {
+            std::unique_ptr<QMenu> menu(
+                f.find<QLineEdit>("searchField")->createStandardContextMenu());
+            for (QAction* action : menu->actions()) {
+                const QString text = action->text().remove(QLatin1Char('&'));
+                if (text.startsWith(QStringLiteral("Cop"))) {
+                    return text.section(QLatin1Char('\t'), 0, 0);
+                }
+            }
+            return QString();
+        };
+        QCOMPARE(contextMenuCopy(), QStringLiteral("Copier"));
+
+        f.click("aboutAction");
+        QTRY_VERIFY(f.topDialog());
+        auto* title = f.topDialog()->findChild<QLabel*>(QStringLiteral("dialogTitle"));
+        QCOMPARE(title->text(), QStringLiteral("À propos"));
+        const int builds = f.builds();
+
+        f.setSystemLocales({QStringLiteral("es_ES"), QStringLiteral("en_GB")});
+        QCOMPARE(f.state().language, Language::English);
+        QCOMPARE(f.builds(), builds + 1);
+        QCOMPARE(title->text(), QStringLiteral("About"));
+        QCOMPARE(f.find("aboutAction")->toolTip(), QStringLiteral("About"));
+        QCOMPARE(contextMenuCopy(), QStringLiteral("Copy"));
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(!f.topDialog());
+    }
+};
+
+QTEST_MAIN(TestHomeScreen)
+#include "test_home_screen.moc"

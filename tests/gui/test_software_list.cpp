@@ -1,0 +1,253 @@
+#include "gui_fixture.h"
+#include "software_list.h"
+#include "switch_painter.h"
+#include "text/localized_texts.h"
+#include "theme.h"
+#include "togglable_search_bar.h"
+
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+using namespace torvane;
+using namespace torvane::gui;
+using Fault = TestHttpServer::Fault;
+
+namespace {
+
+gui::SoftwareList* softwareList(GuiFixture& f) {
+    return f.find<gui::SoftwareList>("softwareList");
+}
+
+int rowOf(GuiFixture& f, const QString& name) {
+    SoftwareListModel& rows = softwareList(f)->rows();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.look(row).name == name) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QStringList names(GuiFixture& f) {
+    QStringList result;
+    SoftwareListModel& rows = softwareList(f)->rows();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        result << rows.look(row).name;
+    }
+    return result;
+}
+
+void clickSwitch(GuiFixture& f, const QString& name) {
+    gui::SoftwareList* list = softwareList(f);
+    const QRect row = list->visualRect(list->model()->index(rowOf(f, name), 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, switchArea(row).center().toPoint());
+}
+
+// Records the region of every paint of the list's rows.
+class PaintRecorder : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestSoftwareList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every kind of row: icon, colour, tooltip, switch mode and position.
+    void rows_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("packOn");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("unselected");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("on");
+
+        const int lock = int(MaterialIcon::lock);
+        const int open = int(MaterialIcon::lockOpen);
+        const int barred = int(MaterialIcon::notInterested);
+        const int activated = int(SwitchToggleableMode::activated);
+        const int disabled = int(SwitchToggleableMode::not_activated);
+        const int forced = int(SwitchToggleableMode::forced);
+        const QString notFound = texts::tooltipNotFoundInIndex.english;
+        const QString notSelected = texts::tooltipSoftwareNotSelected.english;
+        const QString selected = texts::tooltipSelectedManually.english;
+        const QString unselected = texts::tooltipManuallyUnselected.english;
+        const QString included = texts::tooltipIncludedIntoSelectedPack.english;
+
+        QTest::newRow("not found, flags set, Control held")
+            << "Delta" << true << true << false << true << lock << colors::attention << notFound
+            << disabled << false;
+        QTest::newRow("found, no pack, no flag")
+            << "Charlie" << false << false << false << false << open << colors::defaultIcon
+            << notSelected << activated << false;
+        QTest::newRow("found, no pack, selected")
+            << "Charlie" << false << true << false << false << open << colors::primary << selected
+            << activated << true;
+        QTest::newRow("found, no pack, selected and unselected")
+            << "Charlie" << false << true << true << false << barred << colors::defaultIcon
+            << unselected << activated << false;
+        QTest::newRow("included") << "Alpha" << true << false << false << false << lock
+                                  << colors::primary << included << disabled << true;
+        QTest::newRow("included, Control held") << "Alpha" << true << false << false << true << lock
+                                                << colors::primary << included << forced << true;
+        QTest::newRow("included, unselected")
+            << "Alpha" << true << false << true << false << barred << colors::attention
+            << unselected << disabled << false;
+        QTest::newRow("included, unselected, Control held")
+            << "Alpha" << true << false << true << true << barred << colors::attention << unselected
+            << forced << false;
+    }
+
+    void rows() {
+        QFETCH(QString, name);
+        QFETCH(bool, packOn);
+        QFETCH(bool, selected);
+        QFETCH(bool, unselected);
+        QFETCH(bool, control);
+
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        f.software(name)->manuallySelected = selected;
+        f.software(name)->manuallyUnselected = unselected;
+        f.state().setState([&f, packOn] { f.state().packActivations[0] = packOn; });
+        gui::SoftwareList* list = softwareList(f);
+        QTRY_VERIFY(list->hasFocus());
+        if (control) {
+            QTest::keyPress(list, Qt::Key_Control);
+        }
+
+        const SoftwareRowLook look = list->rows().look(rowOf(f, name));
+        QTEST(int(look.stateIcon.icon), "icon");
+        QTEST(look.stateIcon.color, "color");
+        QTEST(look.stateIcon.tooltip, "tooltip");
+        QTEST(int(look.mode), "mode");
+        QTEST(look.activated, "on");
+        QCOMPARE(look.secondLine, name == u"Delta" ? QStringLiteral("Nowhere to be found")
+                                                   : GuiFixture::setupFile(name));
+        QCOMPARE(look.secondLineColor,
+                 name == u"Delta" ? colors::attention : colors::secondaryText);
+    }
+
+    // The switches act on the software's flags; Control unlocks the included ones only while the
+    // list, not the search field, has the keyboard focus.
+    void switchesAndControl() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        f.state().setState([&f] { f.state().packActivations[0] = true; });
+        gui::SoftwareList* list = softwareList(f);
+        QTRY_VERIFY(list->hasFocus());
+
+        clickSwitch(f, QStringLiteral("Charlie"));
+        QVERIFY(f.software(QStringLiteral("Charlie"))->manuallySelected);
+        clickSwitch(f, QStringLiteral("Alpha")); // included, locked
+        clickSwitch(f, QStringLiteral("Delta")); // not on the index
+        QVERIFY(!f.software(QStringLiteral("Alpha"))->manuallyUnselected);
+        QVERIFY(!f.software(QStringLiteral("Delta"))->manuallyUnselected);
+
+        QTest::keyPress(list, Qt::Key_Control);
+        clickSwitch(f, QStringLiteral("Alpha"));
+        QVERIFY(f.software(QStringLiteral("Alpha"))->manuallyUnselected);
+        QVERIFY(f.log.lines.contains(QStringLiteral("[FINEST] Software 0: true")));
+        clickSwitch(f, QStringLiteral("Delta"));
+        QVERIFY(!f.software(QStringLiteral("Delta"))->manuallyUnselected);
+        QTest::keyRelease(list, Qt::Key_Control);
+        QCOMPARE(list->rows().look(0).mode, SwitchToggleableMode::not_activated);
+
+        f.click("searchButton");
+        auto* field = f.find<QLineEdit>("searchField");
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyPress(field, Qt::Key_Control);
+        QVERIFY(!list->rows().controlPressed());
+        QTest::keyRelease(field, Qt::Key_Control);
+    }
+
+    void searchFilter_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList all{"Alpha", "Bravo", "Charlie", "Delta", "Echo Fox"};
+        QTest::newRow("empty") << "" << all;
+        QTest::newRow("middle of a name, lower case") << "fox" << QStringList{"Echo Fox"};
+        QTest::newRow("upper case") << "HARL" << QStringList{"Charlie"};
+        QTest::newRow("a blank") << " " << QStringList{"Echo Fox"};
+        QTest::newRow("index path only") << "setup" << QStringList{};
+        QTest::newRow("several") << "a" << QStringList{"Alpha", "Bravo", "Charlie", "Delta"};
+    }
+
+    void searchFilter() {
+        QFETCH(QString, search);
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        f.state().setState([&f, search] { f.state().searchText = search; });
+        QTEST(names(f), "shown");
+    }
+
+    // The list moves by one pixel when the catalogue arrives, and only then.
+    void onePixelScrollWhenTheCatalogueFills() {
+        GuiFixture f;
+        f.serveCatalogue(20'000, 20);
+        f.start();
+        QScrollBar* scroll = softwareList(f)->verticalScrollBar();
+        QCOMPARE(scroll->value(), 0);
+        QTRY_VERIFY(!f.state().isRefreshing);
+        QTRY_COMPARE(scroll->value(), 1);
+        f.state().setState([] {});
+        QTest::qWait(150);
+        QCOMPARE(scroll->value(), 1);
+    }
+
+    // A progress change repaints the row of its software, nothing else.
+    void progressRepaintsItsRowOnly() {
+        GuiFixture f;
+        f.serveCatalogue(1'000'000);
+        f.server.setFault(GuiFixture::setupFile("Alpha"),
+                          Fault{.method = "GET", .stallAfterBytes = 100'000});
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        f.state().setState([&f] { f.state().packActivations[0] = true; });
+        f.click("downloadButton");
+        gui::SoftwareList* list = softwareList(f);
+        QTRY_VERIFY(f.software(QStringLiteral("Alpha"))->progress.value().value_or(0) > 0);
+        QTRY_VERIFY(list->rows().look(0).indicator.has_value());
+        QCOMPARE(list->rows().look(0).indicator->color, colors::paleBlue);
+
+        // Once the paints of the batch's start are done, only the change is drawn.
+        PaintRecorder recorder;
+        list->viewport()->installEventFilter(&recorder);
+        QTest::qWait(100);
+        recorder.painted = {};
+        f.software(QStringLiteral("Alpha"))->progress.setValue(0.5);
+        QTRY_VERIFY(!recorder.painted.isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(recorder.painted, QRegion(list->visualRect(list->model()->index(0, 0))));
+        list->viewport()->removeEventFilter(&recorder);
+
+        f.click("cancelButton");
+        QTRY_VERIFY(f.topDialog());
+        f.clickInDialog("okButton");
+        QTRY_COMPARE(f.state().pendingDownloads, 0);
+    }
+};
+
+QTEST_MAIN(TestSoftwareList)
+#include "test_software_list.moc"
