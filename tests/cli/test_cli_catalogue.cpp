@@ -1,5 +1,6 @@
 #include "cli_runner.h"
 #include "test_http_server.h"
+#include "unreachable_link.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -136,10 +137,7 @@ private Q_SLOTS:
         QString link = server.baseLink();
         QString language = QStringLiteral("en_US.UTF-8");
         if (fault == u"refused" || fault == u"french") {
-            QTcpServer closed;
-            closed.listen(QHostAddress::LocalHost, 0);
-            link = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
-            closed.close();
+            link = unreachableLink();
             if (fault == u"french") {
                 language = QStringLiteral("fr_CA.UTF-8");
             }

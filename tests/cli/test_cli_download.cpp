@@ -1,12 +1,12 @@
 #include "cli_runner.h"
 #include "test_http_server.h"
+#include "unreachable_link.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -151,11 +151,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestHttpServer server;
         serveIndex(server);
-        QTcpServer closed;
-        closed.listen(QHostAddress::LocalHost, 0);
-        const QString unreachable = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
-        closed.close();
-        arguments.replaceInStrings(QStringLiteral("unreachable"), unreachable);
+        arguments.replaceInStrings(QStringLiteral("unreachable"), unreachableLink());
         if (!arguments.contains(QStringLiteral("--index-link"))) {
             arguments << "--index-link" << server.baseLink();
         }

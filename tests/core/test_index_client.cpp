@@ -4,10 +4,11 @@
 #include "net/network_error.h"
 #include "task_outcome.h"
 #include "test_http_server.h"
+#include "unreachable_link.h"
 
 #include <QNetworkAccessManager>
-#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace torvane;
@@ -89,11 +90,6 @@ private Q_SLOTS:
         NotTlsServer notTls;
         server.setPage(QStringLiteral("page/"), QStringLiteral("ok"));
 
-        QTcpServer closed;
-        closed.listen(QHostAddress::LocalHost, 0);
-        const quint16 closedPort = closed.serverPort();
-        closed.close();
-
         server.setFault(QStringLiteral("missing/"), Fault{});
         server.setFault(QStringLiteral("reset/"), Fault{.resetConnection = true});
         server.setFault(QStringLiteral("stall/"), Fault{.stallAfterBytes = 0});
@@ -115,8 +111,7 @@ private Q_SLOTS:
         const std::vector<Case> cases{
             {"404", at("missing/"), Kind::Status, false},
             {"500", at("error/"), Kind::Status, false},
-            {"refused", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), Kind::Socket,
-             true},
+            {"refused", QUrl(unreachableLink()), Kind::Socket, true},
             {"unknown host", QUrl(QStringLiteral("http://no-such-host.invalid/")), Kind::Socket,
              true},
             {"reset", at("reset/"), Kind::Socket, true},

@@ -1,7 +1,7 @@
 #include "state_fixture.h"
+#include "unreachable_link.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace torvane;
@@ -37,10 +37,7 @@ private Q_SLOTS:
 
     void unreachableServerShowsTheConnectivityDialog() {
         StateFixture f;
-        QTcpServer closed;
-        closed.listen(QHostAddress::LocalHost, 0);
-        f.state->indexLink = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
-        closed.close();
+        f.state->indexLink = unreachableLink();
         f.state->updateSetupName = QStringLiteral("Resources/Setup_Torvane_2.0.exe");
 
         QVERIFY(f.refresh());

@@ -1,11 +1,11 @@
 #include "state/self_update_model.h"
 #include "state_fixture.h"
+#include "unreachable_link.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace torvane;
@@ -133,10 +133,7 @@ private Q_SLOTS:
 
     void unreachableIndexSaysTheConnectionWasLost() {
         StateFixture f;
-        QTcpServer closed;
-        closed.listen(QHostAddress::LocalHost, 0);
-        f.state->indexLink = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
-        closed.close();
+        f.state->indexLink = unreachableLink();
         f.state->updateSetupName = setupName;
         f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Confirmed};
 

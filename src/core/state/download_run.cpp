@@ -25,10 +25,8 @@ QCoro::Task<> MyHomePageState::download() {
         folderFailure = std::current_exception();
     }
     if (folderFailure) {
-        Text message = [text = errorText(folderFailure)](Language language) {
-            return texts::errorWhileDownloadFolderCreation.get(language) + text;
-        };
-        QCoro::Task<> shown = showSimpleErrorDialog(localized(texts::error), std::move(message));
+        QCoro::Task<> shown = showErrorDetailsDialog(
+            localized(texts::error), texts::errorWhileDownloadFolderCreation, folderFailure);
         co_await shown;
         co_return;
     }

@@ -46,11 +46,9 @@ QCoro::Task<> MyHomePageState::installAll() {
         folderFailure = std::current_exception();
     }
     if (folderFailure) {
-        Text message = [text = errorText(folderFailure)](Language language) {
-            return texts::errorWhileDownloadFolderCreation.get(language) + text;
-        };
         QCoro::Task<> shown =
-            showSimpleErrorDialog(verbatim(QStringLiteral("Erreur")), std::move(message));
+            showErrorDetailsDialog(verbatim(QStringLiteral("Erreur")),
+                                   texts::errorWhileDownloadFolderCreation, folderFailure);
         co_await shown;
         co_return;
     }
@@ -66,10 +64,8 @@ QCoro::Task<> MyHomePageState::installAll() {
         copyFailure = std::current_exception();
     }
     if (copyFailure) {
-        Text message = [text = errorText(copyFailure)](Language language) {
-            return texts::errorWhileInstallationCopy.get(language) + text;
-        };
-        QCoro::Task<> shown = showSimpleErrorDialog(localized(texts::error), std::move(message));
+        QCoro::Task<> shown = showErrorDetailsDialog(
+            localized(texts::error), texts::errorWhileInstallationCopy, copyFailure);
         co_await shown;
         co_return;
     }

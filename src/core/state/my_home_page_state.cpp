@@ -43,6 +43,15 @@ QCoro::Task<> MyHomePageState::showSimpleErrorDialog(Text title, Text text) {
     co_await shown;
 }
 
+QCoro::Task<> MyHomePageState::showErrorDetailsDialog(Text title, const LocalizedText& message,
+                                                      std::exception_ptr error) {
+    Text text = [&message, details = errorText(error)](Language language) {
+        return message.get(language) + details;
+    };
+    QCoro::Task<> shown = m_dialogs.showSimpleError(std::move(title), std::move(text));
+    co_await shown;
+}
+
 QCoro::Task<> MyHomePageState::showSoftwareErrorDialog(const Software& software,
                                                        std::exception_ptr error) {
     Text title = [name = software.name](Language language) {

@@ -90,6 +90,9 @@ public:
 
     // Error dialogs shared by the flows.
     QCoro::Task<> showSimpleErrorDialog(Text title, Text text);
+    // The simple error dialog whose text is `message` directly followed by the error's text.
+    QCoro::Task<> showErrorDetailsDialog(Text title, const LocalizedText& message,
+                                         std::exception_ptr error);
     QCoro::Task<> showSoftwareErrorDialog(const Software& software, std::exception_ptr error);
     QCoro::Task<> showDownloadEndDialog();
 
