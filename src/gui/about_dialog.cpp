@@ -39,6 +39,7 @@ AboutDialog::AboutDialog()
     QPushButton* ok = addAction("okButton");
     ok->setText(QStringLiteral("Ok"));
     ok->setDefault(true);
+    setInitialFocus(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

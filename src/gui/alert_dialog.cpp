@@ -13,6 +13,7 @@ AlertDialog::AlertDialog(Text title, Text message, bool dismissible)
     QPushButton* ok = addAction("okButton");
     ok->setText(QStringLiteral("Ok"));
     ok->setDefault(true);
+    setInitialFocus(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -35,6 +35,8 @@ ConfirmCloseDialog::ConfirmCloseDialog()
     ok->setText(QStringLiteral("Ok"));
     actions()->setStretch(0, 1);
     actions()->setStretch(1, 1);
+    // Installing closes the application: only a deliberate "Ok" does it.
+    setInitialFocus(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -30,6 +30,7 @@ ConnectivityDialog::ConnectivityDialog(Text title, QString errorMessage)
     QPushButton* ok = addAction("okButton");
     ok->setText(QStringLiteral("Ok"));
     ok->setDefault(true);
+    setInitialFocus(ok);
     actions()->addStretch(1);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -114,6 +114,12 @@ void DialogPanel::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(card, 4, 4);
 }
 
+void DialogPanel::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A dialog inside the window does not take the keyboard by itself: the screen beneath has it.
+    (m_initialFocus ? m_initialFocus : this)->setFocus(Qt::OtherFocusReason);
+}
+
 void DialogPanel::keyPressEvent(QKeyEvent* event) {
     // Escape closes only what a click beside it would close.
     if (event->key() == Qt::Key_Escape && !m_dismissible) {

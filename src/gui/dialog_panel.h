@@ -34,12 +34,16 @@ protected:
     QPushButton* addAction(const char* objectName);
     // A label for the content, in the dialog's body text style.
     QLabel* addText(const char* objectName);
+    // What has the keyboard focus when the dialog opens.
+    void setInitialFocus(QWidget* widget) { m_initialFocus = widget; }
 
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool m_dismissible;
+    QWidget* m_initialFocus = nullptr;
     QLabel* m_title;
     QVBoxLayout* m_content;
     QHBoxLayout* m_actions;

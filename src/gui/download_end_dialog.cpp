@@ -58,6 +58,7 @@ DownloadEndDialog::DownloadEndDialog(QStringList succeeded, QStringList failed)
     QPushButton* ok = addAction("okButton");
     ok->setText(QStringLiteral("Ok"));
     ok->setDefault(true);
+    setInitialFocus(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -51,6 +51,7 @@ IndexLinkDialog::IndexLinkDialog()
     QPushButton* ok = addAction("okButton");
     ok->setText(QStringLiteral("Ok"));
     ok->setDefault(true);
+    setInitialFocus(m_field);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, [this] {
         validate();

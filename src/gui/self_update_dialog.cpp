@@ -53,6 +53,7 @@ SelfUpdateDialog::SelfUpdateDialog(SelfUpdateModel& model)
     m_ok->setText(QStringLiteral("Ok"));
     actions()->setStretch(0, 1);
     actions()->setStretch(1, 1);
+    setInitialFocus(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(Cancelled); });
     connect(m_ok, &QPushButton::clicked, this, &SelfUpdateDialog::installRequested);
 

@@ -89,6 +89,8 @@ private Q_SLOTS:
                 const auto pending = c.open();
                 QTRY_VERIFY2(f.topDialog(), c.what);
                 QCOMPARE(f.topDialog()->objectName(), QString::fromLatin1(c.dialog));
+                // The keyboard is the dialog's, not the screen's beneath.
+                QVERIFY2(f.topDialog()->isAncestorOf(QApplication::focusWidget()), c.what);
                 if (beside) {
                     f.clickBeside();
                     QVERIFY2(bool(f.topDialog()) != c.dismissible, c.what);
