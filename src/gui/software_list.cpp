@@ -1,6 +1,7 @@
 #include "software_list.h"
 
 #include "software_row_delegate.h"
+#include "theme.h"
 
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@ SoftwareList::SoftwareList(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    styleScrollBar(verticalScrollBar());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);

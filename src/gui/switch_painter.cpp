@@ -22,7 +22,11 @@ QRectF switchArea(const QRectF& row) {
 void paintSwitch(QPainter& painter, const QRectF& area, const SwitchLook& look) {
     QColor track;
     QColor thumb;
-    if (!look.enabled) {
+    if (!look.enabled && look.on) {
+        // On, and locked: the pack decides.
+        track = colors::paleBlue;
+        thumb = QColor(0x90, 0xCA, 0xF9);
+    } else if (!look.enabled) {
         track = QColor(0, 0, 0, 0x1F);
         thumb = QColor(0xBD, 0xBD, 0xBD);
     } else if (look.on && look.forced) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QToolTip>
 
@@ -38,6 +39,16 @@ void applyTheme() {
     palette.setColor(QPalette::ToolTipText, Qt::white);
     QApplication::setPalette(palette);
     QToolTip::setPalette(palette);
+}
+
+void styleScrollBar(QScrollBar* scrollBar) {
+    scrollBar->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 70); border-radius: 3px;"
+        " min-height: 32px; margin: 2px; }"
+        "QScrollBar::handle:vertical:hover { background: rgba(0, 0, 0, 110); }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
 }
 
 } // namespace torvane::gui

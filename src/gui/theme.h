@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QScrollBar;
+
 namespace torvane::gui {
 
 // The colours of the window: a blue theme, orange for what needs the user's attention.
@@ -23,5 +25,8 @@ inline const QColor divider{0, 0, 0, 0x1F};
 
 // Fusion with a blue palette, white tooltips on dark grey and a text cursor 2 pixels wide.
 void applyTheme();
+
+// A thin scrollbar without arrows, for the lists.
+void styleScrollBar(QScrollBar* scrollBar);
 
 } // namespace torvane::gui

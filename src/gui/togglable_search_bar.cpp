@@ -40,20 +40,16 @@ TogglableSearchBar::TogglableSearchBar(QWidget* parent)
     setMinimumWidth(buttonSize);
 
     m_box->setObjectName(QStringLiteral("searchBox"));
-    m_box->setStyleSheet(
-        QStringLiteral("#searchBox { border: 1px solid white; border-radius: 4px; }"));
+    m_box->setStyleSheet(QStringLiteral(
+        "#searchBox { border: 1px solid white; border-radius: 4px; }"
+        "#searchBox QLineEdit { background: transparent; color: white; border: none;"
+        " selection-background-color: rgba(255, 255, 255, 80); selection-color: white; }"));
     auto* row = new QHBoxLayout(m_box);
     // Room at the left for the search button, which stands there while the bar is open.
     row->setContentsMargins(buttonSize, 0, 0, 0);
     row->setSpacing(0);
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setFrame(false);
-    QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, Qt::white);
-    palette.setColor(QPalette::Highlight, QColor(255, 255, 255, 80));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    m_field->setPalette(palette);
     QFont font = m_field->font();
     font.setPixelSize(15);
     m_field->setFont(font);
