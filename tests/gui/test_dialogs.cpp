@@ -3,12 +3,12 @@
 #include "state/self_update_model.h"
 #include "text/localized_texts.h"
 #include "theme.h"
+#include "unreachable_link.h"
 #include "widget_dialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
 
 using namespace torvane;
 using namespace torvane::gui;
@@ -24,13 +24,6 @@ QColor colorOf(DialogPanel* dialog, const char* name) {
     return dialog->findChild<QLabel*>(QString::fromLatin1(name))
         ->palette()
         .color(QPalette::WindowText);
-}
-
-// An address on 127.0.0.1 where nothing listens.
-QString deadLink() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
 }
 
 } // namespace
@@ -79,7 +72,7 @@ private Q_SLOTS:
              "alertDialog", true, "okButton"},
             {"connectivity",
              [&f] {
-                 f.state().indexLink = deadLink();
+                 f.state().indexLink = unreachableLink();
                  return startTask(f.state().refresh());
              },
              "connectivityDialog", true, "okButton"},
@@ -121,7 +114,7 @@ private Q_SLOTS:
         f.clickInDialog("okButton");
         QTRY_VERIFY(shown->done);
 
-        f.state().indexLink = deadLink();
+        f.state().indexLink = unreachableLink();
         shown = startTask(f.state().refresh());
         QTRY_VERIFY(f.topDialog());
         QCOMPARE(textOf(f.topDialog(), "dialogTitle"), QStringLiteral("Error while refreshing"));
@@ -313,7 +306,7 @@ private Q_SLOTS:
         f.start();
         QTRY_VERIFY(!f.state().isRefreshing);
         f.state().setState([&f] {
-            f.state().indexLink = deadLink();
+            f.state().indexLink = unreachableLink();
             f.state().updateSetupName = QStringLiteral("Resources/Setup_Torvane_9.0.exe");
         });
         f.click("updateIndicator");
