@@ -18,7 +18,6 @@ public:
     void setDisabledColor(const QColor& color);
     void setSpinning(bool spinning);
     bool isSpinning() const { return m_spinning; }
-    QColor color() const { return m_color; }
 
     QSize sizeHint() const override { return {64, 64}; }
 

@@ -16,7 +16,6 @@ public:
     void setIconColors(const QColor& enabled, const QColor& disabled);
     void setBadge(bool shown);
     bool hasBadge() const { return m_badge; }
-    MaterialIcon materialIcon() const { return m_icon; }
 
     QSize sizeHint() const override { return {40, 40}; }
 

@@ -32,8 +32,6 @@ public:
 
     MainWindow& window() { return m_window; }
     MyHomePageState& state() { return *m_state; }
-    HomeScreen& homeScreen() { return *m_homeScreen; }
-    LanguageScope& languageScope() { return m_language; }
     WidgetDialogs& dialogs() { return m_dialogs; }
 
 private:

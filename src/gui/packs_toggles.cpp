@@ -58,9 +58,6 @@ public:
         if (role == Qt::DisplayRole) {
             return m_packs[index.row()];
         }
-        if (role == Qt::CheckStateRole) {
-            return toggleStates[index.row()] ? Qt::Checked : Qt::Unchecked;
-        }
         return {};
     }
 

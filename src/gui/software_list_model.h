@@ -70,8 +70,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     SoftwareRowLook look(int row) const;
-    // The row's index in the whole catalogue.
-    int softwareIndex(int row) const { return m_rows[static_cast<size_t>(row)].index; }
 
     // The switch of a row moved to `value`: does what the row's mode allows.
     void toggle(int row, bool value);

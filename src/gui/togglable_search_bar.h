@@ -29,7 +29,6 @@ public:
     void setOnSearchChanged(OnSearchChanged onSearchChanged);
 
     bool isOpen() const { return m_isOpen; }
-    QLineEdit* field() const { return m_field; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
