@@ -6,6 +6,7 @@
 #include "unreachable_link.h"
 #include "widget_dialogs.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,6 +224,36 @@ private Q_SLOTS:
         QTRY_VERIFY(f.log.lines.contains(
             QStringLiteral("[INFO] indexLink is now: http://127.0.0.1:8080/setups/")));
         QCOMPARE(f.state().indexLink, QStringLiteral("http://127.0.0.1:8080/setups/"));
+    }
+
+    // The folder picker is the platform's, in a window of its own, awaited like the others.
+    void folderPicker() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        const auto picker = [] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == u"folderPicker" && window->isVisible()) {
+                    return qobject_cast<QFileDialog*>(window);
+                }
+            }
+            return static_cast<QFileDialog*>(nullptr);
+        };
+        const QString before = f.state().downloadDirectory.value_or(QString());
+
+        f.click("folderAction");
+        QTRY_VERIFY(picker());
+        picker()->reject();
+        QTRY_VERIFY(!picker());
+        QCOMPARE(f.state().downloadDirectory.value_or(QString()), before);
+
+        f.click("folderAction");
+        QTRY_VERIFY(picker());
+        picker()->setDirectory(f.folder.path());
+        QMetaObject::invokeMethod(picker(), "accept");
+        QTRY_COMPARE(f.state().downloadDirectory.value_or(QString()),
+                     f.folder.path() + QLatin1Char('/'));
     }
 
     // The self-update dialog shows its model: the progress rounded down, the status in orange,

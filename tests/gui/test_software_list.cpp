@@ -1,5 +1,6 @@
 #include "gui_fixture.h"
 #include "software_list.h"
+#include "software_row_delegate.h"
 #include "switch_painter.h"
 #include "text/localized_texts.h"
 #include "theme.h"
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 using namespace torvane;
 using namespace torvane::gui;
@@ -155,6 +157,17 @@ private Q_SLOTS:
         f.state().setState([&f] { f.state().packActivations[0] = true; });
         gui::SoftwareList* list = softwareList(f);
         QTRY_VERIFY(list->hasFocus());
+
+        // The state icon explains itself; the rest of the row says nothing.
+        const QRect charlie = list->visualRect(list->model()->index(rowOf(f, "Charlie"), 0));
+        for (const auto& [at, tooltip] : QList<std::pair<QPoint, QString>>{
+                 {SoftwareRowDelegate::leadingBox(charlie).center().toPoint(),
+                  texts::tooltipSoftwareNotSelected.english},
+                 {charlie.center(), QString()}}) {
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list->viewport(), &help);
+            QTRY_COMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+        }
 
         clickSwitch(f, QStringLiteral("Charlie"));
         QVERIFY(f.software(QStringLiteral("Charlie"))->manuallySelected);
