@@ -26,6 +26,8 @@ struct GuiFixture {
     TestHttpServer server;
     std::unique_ptr<QNetworkAccessManager> network = torvane::createNetworkAccessManager();
     RecordingCommandRunner runner;
+    // The runner the application is given.
+    torvane::CommandRunner* commandRunner = &runner;
     QTemporaryDir folder;
     LogCapture log;
     // What the system reports as its preferred locales; see setSystemLocales().
@@ -69,7 +71,7 @@ struct GuiFixture {
         settings.downloadFolderCandidates = {folder.path() + QLatin1Char('/')};
         settings.network.inactivityTimeout = std::chrono::seconds(5);
         settings.temporaryFolder = folder.path();
-        app = std::make_unique<torvane::gui::MyApp>(*network, runner, settings,
+        app = std::make_unique<torvane::gui::MyApp>(*network, *commandRunner, settings,
                                                     [this] { return systemLocales; });
         app->window().showCentred();
     }

@@ -3,7 +3,9 @@
 #include "home_screen.h"
 #include "icon_button.h"
 #include "linear_progress.h"
+#include "net/errors.h"
 #include "packs_toggles.h"
+#include "platform/command_runner.h"
 #include "software_list.h"
 #include "switch_painter.h"
 
@@ -156,6 +158,24 @@ private Q_SLOTS:
         QTRY_VERIFY(f.log.lines.filter(QStringLiteral("[WARNING] Self-update failed")).size() == 1);
         f.clickInDialog("cancelButton");
         QTRY_VERIFY(!f.topDialog());
+    }
+
+    // A flow started by a button that fails without catching it says so in the log.
+    void uncaughtFailureIsLogged() {
+        struct BrokenRunner : CommandRunner {
+            QCoro::Task<> run(QString, QString) override {
+                throw FileSystemError(QStringLiteral("no command interpreter"));
+                co_return;
+            }
+        } broken;
+        GuiFixture f;
+        f.commandRunner = &broken;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        f.click("installAllAction");
+        QTRY_VERIFY(f.log.lines.contains(
+            QStringLiteral("[WARNING] Uncaught failure: no command interpreter")));
     }
 
     void windowAndCaption() {
