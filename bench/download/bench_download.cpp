@@ -14,6 +14,9 @@
 // to disk (QSaveFile::commit). `curl -o` leaves its file in the page cache, so the benchmark also
 // times curl followed by an fsync of its file, the same work as Torvane's, and gives the ratio to
 // both. An output folder on tmpfs (/dev/shm) takes the disk out of the comparison.
+//
+// A last download of the 100 MiB file pauses 5 ms after every chunk, as a disk slower than the
+// network would, and checks that the peak memory stays under the goal all the same.
 
 #include "download/single_download.h"
 #include "net/network_access.h"
@@ -32,9 +35,11 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -168,8 +173,16 @@ void checkDownloaded(const QString& path, qint64 size) {
     }
 }
 
-QCoro::Task<void> download(QNetworkAccessManager& network, QString target, QUrl url) {
-    SingleDownload job(network, {}, target, url);
+// `pause` after every chunk stands for a disk slower than the network.
+QCoro::Task<void> download(QNetworkAccessManager& network, QString target, QUrl url,
+                           std::chrono::microseconds pause) {
+    SingleDownload::ProgressCallback onProgress;
+    if (pause.count() > 0) {
+        onProgress = [pause](double) {
+            std::this_thread::sleep_for(pause);
+        };
+    }
+    SingleDownload job(network, std::move(onProgress), target, url);
     QCoro::Task<void> starting = job.start();
     co_await starting;
     QCoro::Task<void> ending = job.completion();
@@ -186,12 +199,13 @@ struct TorvaneRun {
     qint64 peak;
 };
 
-TorvaneRun torvaneRun(QNetworkAccessManager& network, const QString& target, const QString& link) {
+TorvaneRun torvaneRun(QNetworkAccessManager& network, const QString& target, const QString& link,
+                      std::chrono::microseconds pause = {}) {
     resetPeakMemory();
     const qint64 before = statusValue("VmRSS");
     QElapsedTimer clock;
     clock.start();
-    QCoro::waitFor(download(network, target, QUrl(link)));
+    QCoro::waitFor(download(network, target, QUrl(link), pause));
     return {secondsSince(clock), before, statusValue("VmHWM")};
 }
 
@@ -307,5 +321,22 @@ int main(int argc, char** argv) {
                     inMebibytes(before), inMebibytes(peak), goals ? "met" : "MISSED");
         std::fflush(stdout);
     }
+
+    // While the writer lags behind the network, the reply's read buffer must keep the rest of the
+    // body out of memory.
+    const FileCase& slow = cases.front();
+    const QString target = out + QLatin1Char('/') + slow.name;
+    const std::chrono::milliseconds pause(5);
+    QFile::remove(target);
+    const TorvaneRun run = torvaneRun(*network, target, nginx.link(slow.name), pause);
+    checkDownloaded(target, slow.size);
+    QFile::remove(target);
+    const bool bounded = run.peak < memoryGoal;
+    met = met && bounded;
+    std::printf("\n%s with a %lld ms pause after every chunk: Torvane %.0f MiB/s, RSS before %.1f "
+                "MiB, peak %.1f MiB  %s\n",
+                slow.label, static_cast<long long>(pause.count()),
+                inMebibytes(slow.size) / run.seconds, inMebibytes(run.residentBefore),
+                inMebibytes(run.peak), bounded ? "met" : "MISSED");
     return met ? 0 : 2;
 }
