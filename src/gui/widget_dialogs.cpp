@@ -11,6 +11,7 @@
 #include "self_update_dialog.h"
 #include "text/localized_texts.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <qcoro/qcorosignal.h>
 
@@ -21,6 +22,8 @@ WidgetDialogs::WidgetDialogs(QWidget& host, LanguageScope& language)
     , m_language(language) {}
 
 QCoro::Task<int> WidgetDialogs::present(DialogPanel* panel) {
+    // The keyboard goes back where it was once the dialog is closed.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     auto* barrier = new DialogBarrier(m_host, panel);
     panel->render(m_language.language());
     connect(&m_language, &LanguageScope::languageChanged, panel, &DialogPanel::render);
@@ -30,6 +33,9 @@ QCoro::Task<int> WidgetDialogs::present(DialogPanel* panel) {
     panel->open();
     const int result = co_await closing;
     barrier->hide();
+    if (focused) {
+        focused->setFocus(Qt::OtherFocusReason);
+    }
     // The caller may still read the dialog's answer; it goes at the next turn of the loop.
     barrier->deleteLater();
     co_return result;

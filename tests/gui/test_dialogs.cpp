@@ -80,6 +80,7 @@ private Q_SLOTS:
         };
         for (const Case& c : cases) {
             for (const bool beside : {true, false}) {
+                QWidget* focused = QApplication::focusWidget();
                 const auto pending = c.open();
                 QTRY_VERIFY2(f.topDialog(), c.what);
                 QCOMPARE(f.topDialog()->objectName(), QString::fromLatin1(c.dialog));
@@ -94,6 +95,7 @@ private Q_SLOTS:
                 }
                 QTRY_VERIFY2(pending->done, c.what);
                 QVERIFY2(!f.topDialog(), c.what);
+                QCOMPARE(QApplication::focusWidget(), focused);
             }
         }
         f.server.clearFaults();
