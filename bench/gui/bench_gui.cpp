@@ -15,6 +15,7 @@
 #include "software_row_delegate.h"
 #include "state/my_home_page_state.h"
 #include "test_http_server.h"
+#include "togglable_search_bar.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -130,7 +131,10 @@ void BM_SearchKeystroke(benchmark::State& state) {
 
 void BM_ProgressChange(benchmark::State& state) {
     Window& w = window();
+    // The search bar closes and hands the keyboard back to the list, which repaints in full
+    // then; that is over before the measure starts.
     QTest::keyClick(w.field, Qt::Key_Escape);
+    QTest::qWait(2 * TogglableSearchBar::animationMs);
     // What the download run does to its software before a rebuild.
     for (int i = 0; i < 50; ++i) {
         w.app->state().softwares[static_cast<size_t>(i)]->status = DownloadStatus::InProgress;
