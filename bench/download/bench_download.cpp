@@ -10,10 +10,9 @@
 // process before Torvane's downloads and at their peak (VmHWM, reset before each one).
 // Goals: a ratio of at least 0.9 and a peak under 64 MiB.
 //
-// Torvane's time runs from the length probe to the file put in place, which includes syncing it
-// to disk (QSaveFile::commit). `curl -o` leaves its file in the page cache, so the benchmark also
-// times curl followed by an fsync of its file, the same work as Torvane's, and gives the ratio to
-// both. An output folder on tmpfs (/dev/shm) takes the disk out of the comparison.
+// Torvane's time runs from the length probe to the file renamed into place. Like `curl -o` it
+// leaves the file in the page cache; the curl+fsync column shows what syncing the disk would cost
+// on this machine. An output folder on tmpfs (/dev/shm) takes the disk out of the comparison.
 //
 // A last download of the 100 MiB file pauses 5 ms after every chunk, as a disk slower than the
 // network would, and checks that the peak memory stays under the goal all the same.

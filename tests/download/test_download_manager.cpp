@@ -6,9 +6,9 @@
 #include "net/network_access.h"
 #include "task_outcome.h"
 #include "test_http_server.h"
+#include "unreachable_link.h"
 
 #include <QNetworkAccessManager>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,13 +99,9 @@ private Q_SLOTS:
             server.setGeneratedFile(QStringLiteral("good.exe"), fileSize);
             server.setFault(QStringLiteral("bad.exe"), c.fault);
             QTemporaryDir dir;
-            QTcpServer closed;
-            closed.listen(QHostAddress::LocalHost, 0);
-            const QUrl badUrl =
-                c.refused
-                    ? QUrl(QStringLiteral("http://127.0.0.1:%1/bad.exe").arg(closed.serverPort()))
-                    : server.baseUrl().resolved(QUrl(QStringLiteral("bad.exe")));
-            closed.close();
+            const QUrl badUrl = c.refused
+                                    ? QUrl(unreachableLink() + QStringLiteral("bad.exe"))
+                                    : server.baseUrl().resolved(QUrl(QStringLiteral("bad.exe")));
 
             DownloadManager manager;
             const auto bad = std::make_shared<SingleDownload>(

@@ -2,13 +2,13 @@
 
 #include "download/cancel_exception.h"
 #include "download/logic_exception.h"
+#include "download/part_file.h"
 #include "net/errors.h"
 #include "net/network_error.h"
 #include "net/reply_watch.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <qcoro/qcoronetworkreply.h>
 
 #include <optional>
@@ -71,7 +71,7 @@ bool isHttpStatusError(const std::exception_ptr& error) {
     }
 }
 
-std::exception_ptr fileError(const QString& what, const QSaveFile& file) {
+std::exception_ptr fileError(const QString& what, const PartFile& file) {
     return std::make_exception_ptr(FileSystemError(what.arg(file.fileName(), file.errorString())));
 }
 
@@ -205,8 +205,8 @@ bool SingleDownload::acceptResponse() {
         failRequest(errorFromReply(*m_response, m_watch->timedOut()));
         return false;
     }
-    auto file = std::make_unique<QSaveFile>(m_filePath);
-    if (!file->open(QIODevice::WriteOnly)) {
+    auto file = std::make_unique<PartFile>(m_filePath);
+    if (!file->open()) {
         failRequest(fileError(QStringLiteral("Cannot create %1: %2"), *file));
         return false;
     }
@@ -225,7 +225,7 @@ void SingleDownload::onReceivedData() {
     while (m_response && m_response->bytesAvailable() > 0) {
         const QByteArray chunk = m_response->read(readBufferSize);
         m_receivedLength += chunk.size();
-        if (m_file->write(chunk) != chunk.size()) {
+        if (!m_file->write(chunk)) {
             onError(fileError(QStringLiteral("Cannot write %1: %2"), *m_file));
             return;
         }
@@ -264,8 +264,8 @@ void SingleDownload::onFinished() {
 
 void SingleDownload::onDownloadedDone() {
     cancelSubscription();
-    // commit() flushes, syncs and renames the temporary file over the target; on failure it
-    // removes the temporary file.
+    // commit() renames the complete temporary file over the target; on failure the temporary
+    // file goes with the PartFile.
     if (!m_file->commit()) {
         const std::exception_ptr error = fileError(QStringLiteral("Cannot write %1: %2"), *m_file);
         m_file.reset();
@@ -278,7 +278,7 @@ void SingleDownload::onDownloadedDone() {
 
 void SingleDownload::onError(std::exception_ptr error) {
     cancelSubscription();
-    // An uncommitted QSaveFile removes its temporary file; the target is left as it was.
+    // An uncommitted PartFile removes its temporary file; the target is left as it was.
     m_file.reset();
     m_completer.fail(std::move(error));
 }

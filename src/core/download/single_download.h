@@ -13,9 +13,10 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
 
 namespace torvane {
+
+class PartFile;
 
 class ReplyWatch;
 
@@ -112,7 +113,7 @@ private:
     bool m_hasResponse = false;
     std::unique_ptr<QNetworkReply, DeleteLater> m_response;
     ReplyWatch* m_watch = nullptr;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<PartFile> m_file;
     Completion m_responseArrival;
     Completion m_completer;
 };
