@@ -146,6 +146,25 @@ QStringList toStringList(const QJsonValue& array) {
     return list;
 }
 
+// The softwares of a catalogue against the known ones; those whose setup lies under `refused`
+// must be missing from the index.
+void compareWithKnownSoftwares(const QJsonArray& softwares, const QString& refused = {}) {
+    const QList<KnownSoftware> known = knownSoftwares();
+    QCOMPARE(softwares.size(), known.size());
+    for (qsizetype i = 0; i < known.size(); ++i) {
+        const QJsonValue software = softwares[i];
+        QCOMPARE(software[u"name"].toString(), known[i].name);
+        const bool missing = known[i].indexPath.isEmpty() ||
+                             (!refused.isEmpty() && known[i].indexPath.startsWith(refused));
+        if (missing) {
+            QVERIFY2(software[u"indexPath"].isNull(), qPrintable(known[i].name));
+        } else {
+            QCOMPARE(software[u"indexPath"].toString(), known[i].indexPath);
+        }
+        QCOMPARE(toStringList(software[u"packs"]), known[i].packs);
+    }
+}
+
 } // namespace
 
 class TestRealServers : public QObject {
@@ -177,19 +196,7 @@ private Q_SLOTS:
         QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + u'\n' + run.log));
         QVERIFY2(run.exitCode == 0, qPrintable(run.log));
 
-        const QJsonArray softwares = run.document[u"softwares"].toArray();
-        const QList<KnownSoftware> known = knownSoftwares();
-        QCOMPARE(softwares.size(), known.size());
-        for (qsizetype i = 0; i < known.size(); ++i) {
-            const QJsonValue software = softwares[i];
-            QCOMPARE(software[u"name"].toString(), known[i].name);
-            if (known[i].indexPath.isEmpty()) {
-                QVERIFY2(software[u"indexPath"].isNull(), qPrintable(known[i].name));
-            } else {
-                QCOMPARE(software[u"indexPath"].toString(), known[i].indexPath);
-            }
-            QCOMPARE(toStringList(software[u"packs"]), known[i].packs);
-        }
+        compareWithKnownSoftwares(run.document[u"softwares"].toArray());
         QCOMPARE(toStringList(run.document[u"packs"]), knownPacks);
         QCOMPARE(run.document[u"updateSetupName"].toString(), knownUpdate);
 
@@ -258,18 +265,7 @@ private Q_SLOTS:
                                      }),
                  qPrintable(run.log));
 
-        const QJsonArray softwares = run.document[u"softwares"].toArray();
-        const QList<KnownSoftware> known = knownSoftwares();
-        QCOMPARE(softwares.size(), known.size());
-        for (qsizetype i = 0; i < known.size(); ++i) {
-            const QJsonValue software = softwares[i];
-            QCOMPARE(software[u"name"].toString(), known[i].name);
-            if (known[i].indexPath.isEmpty() || known[i].indexPath.startsWith(u"Tools/")) {
-                QVERIFY2(software[u"indexPath"].isNull(), qPrintable(known[i].name));
-            } else {
-                QCOMPARE(software[u"indexPath"].toString(), known[i].indexPath);
-            }
-        }
+        compareWithKnownSoftwares(run.document[u"softwares"].toArray(), QStringLiteral("Tools/"));
         QCOMPARE(toStringList(run.document[u"packs"]), knownPacks);
         QCOMPARE(run.document[u"updateSetupName"].toString(), knownUpdate);
     }

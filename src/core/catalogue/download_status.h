@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QString>
-
 namespace torvane {
 
+// Where a software stands in the download batches of the current catalogue.
 enum class DownloadStatus { NotStarted, InProgress, Ended, Error };
-
-// "DownloadStatus.NotStarted", ...
-QString downloadStatusText(DownloadStatus status);
 
 } // namespace torvane

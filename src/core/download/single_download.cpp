@@ -77,10 +77,6 @@ std::exception_ptr fileError(const QString& what, const PartFile& file) {
 
 } // namespace
 
-void SingleDownload::DeleteLater::operator()(QObject* object) const {
-    object->deleteLater();
-}
-
 SingleDownload::SingleDownload(QNetworkAccessManager& network, ProgressCallback onProgress,
                                QString filePath, QUrl uri, NetworkSettings settings)
     : m_network(network)
@@ -99,7 +95,7 @@ QCoro::Task<qint64> SingleDownload::retrieveLength() {
     }
     QUrl url = m_uri;
     for (int followed = 0;; ++followed) {
-        const std::unique_ptr<QNetworkReply, DeleteLater> reply(m_network.head(requestFor(url)));
+        const LaterDeleted<QNetworkReply> reply(m_network.head(requestFor(url)));
         const auto* watch = new ReplyWatch(reply.get(), m_settings.inactivityTimeout);
         QCoro::Task<bool> finishing = qCoro(reply.get()).waitForFinished();
         co_await finishing;

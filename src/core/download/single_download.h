@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/completion.h"
+#include "net/delete_later.h"
 #include "net/network_settings.h"
 
 #include <QObject>
@@ -83,10 +84,6 @@ public:
     void cancelBeforeStart();
 
 private:
-    struct DeleteLater {
-        void operator()(QObject* object) const;
-    };
-
     void sendRequest(const QUrl& url);
     bool followRedirect();
     void onMetaDataChanged();
@@ -111,7 +108,7 @@ private:
     int m_redirects = 0;
     bool m_startCalled = false;
     bool m_hasResponse = false;
-    std::unique_ptr<QNetworkReply, DeleteLater> m_response;
+    LaterDeleted<QNetworkReply> m_response;
     ReplyWatch* m_watch = nullptr;
     std::unique_ptr<PartFile> m_file;
     Completion m_responseArrival;

@@ -1,5 +1,6 @@
 #include "net/index_client.h"
 
+#include "net/delete_later.h"
 #include "net/errors.h"
 #include "net/network_error.h"
 #include "net/reply_watch.h"
@@ -13,20 +14,12 @@
 
 namespace torvane {
 
-namespace {
-
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-
-} // namespace
-
 IndexClient::IndexClient(QNetworkAccessManager& manager, NetworkSettings settings)
     : m_manager(manager)
     , m_settings(settings) {}
 
 QCoro::Task<QString> IndexClient::getText(QUrl url) {
-    const std::unique_ptr<QNetworkReply, DeleteLater> reply(m_manager.get(QNetworkRequest(url)));
+    const LaterDeleted<QNetworkReply> reply(m_manager.get(QNetworkRequest(url)));
     const auto* watch =
         new ReplyWatch(reply.get(), m_settings.inactivityTimeout, m_settings.maxTextBytes);
     co_await qCoro(reply.get()).waitForFinished();

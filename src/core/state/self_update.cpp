@@ -1,6 +1,7 @@
 #include "download/minisign_signature.h"
 #include "download/single_download.h"
 #include "net/errors.h"
+#include "net/network_error.h"
 #include "platform/command_runner.h"
 #include "platform/temporary_folder.h"
 #include "state/dialogs.h"
@@ -19,15 +20,7 @@ namespace {
 
 // What the dialog says of a failure: the lost connection, or the failure's own text.
 QString statusFor(const std::exception_ptr& error, Language language) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const SocketError&) {
-        return texts::connectionLost.get(language);
-    } catch (const HttpProtocolError&) {
-        return texts::connectionLost.get(language);
-    } catch (...) {
-        return errorText(error);
-    }
+    return errorIsNetworkError(error) ? texts::connectionLost.get(language) : errorText(error);
 }
 
 // Stops a transfer the user left; a transfer without response has nothing to stop.
