@@ -1,45 +1,78 @@
 #include "download/part_file.h"
 
-#include <QFile>
+#include "platform/replace_file.h"
 
-#include <filesystem>
-#include <system_error>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace torvane {
 
+namespace {
+
+// Tries a few names, in case another download (or an earlier, killed one) holds one.
+constexpr int nameAttempts = 16;
+
+QString partFileName(const QString& folder) {
+    return folder + QStringLiteral("/torvane-%1.part")
+                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
 PartFile::PartFile(QString targetPath)
-    : m_targetPath(std::move(targetPath))
-    , m_file(m_targetPath + QStringLiteral(".XXXXXX.part")) {}
+    : m_targetPath(std::move(targetPath)) {}
+
+PartFile::~PartFile() {
+    if (m_created && !m_committed) {
+        m_file.close();
+        m_file.remove();
+    }
+}
 
 bool PartFile::open() {
-    return m_file.open();
+    const QString folder = QFileInfo(m_targetPath).path();
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        m_file.setFileName(partFileName(folder));
+        // Unbuffered: the chunks are large already, and a write that fails reports its own errno.
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            m_created = true;
+            return true;
+        }
+        if (!QFileInfo::exists(m_file.fileName())) {
+            return fail(m_file.errorString());
+        }
+    }
+    return fail(m_file.errorString());
 }
 
 bool PartFile::write(const QByteArray& bytes) {
-    return m_file.write(bytes) == bytes.size();
+    for (qint64 written = 0; written < bytes.size();) {
+        // A write cut short by a full disk reports no error; the next one fails with the
+        // system's reason.
+        const qint64 n = m_file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            return fail(m_file.errorString());
+        }
+        written += n;
+    }
+    return true;
 }
 
 bool PartFile::commit() {
-    if (!m_file.flush()) {
-        return false;
-    }
     m_file.close();
     if (m_file.error() != QFileDevice::NoError) {
-        return false;
+        return fail(m_file.errorString());
     }
-    // The temporary file is private to its owner; a setup is an ordinary file.
-    m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::error_code error;
-    // Replaces an existing target in one step, on Windows as elsewhere.
-    std::filesystem::rename(std::filesystem::path(m_file.fileName().toStdU16String()),
-                            std::filesystem::path(m_targetPath.toStdU16String()), error);
-    if (error) {
-        m_error = QString::fromStdString(error.message());
-        return false;
+    if (const std::optional<QString> refusal = replaceFile(m_file.fileName(), m_targetPath)) {
+        return fail(*refusal);
     }
-    m_file.setAutoRemove(false);
+    m_committed = true;
     return true;
+}
+
+bool PartFile::fail(const QString& reason) {
+    m_error = reason;
+    return false;
 }
 
 } // namespace torvane

@@ -1,21 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
-#include <QTemporaryFile>
 
 namespace torvane {
 
-// A file written beside its target under a temporary name and renamed over the target only once
-// complete, so a failed, aborted or killed transfer never leaves a truncated file under the
-// target's name, nor harms an earlier file of that name. Unlike QSaveFile it does not sync the
-// disk before the rename: a setup lost to a power cut is downloaded again, and the sync cost a
-// third of the throughput of large downloads.
+// A file written beside its target under a short temporary name of its own and renamed over the
+// target only once complete, so a failed, aborted or killed transfer never leaves a truncated file
+// under the target's name, nor harms an earlier file of that name. The temporary name does not
+// grow with the target's, so a target name near the system's limit fails with the system's own
+// reason when it is put in place. Unlike QSaveFile it does not sync the disk before the rename: a
+// setup lost to a power cut is downloaded again, and the sync cost a third of the throughput of
+// large downloads.
 class PartFile {
 public:
     explicit PartFile(QString targetPath);
     // Removes the temporary file unless committed.
-    ~PartFile() = default;
+    ~PartFile();
 
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
@@ -26,11 +28,16 @@ public:
     bool commit();
 
     const QString& fileName() const { return m_targetPath; }
-    QString errorString() const { return m_error.isEmpty() ? m_file.errorString() : m_error; }
+    // Why the last operation failed, in the system's words.
+    const QString& errorString() const { return m_error; }
 
 private:
+    bool fail(const QString& reason);
+
     QString m_targetPath;
-    QTemporaryFile m_file;
+    QFile m_file;
+    bool m_created = false;
+    bool m_committed = false;
     QString m_error;
 };
 
