@@ -132,6 +132,20 @@ private Q_SLOTS:
              fileSize / 2,
              1,
              size / static_cast<double>(fileSize / 2)},
+            {"chunked",
+             QStringLiteral("setup.exe"),
+             {Fault{.method = "GET", .chunked = true}},
+             fileSize,
+             1,
+             1.0},
+            // The probe is a floor, not a ceiling, for a body of no announced length.
+            {"HEAD shorter than a GET of no length",
+             QStringLiteral("setup.exe"),
+             {Fault{.method = "HEAD", .contentLength = fileSize / 2},
+              Fault{.method = "GET", .noContentLength = true}},
+             fileSize / 2,
+             1,
+             size / static_cast<double>(fileSize / 2)},
         };
         const QByteArray expected = generatedBytes(fileSize);
 
@@ -212,6 +226,19 @@ private Q_SLOTS:
              0},
             {"dropped mid-body",
              {Fault{.method = "GET", .dropAfterBytes = 200'000}},
+             false,
+             false,
+             Kind::HttpProtocol,
+             0},
+            // Without an announced length, only the probed one tells a cut body from a whole one.
+            {"dropped mid-body, no length announced",
+             {Fault{.method = "GET", .noContentLength = true, .dropAfterBytes = 200'000}},
+             false,
+             false,
+             Kind::HttpProtocol,
+             0},
+            {"dropped mid-body, chunked",
+             {Fault{.method = "GET", .chunked = true, .dropAfterBytes = 200'000}},
              false,
              false,
              Kind::HttpProtocol,
@@ -300,8 +327,36 @@ private Q_SLOTS:
             completed = outcomeOf(refusedWrites);
         }
         QVERIFY2(completed.failedWith<FileSystemError>(), qPrintable(errorText(completed.error)));
+        // The system's own reason, not a generic one.
+        QVERIFY2(errorText(completed.error).endsWith(QStringLiteral(": File too large")),
+                 qPrintable(errorText(completed.error)));
         QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("setup.exe")});
         QCOMPARE(readFile(target), earlierContent);
+    }
+
+    // The temporary file's name does not grow with the setup's: a name at the system's limit (255
+    // bytes) is stored, one past it fails with the system's reason and leaves nothing behind.
+    void namesNearTheSystemsLimit() {
+        TestHttpServer server;
+        server.setGeneratedFile(QStringLiteral("setup.exe"), 100'000);
+        const QUrl url = server.baseUrl().resolved(QUrl(QStringLiteral("setup.exe")));
+        for (const int length : {244, 255, 256}) {
+            QTemporaryDir dir;
+            const QString name = QString(length - 4, u'n') + QStringLiteral(".exe");
+            SingleDownload job(*m_network, {}, dir.filePath(name), url);
+            QVERIFY(runTask(job.start()).value);
+            const auto completed = outcomeOf(job);
+            if (length <= 255) {
+                QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
+                QCOMPARE(folderEntries(dir.path()), QStringList{name});
+            } else {
+                QVERIFY(completed.failedWith<FileSystemError>());
+                QVERIFY2(
+                    errorText(completed.error).endsWith(QStringLiteral(": File name too long")),
+                    qPrintable(errorText(completed.error)));
+                QCOMPARE(folderEntries(dir.path()), QStringList{});
+            }
+        }
     }
 
     // An abort while the body streams: from the progress callback, as a cancel button pressed

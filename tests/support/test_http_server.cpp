@@ -112,7 +112,9 @@ private:
         m_length = m_method == "HEAD" ? 0 : m_resource.size();
         const qint64 announced = m_fault.contentLength.value_or(m_resource.size());
         QByteArray extra;
-        if (m_fault.noContentLength) {
+        if (m_fault.chunked) {
+            extra = "Transfer-Encoding: chunked\r\n";
+        } else if (m_fault.noContentLength) {
             extra = "Connection: close\r\n";
         } else {
             extra = "Content-Length: " + QByteArray::number(announced) + "\r\n";
@@ -141,7 +143,11 @@ private:
         const qint64 end = std::min(m_length, limit);
         if (m_sent < end) {
             const qint64 n = std::min(chunkSize, end - m_sent);
-            m_socket->write(slice(m_sent, n));
+            if (m_fault.chunked) {
+                m_socket->write(QByteArray::number(n, 16) + "\r\n" + slice(m_sent, n) + "\r\n");
+            } else {
+                m_socket->write(slice(m_sent, n));
+            }
             m_sent += n;
             return;
         }
@@ -159,6 +165,9 @@ private:
 
     void finishAnswer() {
         m_answering = false;
+        if (m_fault.chunked && m_method != "HEAD") {
+            m_socket->write("0\r\n\r\n");
+        }
         if (m_fault.noContentLength) {
             m_socket->disconnectFromHost();
             return;

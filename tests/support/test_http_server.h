@@ -21,6 +21,7 @@ public:
         QByteArray method = {};
         int status = 0;               // answer this status instead of the resource
         bool noContentLength = false; // body delimited by closing the connection
+        bool chunked = false;         // body sent with Transfer-Encoding: chunked, no length
         int delayMs = 0;              // wait before answering
         qint64 stallAfterBytes = -1;  // send the headers and this many bytes, then stop
         qint64 dropAfterBytes = -1;   // send the headers and this many bytes, then close

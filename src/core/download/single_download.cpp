@@ -246,12 +246,16 @@ void SingleDownload::onFinished() {
         return;
     }
     // Qt may resend a request whose connection broke mid-body and then report success for a body
-    // that is cut short; only the announced length tells.
-    if (m_announcedLength != unknownLength && m_receivedLength != m_announcedLength) {
+    // that is cut short, and a body of no announced length (chunked or ended by closing the
+    // connection) ends the same way whole or cut. The GET's announced length tells; failing that,
+    // the probed one, which a longer body may exceed.
+    const bool announced = m_announcedLength != unknownLength;
+    const qint64 expected = announced ? m_announcedLength : m_contentLength;
+    if (announced ? m_receivedLength != expected : m_receivedLength < expected) {
         onError(std::make_exception_ptr(
             HttpProtocolError(QStringLiteral("Connection closed after %1 of %2 bytes (%3)")
                                   .arg(m_receivedLength)
-                                  .arg(m_announcedLength)
+                                  .arg(expected)
                                   .arg(m_uri.toDisplayString()))));
         return;
     }

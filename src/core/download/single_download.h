@@ -25,8 +25,8 @@ class ReplyWatch;
 //
 // Calling order: construct, optionally retrieveLength(), start() once, then wait on
 // completion(); abort() at any time once the response has arrived. The body goes to a temporary
-// file beside `filePath` that replaces it only once the body is complete, so a failed or aborted
-// transfer leaves an earlier file of that name untouched and no partial file behind.
+// file in the folder of `filePath` that replaces it only once the body is complete, so a failed
+// or aborted transfer leaves an earlier file of that name untouched and no partial file behind.
 //
 // Keep the job alive until its completion has ended (the download manager does so for the jobs
 // it runs); a job destroyed earlier stops its transfer and leaves its waiters waiting.
@@ -69,9 +69,9 @@ public:
     QCoro::Task<void> start();
 
     // Returns when the file has been written completely and put in place; throws the transfer's
-    // error (a body that ends short of the length its response announced is an
-    // HttpProtocolError), or CancelException after an abort. This is the only signal of the job's
-    // end, and it ends exactly once.
+    // error (a body that ends short of the length its response announced, or of the probed length
+    // when the response announced none, is an HttpProtocolError), or CancelException after an
+    // abort. This is the only signal of the job's end, and it ends exactly once.
     QCoro::Task<void> completion() { return m_completer.wait(); }
 
     // Stops the transfer, removes the partial file and fails the completion with
