@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace torvane;
@@ -21,69 +22,173 @@ QString setupPath(const QString& name) {
     return QStringLiteral("Setup_%1_1.0.exe").arg(name);
 }
 
+// Windows takes names that differ only by case for one file.
+#ifdef Q_OS_WIN
+constexpr bool caseInsensitiveNames = true;
+#else
+constexpr bool caseInsensitiveNames = false;
+#endif
+
 } // namespace
 
 class TestDownloadRun : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Successes, an HTTP error and a dropped transfer in one batch: each software ends once, the
-    // failures get their dialogs, the end dialog lists everything.
+    // Failures of every kind in one batch, beside successes: names that cannot be stored (the
+    // first and the last software, which fail before any wait), two 404s, a 500 and a dropped
+    // transfer. Every software is counted before any ends, handled once, and listed once in the
+    // one end dialog.
     void batchWithSuccessesAndFailures() {
         StateFixture f;
-        f.serveSetups({"Good", "Missing", "Dropped", "Also good"});
+        const QStringList versioned{"Good", "Missing", "Gone", "Broken", "Dropped", "Also good"};
+        QStringList links{"Resources/", "NUL.exe", "COM1.txt"};
+        for (const QString& name : versioned) {
+            f.server.setGeneratedFile(setupPath(name), 100'000);
+            links << setupPath(name).replace(u' ', QStringLiteral("%20"));
+        }
+        f.server.setListing({}, links);
+        f.server.setListing("Resources/", {"packs.csv"});
+        f.server.setFile("Resources/packs.csv", "S;Base\nNUL.exe [unversioned];x\nGood;x\n"
+                                                "Missing;x\nGone;x\nBroken;x\nDropped;x\n"
+                                                "Also good;x\nCOM1.txt [unversioned];x\n");
         f.server.setFault(setupPath("Missing"), Fault{.method = "GET", .status = 404});
+        f.server.setFault(setupPath("Gone"), Fault{.status = 404});
+        f.server.setFault(setupPath("Broken"), Fault{.method = "GET", .status = 500});
         f.server.setFault(setupPath("Dropped"), Fault{.method = "GET", .dropAfterBytes = 5000});
         QVERIFY(f.refresh());
         f.activateAllPacks();
+        QSignalSpy failed(f.state.get(), &MyHomePageState::softwareFailed);
+        QSignalSpy runEnded(f.state.get(), &MyHomePageState::downloadRunEnded);
 
         runBatch(f);
 
-        QCOMPARE(f.software("Good")->status, DownloadStatus::Ended);
-        QCOMPARE(f.software("Also good")->status, DownloadStatus::Ended);
-        QCOMPARE(f.software("Missing")->status, DownloadStatus::Error);
-        QCOMPARE(f.software("Dropped")->status, DownloadStatus::Error);
-        QCOMPARE(f.software("Good")->progress.value(), 1.0);
-        QCOMPARE(QFileInfo(f.storedFile("Good")).size(), 100'000);
-        QCOMPARE(QFileInfo(f.storedFile("Also good")).size(), 100'000);
-        QVERIFY(!QFileInfo::exists(f.storedFile("Missing")));
-        QVERIFY(!QFileInfo::exists(f.storedFile("Dropped")));
-        QCOMPARE(QDir(*f.state->downloadDirectory).entryList(QDir::Files).size(), 2);
+        const QStringList failures{"NUL.exe", "Missing", "Gone", "Broken", "Dropped", "COM1.txt"};
+        for (const QString& name : failures) {
+            QCOMPARE(f.software(name)->status, DownloadStatus::Error);
+        }
+        for (const char* name : {"Good", "Also good"}) {
+            QCOMPARE(f.software(QString::fromUtf8(name))->status, DownloadStatus::Ended);
+            QCOMPARE(f.software(QString::fromUtf8(name))->progress.value(), 1.0);
+            QCOMPARE(QFileInfo(f.storedFile(QString::fromUtf8(name))).size(), 100'000);
+        }
+        QCOMPARE(QDir(*f.state->downloadDirectory).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
+        // One end dialog, last, listing every software once.
         QStringList kinds = f.dialogs.kinds();
         QCOMPARE(kinds.takeLast(), QStringLiteral("download end"));
-        kinds.sort();
-        QCOMPARE(kinds, (QStringList{"connectivity", "simple error"}));
+        QVERIFY(!kinds.contains(QStringLiteral("download end")));
+        const QString end = f.dialogs.shown.last().text;
+        QStringList succeeded = end.section(QStringLiteral("; failed: "), 0, 0)
+                                    .section(QStringLiteral("succeeded: "), 1)
+                                    .split(QStringLiteral(", "));
+        QStringList endFailures =
+            end.section(QStringLiteral("; failed: "), 1).split(QStringLiteral(", "));
+        succeeded.sort();
+        endFailures.sort();
+        QCOMPARE(succeeded, (QStringList{"Also good", "Good"}));
+        QStringList expectedFailures = failures;
+        expectedFailures.sort();
+        QCOMPARE(endFailures, expectedFailures);
+        QCOMPARE(runEnded.size(), 1);
+        QVERIFY(f.state->succeededDownloads.isEmpty() && f.state->failedDownloads.isEmpty());
+
+        // Each failure once, with its reason; the connectivity dialog for the dropped transfer,
+        // the software error dialog for the others.
+        QCOMPARE(failed.size(), failures.size());
+        QHash<QString, QString> reasons;
+        for (const QList<QVariant>& emission : failed) {
+            reasons.insert(emission[0].toString(), emission[1].toString());
+        }
+        QVERIFY(reasons.value("NUL.exe").contains(QStringLiteral("cannot be stored")));
+        QVERIFY(reasons.value("Gone").startsWith(QStringLiteral("HTTP status 404")));
+        QVERIFY(reasons.value("Broken").startsWith(QStringLiteral("HTTP status 500")));
+        QCOMPARE(kinds.count(QStringLiteral("connectivity")), 1);
+        QCOMPARE(kinds.count(QStringLiteral("simple error")), 5);
         for (const auto& shown : f.dialogs.shown) {
-            if (shown.kind == u"simple error") {
-                QCOMPARE(shown.title, QStringLiteral("Error while downloading Missing"));
+            if (shown.title == u"Error while downloading Missing") {
                 QVERIFY2(shown.text.startsWith(QStringLiteral("Error: HTTP status 404")),
                          qPrintable(shown.text));
             } else if (shown.kind == u"connectivity") {
                 QCOMPARE(shown.title, QStringLiteral("Error while downloading softwares"));
             }
         }
-        const QString end = f.dialogs.shown.last().text;
-        QVERIFY2(end.contains(QStringLiteral("Good")) && end.contains(QStringLiteral("Also good")),
-                 qPrintable(end));
-        QVERIFY2(end.section(QStringLiteral("failed: "), 1).split(QStringLiteral(", ")).size() == 2,
-                 qPrintable(end));
-        QVERIFY(f.state->succeededDownloads.isEmpty() && f.state->failedDownloads.isEmpty());
         // A failed software keeps the progress it had reached.
         const double dropped = f.software("Dropped")->progress.value().value_or(-1);
         QVERIFY2(dropped > 0 && dropped < 1, qPrintable(QString::number(dropped)));
 
-        for (const char* name : {"Good", "Missing", "Dropped", "Also good"}) {
-            QCOMPARE(f.log.lines
-                         .filter(QStringLiteral("[INFO] End of downloading '%1'")
-                                     .arg(QString::fromUtf8(name)))
-                         .size(),
+        // Every software is queued before any ends, and ends once.
+        const QStringList log = f.log.lines;
+        const auto firstEnd = std::find_if(log.begin(), log.end(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("[INFO] End of downloading "));
+        });
+        QCOMPARE(std::count_if(log.begin(), firstEnd,
+                               [](const QString& line) {
+                                   return line.startsWith(
+                                       QStringLiteral("[INFO] Beggining of downloading "));
+                               }),
+                 8);
+        for (const QString& name : failures + QStringList{"Good", "Also good"}) {
+            QCOMPARE(log.filter(QStringLiteral("[INFO] End of downloading '%1'").arg(name)).size(),
                      1);
         }
         QCOMPARE(
-            f.log.lines.filter(QStringLiteral("[WARNING] Missing could not be downloaded. Error: "))
-                .size(),
+            log.filter(QStringLiteral("[WARNING] Missing could not be downloaded. Error: ")).size(),
             1);
+    }
+
+    // Two index paths that give one stored name (and on Windows, names that differ only by
+    // case): the first software of the catalogue keeps the name, the other fails and says whose
+    // it is, and the file holds the first one's bytes.
+    void twoSetupsCannotShareAStoredName_data() {
+        QTest::addColumn<QString>("firstPath");
+        QTest::addColumn<QString>("secondPath");
+        QTest::addColumn<bool>("clash");
+        QTest::newRow("a folder and its joined name") << "Tools/x.exe"
+                                                      << "Tools__x.exe" << true;
+        QTest::newRow("names that differ by case") << "x.exe"
+                                                   << "X.EXE" << caseInsensitiveNames;
+        QTest::newRow("different names") << "x.exe"
+                                         << "y.exe" << false;
+    }
+
+    void twoSetupsCannotShareAStoredName() {
+        QFETCH(QString, firstPath);
+        QFETCH(QString, secondPath);
+        QFETCH(bool, clash);
+        StateFixture f;
+        f.server.setListing({},
+                            {"Resources/", "Tools/", "Tools__x.exe", "x.exe", "X.EXE", "y.exe"});
+        f.server.setListing("Tools/", {"x.exe"});
+        f.server.setListing("Resources/", {"packs.csv"});
+        f.server.setFile(firstPath, "first");
+        f.server.setFile(secondPath, "second");
+        f.server.setFile("Resources/packs.csv",
+                         QStringLiteral("S;Base\n%1 [unversioned];x\n%2 [unversioned];x\n")
+                             .arg(firstPath, secondPath)
+                             .toUtf8());
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+
+        runBatch(f);
+
+        QCOMPARE(f.software(firstPath)->status, DownloadStatus::Ended);
+        QCOMPARE(f.software(secondPath)->status,
+                 clash ? DownloadStatus::Error : DownloadStatus::Ended);
+        QFile stored(*f.state->downloadDirectory + storedFileName(firstPath));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), QByteArray("first"));
+        if (clash) {
+            QCOMPARE(f.dialogs.shown[0].title,
+                     QStringLiteral("Error while downloading ") + secondPath);
+            QVERIFY2(
+                f.dialogs.shown[0].text.contains(
+                    QStringLiteral("the setup of %1 is stored under the same name").arg(firstPath)),
+                qPrintable(f.dialogs.shown[0].text));
+            QCOMPARE(f.server.requestCount("GET", secondPath), 0);
+        }
+        QCOMPARE(f.dialogs.shown.last().text.contains(QStringLiteral("failed: ") + secondPath),
+                 clash);
     }
 
     void burstOfNetworkErrorsShowsOneDialog() {
@@ -237,23 +342,31 @@ private Q_SLOTS:
         QCOMPARE(thrown, refused);
     }
 
-    void refusedNameFailsItsSoftwareAndWritesNothing() {
+    // A batch whose every software fails before its first wait ends once, after the last one.
+    void refusedNamesFailTheirSoftwareAndWriteNothing() {
         StateFixture f;
-        f.server.setListing({}, {"Resources/", "NUL.exe"});
+        f.server.setListing({}, {"Resources/", "NUL.exe", "aux.txt"});
         f.server.setListing("Resources/", {"packs.csv"});
         f.server.setFile("NUL.exe", "MZ");
-        f.server.setFile("Resources/packs.csv", "S;Base\nNUL.exe [unversioned];x\n");
+        f.server.setFile("aux.txt", "text");
+        f.server.setFile("Resources/packs.csv",
+                         "S;Base\nNUL.exe [unversioned];x\naux.txt [unversioned];x\n");
         QVERIFY(f.refresh());
         f.activateAllPacks();
+        QSignalSpy runEnded(f.state.get(), &MyHomePageState::downloadRunEnded);
+        const int requestsBefore = f.server.totalRequests();
 
         runBatch(f);
 
-        QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "download end"}));
+        QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "simple error", "download end"}));
         QVERIFY2(f.dialogs.shown[0].text.contains(QStringLiteral("cannot be stored")),
                  qPrintable(f.dialogs.shown[0].text));
-        QCOMPARE(f.server.requestCount("HEAD", "NUL.exe") + f.server.requestCount("GET", "NUL.exe"),
-                 0);
-        QVERIFY(!QFileInfo::exists(*f.state->downloadDirectory + QStringLiteral("NUL.exe")));
+        QCOMPARE(f.dialogs.shown.last().text,
+                 QStringLiteral("succeeded: ; failed: NUL.exe, aux.txt"));
+        QCOMPARE(runEnded.size(), 1);
+        QCOMPARE(f.server.totalRequests(), requestsBefore);
+        QCOMPARE(QDir(*f.state->downloadDirectory).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{});
     }
 };
 

@@ -28,18 +28,24 @@ QCoro::Task<> MyHomePageState::download() {
         QCoro::Task<> shown = showErrorDetailsDialog(
             localized(texts::error), texts::errorWhileDownloadFolderCreation, folderFailure);
         co_await shown;
+        Q_EMIT downloadRunEnded();
         co_return;
     }
     if (!folderReady) {
         QCoro::Task<> shown = showSimpleErrorDialog(
             localized(texts::downloadCancelled), localized(texts::downloadCancelledSelectFolder));
         co_await shown;
+        Q_EMIT downloadRunEnded();
         co_return;
     }
 
+    // Every software of the batch is counted and marked before any of them starts: one that fails
+    // before its first wait (a name that cannot be stored) ends at once, and the batch must not
+    // look over when it does.
     const QStringList activePacks = getActivatedPacks();
-    const SoftwareList catalogue = softwares;
-    for (const std::shared_ptr<Software>& software : catalogue) {
+    StoredNameClaims storedNames;
+    QList<std::pair<std::shared_ptr<Software>, std::exception_ptr>> batch;
+    for (const std::shared_ptr<Software>& software : softwares) {
         if (!softwareShouldBeDownloaded(*software, activePacks)) {
             continue;
         }
@@ -47,19 +53,34 @@ QCoro::Task<> MyHomePageState::download() {
         software->progress.setValue(0.0);
         software->status = DownloadStatus::InProgress;
         pendingDownloads += 1;
-        runSoftwareDownload(software);
+        std::exception_ptr refusal;
+        try {
+            storedNames.claim(storedFileName(*software->indexPath), software->name);
+        } catch (const std::exception&) {
+            refusal = std::current_exception();
+        }
+        batch.append({software, refusal});
+    }
+    for (const auto& [software, refusal] : batch) {
+        runSoftwareDownload(software, refusal);
     }
     setState([] {});
     recomputeDownloadProgress();
+    if (batch.isEmpty()) {
+        Q_EMIT downloadRunEnded();
+    }
 }
 
-QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> software) {
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> transfer = downloadSoftware(software);
-        co_await transfer;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
+QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> software,
+                                                   std::exception_ptr refusal) {
+    std::exception_ptr failure = refusal;
+    if (!failure) {
+        try {
+            QCoro::Task<> transfer = downloadSoftware(software);
+            co_await transfer;
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+        }
     }
 
     if (!failure) {
@@ -74,15 +95,17 @@ QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> sof
 
     pendingDownloads -= 1;
     logger.info(QStringLiteral("End of downloading ") + software->toString());
-    if (pendingDownloads == 0) {
+    const bool batchEnded = pendingDownloads == 0;
+    if (batchEnded) {
         co_await showDownloadEndDialog();
     }
     setState([] {});
+    if (batchEnded) {
+        Q_EMIT downloadRunEnded();
+    }
 }
 
 QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> software) {
-    const QString fileName = storedFileName(software->indexPath.value_or(QString()));
-    checkStoredFileName(fileName);
     const QUrl url(indexLink + software->indexPath.value_or(QString()));
     if (!url.isValid()) {
         throw FormatError(
@@ -97,9 +120,8 @@ QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> softwa
             recomputeDownloadProgress();
         }
     };
-    auto job = std::make_shared<SingleDownload>(m_network, onProgress,
-                                                downloadDirectory.value_or(QString()) + fileName,
-                                                url, m_settings.network);
+    auto job = std::make_shared<SingleDownload>(m_network, onProgress, storedPath(*software), url,
+                                                m_settings.network);
     const qint64 length = co_await job->retrieveLength();
     // A server that announces no length leaves the length unknown, not negative.
     software->fileLength = length >= 0 ? std::optional<qint64>(length) : std::nullopt;

@@ -21,12 +21,16 @@ MyHomePageState::MyHomePageState(QNetworkAccessManager& network, Dialogs& dialog
 MyHomePageState::~MyHomePageState() = default;
 
 void MyHomePageState::initState() {
+    chooseDefaultDownloadDirectory();
+    refresh();
+}
+
+void MyHomePageState::chooseDefaultDownloadDirectory() {
     for (const QString& candidate : m_settings.downloadFolderCandidates) {
         if (QDir(candidate).exists()) {
             downloadDirectory = candidate + QStringLiteral("Setups/");
         }
     }
-    refresh();
 }
 
 void MyHomePageState::setState(const std::function<void()>& change) {

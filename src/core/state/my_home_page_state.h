@@ -41,6 +41,9 @@ public:
 
     // Picks the default download folder and starts the first refresh without waiting for it.
     void initState();
+    // The download folder of a new start: "Setups/" in the last of the candidate folders that
+    // exists, or none.
+    void chooseDefaultDownloadDirectory();
 
     // Applies a change the screen must show, then announces it.
     void setState(const std::function<void()>& change);
@@ -103,10 +106,15 @@ Q_SIGNALS:
     void closeRequested();
     // A software of the batch was not downloaded, and why ("Cancelled by user" when cancelled).
     void softwareFailed(const QString& name, const QString& reason);
+    // The run started by download() is over, once: every software it queued has been handled and
+    // the end dialog closed, or it queued none.
+    void downloadRunEnded();
 
 private:
     QCoro::Task<> downloadSoftware(std::shared_ptr<Software> software);
-    QCoro::Task<> runSoftwareDownload(std::shared_ptr<Software> software);
+    // Downloads one software of the batch and handles its outcome; `refusal` fails it at once.
+    QCoro::Task<> runSoftwareDownload(std::shared_ptr<Software> software,
+                                      std::exception_ptr refusal);
     QCoro::Task<> handleFailure(std::shared_ptr<Software> software, std::exception_ptr error);
     void recomputeDownloadProgress();
     QCoro::Task<> watchSelfUpdate(std::shared_ptr<SingleDownload> download,
