@@ -2,6 +2,7 @@
 
 #include "logging/log_line.h"
 #include "logging/logger.h"
+#include "text/control_characters.h"
 
 #include <cstdio>
 
@@ -11,7 +12,10 @@ void installLogSink() {
     Logger& root = Logger::root();
     root.setThreshold(LogLevel::all);
     root.subscribe([](const LogRecord& record) {
-        const QByteArray line = formatLogLine(record).toUtf8() + '\n';
+        // A record keeps its line breaks; other control characters from the index are shown, not
+        // played on the terminal.
+        const QByteArray line =
+            escapeControlCharacters(formatLogLine(record), u"\n\t").toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
     });

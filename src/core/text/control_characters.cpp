@@ -1,0 +1,27 @@
+#include "text/control_characters.h"
+
+namespace torvane {
+
+namespace {
+
+bool isControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
+
+} // namespace
+
+QString escapeControlCharacters(QStringView text, QStringView kept) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (isControl(c.unicode()) && !kept.contains(c)) {
+            escaped += QStringLiteral("\\x") +
+                       QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace torvane
