@@ -4,10 +4,11 @@
 #include "catalogue_json.h"
 #include "catalogue_table.h"
 #include "console.h"
+#include "console_dialogs.h"
 #include "exit_codes.h"
 #include "logging/logger.h"
-#include "net/errors.h"
 #include "net/index_client.h"
+#include "state/refresh_failure.h"
 
 #include <QJsonDocument>
 
@@ -16,6 +17,7 @@ namespace torvane::cli {
 QCoro::Task<int> runCatalogue(QNetworkAccessManager& manager, CatalogueOptions options) {
     const Logger logger(QStringLiteral("Torvane"));
     IndexClient client(manager);
+    std::exception_ptr refreshFailure;
     try {
         QCoro::Task<Catalogue> reading = readCatalogue(client, options.indexLink, logger);
         const Catalogue catalogue = co_await reading;
@@ -26,10 +28,12 @@ QCoro::Task<int> runCatalogue(QNetworkAccessManager& manager, CatalogueOptions o
         }
         co_return success;
     } catch (const std::exception&) {
-        const QString text = errorText(std::current_exception());
-        logger.warning(QStringLiteral("Error while refreshing: ") + text);
-        printErrorLine(text);
+        refreshFailure = std::current_exception();
     }
+    // Said as every command that reads the catalogue says it.
+    ConsoleDialogs dialogs(systemLanguage());
+    QCoro::Task<> reporting = reportRefreshFailure(dialogs, logger, refreshFailure);
+    co_await reporting;
     co_return failure;
 }
 

@@ -1,30 +1,38 @@
 #include "catalogue_table.h"
 
 #include "catalogue/catalogue_reader.h"
+#include "not_found_text.h"
+#include "text/control_characters.h"
 
 namespace torvane::cli {
 
 QString catalogueToTable(const Catalogue& catalogue) {
-    const QString notFound = QStringLiteral("(not found on the index)");
-    qsizetype nameWidth = 8;
-    qsizetype pathWidth = 5;
+    struct Row {
+        QString name;
+        QString path;
+        QString packs;
+    };
+    // Names, paths and packs come from the index: shown escaped, they cannot act on a terminal.
+    QList<Row> rows{{QStringLiteral("SOFTWARE"), QStringLiteral("SETUP"), QStringLiteral("PACKS")}};
+    const QString notFound = u'(' + notFoundText + u')';
     for (const auto& software : catalogue.packsFile.softwares) {
-        nameWidth = std::max(nameWidth, software->name.size());
-        pathWidth = std::max(pathWidth, software->indexPath.value_or(notFound).size());
+        rows.append({escapeControlCharacters(software->name),
+                     escapeControlCharacters(software->indexPath.value_or(notFound)),
+                     escapeControlCharacters(software->packs.join(QStringLiteral(", ")))});
+    }
+    qsizetype nameWidth = 0;
+    qsizetype pathWidth = 0;
+    for (const Row& row : rows) {
+        nameWidth = std::max(nameWidth, row.name.size());
+        pathWidth = std::max(pathWidth, row.path.size());
     }
 
-    const auto row = [&](const QString& name, const QString& path, const QString& packs) {
-        return (name.leftJustified(nameWidth) + QStringLiteral("  ") +
-                path.leftJustified(pathWidth) + QStringLiteral("  ") + packs)
-                   .trimmed() +
-               QLatin1Char('\n');
-    };
-
-    QString text =
-        row(QStringLiteral("SOFTWARE"), QStringLiteral("SETUP"), QStringLiteral("PACKS"));
-    for (const auto& software : catalogue.packsFile.softwares) {
-        text += row(software->name, software->indexPath.value_or(notFound),
-                    software->packs.join(QStringLiteral(", ")));
+    QString text;
+    for (const Row& row : rows) {
+        text += (row.name.leftJustified(nameWidth) + QStringLiteral("  ") +
+                 row.path.leftJustified(pathWidth) + QStringLiteral("  ") + row.packs)
+                    .trimmed() +
+                QLatin1Char('\n');
     }
     text += QStringLiteral("\n%1 software, %2 found on the index\n")
                 .arg(catalogue.packsFile.softwares.size())
@@ -32,11 +40,14 @@ QString catalogueToTable(const Catalogue& catalogue) {
                                    catalogue.packsFile.softwares.end(),
                                    [](const auto& s) { return s->indexPath.has_value(); }));
     text += QStringLiteral("Packs: ") +
-            (catalogue.packs.isEmpty() ? QStringLiteral("none")
-                                       : catalogue.packs.join(QStringLiteral(", "))) +
+            (catalogue.packs.isEmpty()
+                 ? QStringLiteral("none")
+                 : escapeControlCharacters(catalogue.packs.join(QStringLiteral(", ")))) +
             QLatin1Char('\n');
-    text += QStringLiteral("Update: ") +
-            catalogue.update.updateSetupName.value_or(QStringLiteral("none")) + QLatin1Char('\n');
+    text +=
+        QStringLiteral("Update: ") +
+        escapeControlCharacters(catalogue.update.updateSetupName.value_or(QStringLiteral("none"))) +
+        QLatin1Char('\n');
     return text;
 }
 

@@ -9,9 +9,10 @@ CliSession::CliSession(QNetworkAccessManager& network, const QString& indexLink)
 }
 
 QCoro::Task<bool> CliSession::refresh() {
+    const int errorsBefore = dialogs.errorsShown();
     QCoro::Task<> refreshing = state->refresh();
     co_await refreshing;
-    co_return !dialogs.failureShown();
+    co_return dialogs.errorsShown() == errorsBefore;
 }
 
 } // namespace torvane::cli

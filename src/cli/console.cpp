@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include "text/control_characters.h"
 #include "text/localized_texts.h"
 
 #include <cstdio>
@@ -26,8 +27,8 @@ void printErr(const QString& text) {
 
 void printErrorLine(const QString& errorText) {
     const Language language = systemLanguage();
-    printErr(texts::error.get(language) + texts::colon.get(language) + errorText +
-             QLatin1Char('\n'));
+    printErr(texts::error.get(language) + texts::colon.get(language) +
+             escapeControlCharacters(errorText) + QLatin1Char('\n'));
 }
 
 } // namespace torvane::cli

@@ -9,7 +9,8 @@ namespace torvane::cli {
 void printOut(const QString& text);
 void printErr(const QString& text);
 
-// "Error: " + the text, in the user's language, on standard error.
+// "Error: " + the text (its control characters escaped), in the user's language, on standard
+// error.
 void printErrorLine(const QString& errorText);
 
 } // namespace torvane::cli

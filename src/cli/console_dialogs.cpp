@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "state/self_update_model.h"
+#include "text/control_characters.h"
 #include "text/localized_texts.h"
 
 #include <qcoro/qcorosignal.h>
@@ -12,19 +13,23 @@ ConsoleDialogs::ConsoleDialogs(Language language)
     : m_language(language) {}
 
 QCoro::Task<> ConsoleDialogs::showSimpleError(Text title, Text text) {
-    printErr(title(m_language) + QStringLiteral(": ") + text(m_language) + u'\n');
+    ++m_errorsShown;
+    printErr(escapeControlCharacters(title(m_language) + QStringLiteral(": ") + text(m_language),
+                                     u"\n") +
+             u'\n');
     co_return;
 }
 
 QCoro::Task<> ConsoleDialogs::showConnectivity(Text title, QString errorMessage) {
-    m_failureShown = true;
-    printErr(title(m_language) + u'\n' + texts::pcNotConnectedToInternet.get(m_language) + u'\n');
+    ++m_errorsShown;
+    printErr(escapeControlCharacters(title(m_language)) + u'\n' +
+             texts::pcNotConnectedToInternet.get(m_language) + u'\n');
     printErrorLine(errorMessage);
     co_return;
 }
 
 QCoro::Task<> ConsoleDialogs::showRefreshError(QString errorMessage) {
-    m_failureShown = true;
+    ++m_errorsShown;
     printErrorLine(errorMessage);
     co_return;
 }

@@ -10,8 +10,9 @@ class ConsoleDialogs : public Dialogs {
 public:
     explicit ConsoleDialogs(Language language);
 
-    // A refresh error or a connectivity failure was shown.
-    bool failureShown() const { return m_failureShown; }
+    // How many error dialogs (simple, connectivity, refresh) have been shown: a flow that shows
+    // one has failed, at least in part.
+    int errorsShown() const { return m_errorsShown; }
     // The lists of the last download end dialog.
     const QStringList& succeeded() const { return m_succeeded; }
     const QStringList& failed() const { return m_failed; }
@@ -28,7 +29,7 @@ public:
 
 private:
     Language m_language;
-    bool m_failureShown = false;
+    int m_errorsShown = 0;
     QStringList m_succeeded;
     QStringList m_failed;
 };

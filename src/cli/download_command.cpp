@@ -4,17 +4,19 @@
 #include "cli_session.h"
 #include "close_matches.h"
 #include "console.h"
+#include "download/completion.h"
 #include "download/single_download.h"
 #include "exit_codes.h"
 #include "interrupt_watcher.h"
+#include "not_found_text.h"
 #include "progress_printer.h"
+#include "text/control_characters.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <qcoro/qcorosignal.h>
 
 namespace torvane::cli {
 
@@ -22,9 +24,11 @@ namespace {
 
 int unknownName(const QString& kind, const QString& name, const QStringList& known) {
     const QStringList matches = closeMatches(name, known);
-    QString message = QStringLiteral("torvane-cli: unknown %1 '%2'").arg(kind, name);
+    QString message =
+        QStringLiteral("torvane-cli: unknown %1 '%2'").arg(kind, escapeControlCharacters(name));
     if (!matches.isEmpty()) {
-        message += QStringLiteral("; did you mean: ") + matches.join(QStringLiteral(", "));
+        message += QStringLiteral("; did you mean: ") +
+                   escapeControlCharacters(matches.join(QStringLiteral(", ")));
     }
     printErr(message + u'\n');
     return usageError;
@@ -102,6 +106,8 @@ int applyChoices(MyHomePageState& state, const DownloadOptions& options) {
 QCoro::Task<int> runDownload(QNetworkAccessManager& network, DownloadOptions options) {
     CliSession session(network, options.indexLink);
     MyHomePageState& state = *session.state;
+    // The folder the window would start with.
+    state.chooseDefaultDownloadDirectory();
     QCoro::Task<bool> refreshing = session.refresh();
     if (!co_await refreshing) {
         co_return failure;
@@ -118,6 +124,14 @@ QCoro::Task<int> runDownload(QNetworkAccessManager& network, DownloadOptions opt
         co_return usageError;
     }
 
+    // A software asked for by name and not on the index is not downloaded, and the user is told.
+    QList<std::pair<QString, QString>> failures;
+    for (const auto& software : state.softwares) {
+        if (software->manuallySelected && !software->indexPath) {
+            failures.append({software->name, notFoundText});
+        }
+    }
+
     QStringList skipped;
     if (options.skipExisting) {
         const QStringList active = state.getActivatedPacks();
@@ -131,11 +145,14 @@ QCoro::Task<int> runDownload(QNetworkAccessManager& network, DownloadOptions opt
                 // Downloaded and present: the batch leaves it out.
                 software->status = DownloadStatus::Ended;
                 skipped << software->name;
+                if (!options.json) {
+                    printOut(QStringLiteral("Already there: %1\n")
+                                 .arg(escapeControlCharacters(software->name)));
+                }
             }
         }
     }
 
-    QList<std::pair<QString, QString>> failures;
     QObject::connect(&state, &MyHomePageState::softwareFailed, &state,
                      [&failures](const QString& name, const QString& reason) {
                          failures.append({name, reason});
@@ -150,13 +167,16 @@ QCoro::Task<int> runDownload(QNetworkAccessManager& network, DownloadOptions opt
         progress.emplace(state);
     }
 
+    // The run says once that it is over; the completion holds that news until it is awaited, even
+    // when the run ends before download() returns.
+    Completion runEnd;
+    QObject::connect(&state, &MyHomePageState::downloadRunEnded, &runEnd,
+                     [&runEnd] { runEnd.fulfil(); });
+    const int errorsBefore = session.dialogs.errorsShown();
     QCoro::Task<> starting = state.download();
     co_await starting;
-    while (state.pendingDownloads != 0) {
-        co_await qCoro(&state, &MyHomePageState::changed);
-    }
-    const bool folderRefused =
-        state.downloadDirectory && !QFileInfo(*state.downloadDirectory).isDir();
+    QCoro::Task<> ending = runEnd.wait();
+    co_await ending;
     progress.reset();
 
     const QStringList& downloaded = session.dialogs.succeeded();
@@ -165,19 +185,22 @@ QCoro::Task<int> runDownload(QNetworkAccessManager& network, DownloadOptions opt
     } else {
         printOut(QStringLiteral("\nDownloaded (%1):\n").arg(downloaded.size()));
         for (const QString& name : downloaded) {
-            printOut(QStringLiteral("  %1\n").arg(name));
+            printOut(QStringLiteral("  %1\n").arg(escapeControlCharacters(name)));
         }
         printOut(QStringLiteral("Not downloaded (%1):\n").arg(failures.size()));
         for (const auto& [name, reason] : failures) {
-            printOut(QStringLiteral("  %1: %2\n").arg(name, reason));
+            printOut(QStringLiteral("  %1: %2\n")
+                         .arg(escapeControlCharacters(name), escapeControlCharacters(reason)));
         }
         if (!skipped.isEmpty()) {
             printOut(QStringLiteral("Already there (%1): %2\n")
                          .arg(skipped.size())
-                         .arg(skipped.join(QStringLiteral(", "))));
+                         .arg(escapeControlCharacters(skipped.join(QStringLiteral(", ")))));
         }
     }
-    co_return failures.isEmpty() && !folderRefused ? success : somethingFailed;
+    // An error shown outside the list (the folder could not be made) fails the command too.
+    const bool clean = failures.isEmpty() && session.dialogs.errorsShown() == errorsBefore;
+    co_return clean ? success : somethingFailed;
 }
 
 } // namespace torvane::cli

@@ -6,15 +6,13 @@
 #include "net/errors.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace torvane::cli {
 
 QCoro::Task<int> runInstallAll(QNetworkAccessManager& network, QString indexLink, QString folder) {
     CliSession session(network, indexLink);
     MyHomePageState& state = *session.state;
-    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
-    state.downloadDirectory = path + u'/';
+    state.downloadDirectory = QDir::cleanPath(QDir::current().absoluteFilePath(folder)) + u'/';
     try {
         QCoro::Task<> installing = state.installAll();
         co_await installing;
@@ -22,8 +20,8 @@ QCoro::Task<int> runInstallAll(QNetworkAccessManager& network, QString indexLink
         printErrorLine(errorText(std::current_exception()));
         co_return somethingFailed;
     }
-    co_return QFileInfo::exists(path + QStringLiteral("/install_all.bat")) ? success
-                                                                           : somethingFailed;
+    // The flow tells its failures (a script that cannot be written) in an error dialog.
+    co_return session.dialogs.errorsShown() == 0 ? success : somethingFailed;
 }
 
 } // namespace torvane::cli

@@ -3,6 +3,7 @@
 #include "catalogue/software.h"
 #include "console.h"
 #include "state/my_home_page_state.h"
+#include "text/control_characters.h"
 
 #include <cstdio>
 
@@ -31,9 +32,15 @@ ProgressPrinter::ProgressPrinter(MyHomePageState& state)
     connect(&state, &MyHomePageState::softwareFailed, this,
             [this](const QString& name, const QString& reason) {
                 if (!m_live) {
-                    printOut(QStringLiteral("Not downloaded: %1 (%2)\n").arg(name, reason));
+                    printOut(
+                        QStringLiteral("Not downloaded: %1 (%2)\n")
+                            .arg(escapeControlCharacters(name), escapeControlCharacters(reason)));
                 }
             });
+    // Only what the batch changes is told: a software left out as already there stays silent.
+    for (const auto& software : state.softwares) {
+        m_statuses.insert(software->name, software->status);
+    }
     if (m_live) {
         connect(&state.progressNotifier, &ObservableNumber::changed, this,
                 &ProgressPrinter::drawLiveLine);
@@ -58,9 +65,11 @@ void ProgressPrinter::onChanged() {
             continue;
         }
         if (software->status == DownloadStatus::InProgress) {
-            printOut(QStringLiteral("Downloading: %1\n").arg(software->name));
+            printOut(
+                QStringLiteral("Downloading: %1\n").arg(escapeControlCharacters(software->name)));
         } else if (software->status == DownloadStatus::Ended) {
-            printOut(QStringLiteral("Downloaded: %1\n").arg(software->name));
+            printOut(
+                QStringLiteral("Downloaded: %1\n").arg(escapeControlCharacters(software->name)));
         }
     }
     if (m_live) {
@@ -73,7 +82,7 @@ void ProgressPrinter::drawLiveLine() {
     for (const auto& software : m_state.softwares) {
         const double progress = software->progress.value().value_or(0);
         if (software->status == DownloadStatus::InProgress && progress > 0) {
-            current = software->name + u' ' + percent(progress).trimmed();
+            current = escapeControlCharacters(software->name) + u' ' + percent(progress).trimmed();
             break;
         }
     }

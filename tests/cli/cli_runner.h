@@ -14,23 +14,40 @@ struct CliRun {
     QString err;
 };
 
-// Runs torvane-cli while this process's event loop keeps serving the test server. `whileRunning`
-// is called once the process has started.
-inline CliRun runCli(const QStringList& arguments,
-                     const QString& language = QStringLiteral("en_US.UTF-8"),
-                     const QProcessEnvironment& extra = {},
-                     const std::function<void(QProcess&)>& whileRunning = {}) {
+// How torvane-cli is started.
+struct CliContext {
+    QString language = QStringLiteral("en_US.UTF-8");
+    // Added to this process's environment.
+    QProcessEnvironment environment = {};
+    // This process's own when empty.
+    QString workingDirectory = {};
+    // A command to run torvane-cli through (its arguments come first, then torvane-cli's path
+    // and arguments), e.g. to run it in a mount namespace of its own.
+    QStringList wrapper = {};
+    // Called once the process has started.
+    std::function<void(QProcess&)> whileRunning = {};
+};
+
+// Runs torvane-cli while this process's event loop keeps serving the test server.
+inline CliRun runCli(const QStringList& arguments, const CliContext& context = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), language);
+    environment.insert(QStringLiteral("LC_ALL"), context.language);
     environment.insert(QStringLiteral("LANGUAGE"), QString());
-    environment.insert(extra);
+    environment.insert(context.environment);
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(context.workingDirectory);
     QSignalSpy finished(&process, &QProcess::finished);
-    process.start(QStringLiteral(TORVANE_CLI), arguments);
+    if (context.wrapper.isEmpty()) {
+        process.start(QStringLiteral(TORVANE_CLI), arguments);
+    } else {
+        process.start(context.wrapper.first(), context.wrapper.mid(1) +
+                                                   QStringList{QStringLiteral(TORVANE_CLI)} +
+                                                   arguments);
+    }
     process.waitForStarted();
-    if (whileRunning) {
-        whileRunning(process);
+    if (context.whileRunning) {
+        context.whileRunning(process);
     }
     if (finished.isEmpty() && !finished.wait(60'000)) {
         process.kill();

@@ -153,7 +153,7 @@ private Q_SLOTS:
             server.setFile({}, QByteArray(50 * 1024 * 1024, 'a'), "text/html");
         }
 
-        const CliRun run = runCli({"catalogue", "--index-link", link}, language);
+        const CliRun run = runCli({"catalogue", "--index-link", link}, {.language = language});
 
         QCOMPARE(run.exitCode, exitCode);
         if (exitCode == 0) {

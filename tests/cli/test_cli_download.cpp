@@ -63,24 +63,77 @@ private Q_SLOTS:
         QVERIFY(run.out.contains(QStringLiteral("Not downloaded (0):")));
     }
 
+    // Failures of every kind at once beside good setups, in both report forms: no crash, every
+    // software once in the report with its reason, status 1.
     void failuresMakeTheStatusOneAndTheReportSaysWhy() {
         TestHttpServer server;
-        serveIndex(server);
-        server.setFault("Setup_Browser_1.5.msi", Fault{.method = "GET", .status = 500});
-        QTemporaryDir folder;
+        const QStringList names{"Editor", "Browser", "Viewer", "Compiler", "Office", "Player"};
+        QStringList links{"Resources/", "NUL.exe"};
+        QString packs = QStringLiteral("Software;Base\nNUL.exe [unversioned];x\n");
+        for (const QString& name : names) {
+            const QString file = QStringLiteral("Setup_%1_1.0.exe").arg(name);
+            server.setGeneratedFile(file, 50'000);
+            links << file;
+            packs += name + QStringLiteral(";x\n");
+        }
+        server.setListing({}, links);
+        server.setListing("Resources/", {"packs.csv"});
+        server.setFile("NUL.exe", "MZ");
+        server.setFile("Resources/packs.csv", packs.toUtf8());
+        server.setFault("Setup_Browser_1.0.exe", Fault{.method = "GET", .status = 404});
+        server.setFault("Setup_Viewer_1.0.exe", Fault{.status = 404});
+        server.setFault("Setup_Compiler_1.0.exe", Fault{.method = "GET", .status = 500});
+        server.setFault("Setup_Office_1.0.exe", Fault{.method = "GET", .dropAfterBytes = 10'000});
+        const QHash<QString, QString> reasons{{"NUL.exe", "cannot be stored"},
+                                              {"Browser", "HTTP status 404"},
+                                              {"Viewer", "HTTP status 404"},
+                                              {"Compiler", "HTTP status 500"},
+                                              {"Office", "Connection closed"}};
 
-        const CliRun run = runCli({"download", "--index-link", server.baseLink(), "--pack", "Base",
-                                   "--to", folder.path(), "--json"});
+        for (const bool asJson : {true, false}) {
+            QTemporaryDir folder;
+            QStringList arguments{"download", "--index-link", server.baseLink(), "--pack",
+                                  "Base",     "--to",         folder.path()};
+            if (asJson) {
+                arguments << "--json";
+            }
+            const CliRun run = runCli(arguments);
 
-        QCOMPARE(run.exitCode, 1);
-        const QJsonObject report = json(run);
-        QCOMPARE(report.value("downloaded").toArray(), QJsonArray{"Editor"});
-        const QJsonArray failed = report.value("failed").toArray();
-        QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed[0].toObject().value("name").toString(), QStringLiteral("Browser"));
-        QVERIFY(failed[0].toObject().value("reason").toString().contains(
-            QStringLiteral("HTTP status 500")));
-        QCOMPARE(filesIn(folder.path()), QStringList{"Setup_Editor_2.0.exe"});
+            QVERIFY2(run.exitCode == 1, qPrintable(run.err));
+            QCOMPARE(filesIn(folder.path()),
+                     (QStringList{"Setup_Editor_1.0.exe", "Setup_Player_1.0.exe"}));
+            QHash<QString, QString> failed;
+            QStringList downloaded;
+            if (asJson) {
+                for (const QJsonValue& failure : json(run).value("failed").toArray()) {
+                    QVERIFY(!failed.contains(failure["name"].toString()));
+                    failed.insert(failure["name"].toString(), failure["reason"].toString());
+                }
+                for (const QJsonValue& name : json(run).value("downloaded").toArray()) {
+                    downloaded << name.toString();
+                }
+            } else {
+                const QString report = run.out.section(QStringLiteral("\nDownloaded ("), 1);
+                QVERIFY2(report.startsWith(QStringLiteral("2):\n")), qPrintable(run.out));
+                for (const QString& line : report.section(u'\n', 1, 2).split(u'\n')) {
+                    downloaded << line.trimmed();
+                }
+                QVERIFY2(report.section(u'\n', 3, 3) == QStringLiteral("Not downloaded (5):"),
+                         qPrintable(run.out));
+                for (const QString& line :
+                     report.section(u'\n', 4).split(u'\n', Qt::SkipEmptyParts)) {
+                    failed.insert(line.trimmed().section(QStringLiteral(": "), 0, 0),
+                                  line.section(QStringLiteral(": "), 1));
+                }
+            }
+            downloaded.sort();
+            QCOMPARE(downloaded, (QStringList{"Editor", "Player"}));
+            QCOMPARE(failed.size(), reasons.size());
+            for (auto reason = reasons.begin(); reason != reasons.end(); ++reason) {
+                QVERIFY2(failed.value(reason.key()).contains(reason.value()),
+                         qPrintable(reason.key() + u' ' + failed.value(reason.key())));
+            }
+        }
     }
 
     void skipExistingFetchesOnlyWhatIsMissing() {
@@ -102,6 +155,122 @@ private Q_SLOTS:
         QCOMPARE(json(again).value("downloaded").toArray(), (QJsonArray{"Browser", "Compiler"}));
         QCOMPARE(server.requestCount("GET", "Setup_Editor_2.0.exe"), 1);
         QCOMPARE(QFileInfo(folder.filePath("Setup_Browser_1.5.msi")).size(), 50'000);
+
+        // The progress says what was already there, not that it was downloaded.
+        const CliRun third = runCli(arguments.mid(0, arguments.size() - 1));
+        QCOMPARE(third.exitCode, 0);
+        for (const char* name : {"Editor", "Browser", "Compiler"}) {
+            QVERIFY2(third.out.contains(QStringLiteral("Already there: %1\n").arg(name)),
+                     qPrintable(third.out));
+        }
+        QVERIFY2(!third.out.contains(QStringLiteral("Downloaded: ")), qPrintable(third.out));
+        QCOMPARE(server.requestCount("GET", "Setup_Editor_2.0.exe"), 1);
+    }
+
+    // Without --to, the folder the window would start with: "Setups/" in the last of the
+    // candidate folders that exists. On this system the candidates, "C:/Users/Quelmor/Downloads/"
+    // and "C:/Users/QUELMOR/Downloads/", are relative paths, made to exist in the working folder.
+    void defaultFolder_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the first candidate")
+            << QStringList{"C:/Users/Quelmor/Downloads"} << "C:/Users/Quelmor/Downloads/Setups";
+        QTest::newRow("both: the last wins")
+            << QStringList{"C:/Users/Quelmor/Downloads", "C:/Users/QUELMOR/Downloads"}
+            << "C:/Users/QUELMOR/Downloads/Setups";
+    }
+
+    void defaultFolder() {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, expected);
+        TestHttpServer server;
+        serveIndex(server);
+        QTemporaryDir home;
+        for (const QString& folder : existing) {
+            QVERIFY(QDir(home.path()).mkpath(folder));
+        }
+
+        const CliRun run =
+            runCli({"download", "--index-link", server.baseLink(), "--select", "Editor"},
+                   {.workingDirectory = home.path()});
+
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(filesIn(home.filePath(expected)), QStringList{"Setup_Editor_2.0.exe"});
+    }
+
+    // A software asked for by name whose setup is not on the index is reported as not
+    // downloaded; one that only comes with a pack is left out silently.
+    void softwareNotOnTheIndex_data() {
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QJsonArray>("failed");
+        QTest::newRow("asked for by name")
+            << QStringList{"--pack", "Dev", "--select", "Gone"} << 1
+            << QJsonArray{QJsonObject{{"name", "Gone"}, {"reason", "not found on the index"}}};
+        QTest::newRow("in a pack") << QStringList{"--pack", "Base"} << 0 << QJsonArray{};
+        QTest::newRow("asked for, then unselected")
+            << QStringList{"--select", "Gone", "--unselect", "Gone", "--select", "Editor"} << 0
+            << QJsonArray{};
+    }
+
+    void softwareNotOnTheIndex() {
+        QFETCH(QStringList, choices);
+        QFETCH(int, exitCode);
+        QFETCH(QJsonArray, failed);
+        TestHttpServer server;
+        serveIndex(server);
+        QTemporaryDir folder;
+        const QStringList arguments =
+            QStringList{"download", "--index-link", server.baseLink(), "--to", folder.path()} +
+            choices;
+
+        const CliRun run = runCli(arguments + QStringList{"--json"});
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(json(run).value("failed").toArray(), failed);
+        QVERIFY(!json(run).value("downloaded").toArray().isEmpty());
+
+        const CliRun text = runCli(arguments);
+        QCOMPARE(text.exitCode, exitCode);
+        QCOMPARE(text.out.contains(QStringLiteral("  Gone: not found on the index\n")),
+                 !failed.isEmpty());
+    }
+
+    // A full disk is told in the system's words, for a setup and for the update alike, and the
+    // setups already stored stay.
+    void fullDisk() {
+        if (QProcess::execute("unshare", {"--user", "--map-root-user", "--mount", "true"}) != 0) {
+            QSKIP("this system lets no process mount a small file system of its own");
+        }
+        TestHttpServer server;
+        serveIndex(server);
+        server.setGeneratedFile("Resources/Setup_Torvane_1.3.0.exe", 200'000);
+        QTemporaryDir folder;
+        // torvane-cli in a mount namespace of its own, where the folder is a file system of 64 KiB.
+        const CliContext smallDisk{
+            .environment =
+                [&folder] {
+                    QProcessEnvironment environment;
+                    environment.insert("TMPDIR", folder.path());
+                    return environment;
+                }(),
+            .wrapper = {"unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                        "mount -t tmpfs -o size=64k tmpfs \"$0\" && exec \"$@\"", folder.path()},
+        };
+
+        const CliRun download = runCli(
+            {"download", "--index-link", server.baseLink(), "--pack", "Dev", "--to", folder.path()},
+            smallDisk);
+        QCOMPARE(download.exitCode, 1);
+        QVERIFY2(download.out.contains(QStringLiteral("Downloaded (1):")),
+                 qPrintable(download.out));
+        QVERIFY2(download.out.contains(QStringLiteral(": No space left on device\n")),
+                 qPrintable(download.out));
+
+        const CliRun update = runCli({"update", "--index-link", server.baseLink()}, smallDisk);
+        QCOMPARE(update.exitCode, 1);
+        QVERIFY2(
+            update.err.contains(QStringLiteral("Setup_Torvane_1.3.0.exe: No space left on device")),
+            qPrintable(update.err));
     }
 
     void interruptCancelsTheBatch() {
@@ -113,13 +282,13 @@ private Q_SLOTS:
         const CliRun run =
             runCli({"download", "--index-link", server.baseLink(), "--pack", "Base", "--to",
                     folder.path(), "--json"},
-                   QStringLiteral("en_US.UTF-8"), {}, [&server](QProcess& process) {
+                   {.whileRunning = [&server](QProcess& process) {
                        QTRY_VERIFY(server.requestCount("GET", "Setup_Editor_2.0.exe") +
                                        server.requestCount("GET", "Setup_Browser_1.5.msi") >
                                    0);
                        QTest::qWait(300);
                        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-                   });
+                   }});
 
         QCOMPARE(run.exitCode, 1);
         const QJsonArray failed = json(run).value("failed").toArray();
@@ -160,6 +329,55 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 
+    // The index cannot be reached: catalogue and download say it in the same words, those of the
+    // connectivity dialog.
+    void unreachableIndexIsToldAlike() {
+        const QString link = unreachableLink();
+        QStringList said;
+        for (const QStringList& command :
+             {QStringList{"catalogue"}, QStringList{"download", "--to", "."}}) {
+            const CliRun run = runCli(command + QStringList{"--index-link", link});
+            QCOMPARE(run.exitCode, 3);
+            QStringList lines = run.err.split(u'\n');
+            lines.removeIf([](const QString& line) { return line.startsWith(u'['); });
+            said << lines.join(u'\n');
+        }
+        QCOMPARE(said[0], said[1]);
+        QVERIFY2(said[0].contains(QStringLiteral("The PC does not seem to be connected")) &&
+                     said[0].contains(QStringLiteral("Error: Connection refused")),
+                 qPrintable(said[0]));
+    }
+
+    // Names from the index reach the terminal escaped: an escape sequence or a bell in them acts
+    // on nothing, in the table, the progress, the report and the log lines.
+    void controlCharactersAreShownEscaped() {
+        TestHttpServer server;
+        server.setListing({},
+                          {"Resources/", "Setup_Editor_2.0.exe", "Setup_Evil&#27;[2J&#7;_1.0.exe"});
+        server.setListing("Resources/", {"packs.csv"});
+        server.setGeneratedFile("Setup_Editor_2.0.exe", 1000);
+        server.setGeneratedFile(QStringLiteral("Setup_Evil\x1b[2J\x07_1.0.exe"), 1000);
+        server.setFile("Resources/packs.csv",
+                       "Software;Base;Bad\x07Pack\nEditor;x\nEvil\x1b[2J\x07;x;x\n");
+        QTemporaryDir folder;
+
+        // The catalogue's table; the download's progress, report and log lines.
+        for (const QStringList& command :
+             {QStringList{"catalogue"},
+              QStringList{"download", "--pack", "Base", "--to", folder.path()}}) {
+            const CliRun run = runCli(command + QStringList{"--index-link", server.baseLink()});
+            const QString all = run.out + run.err;
+            QVERIFY2(!all.contains(u'\x1b') && !all.contains(u'\x07'), qPrintable(all));
+            QVERIFY2(run.out.contains(QStringLiteral("Evil\\x1B[2J\\x07")), qPrintable(run.out));
+            if (command[0] == u"download") {
+                QVERIFY2(run.err.contains(QStringLiteral("Evil\\x1B[2J\\x07")),
+                         qPrintable(run.err));
+            } else {
+                QVERIFY2(run.out.contains(QStringLiteral("Bad\\x07Pack")), qPrintable(run.out));
+            }
+        }
+    }
+
     void installAllStartsTheScriptInTheFolder() {
         TestHttpServer server;
         QTemporaryDir folder;
@@ -173,7 +391,7 @@ private Q_SLOTS:
         QProcessEnvironment path;
         path.insert("PATH", tools.path() + u':' + qEnvironmentVariable("PATH"));
 
-        const CliRun run = runCli({"install-all", "--to", folder.path()}, "en_US.UTF-8", path);
+        const CliRun run = runCli({"install-all", "--to", folder.path()}, {.environment = path});
 
         QCOMPARE(run.exitCode, 0);
         QFile script(folder.filePath("install_all.bat"));
@@ -182,6 +400,17 @@ private Q_SLOTS:
         QFile opened(tools.filePath("opened"));
         QVERIFY(opened.open(QIODevice::ReadOnly));
         QCOMPARE(opened.readAll().trimmed(), folder.filePath("install_all.bat").toUtf8());
+    }
+
+    void installAllWithAScriptThatCannotBeWritten() {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("install_all.bat"));
+
+        const CliRun run = runCli({"install-all", "--to", folder.path()});
+
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Error while copying the installation script: ")),
+                 qPrintable(run.err));
     }
 
     void updateCheck() {

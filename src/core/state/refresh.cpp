@@ -1,9 +1,6 @@
 #include "catalogue/catalogue_reader.h"
-#include "net/errors.h"
-#include "net/network_error.h"
-#include "state/dialogs.h"
 #include "state/my_home_page_state.h"
-#include "text/localized_texts.h"
+#include "state/refresh_failure.h"
 
 namespace torvane {
 
@@ -32,16 +29,8 @@ QCoro::Task<> MyHomePageState::refresh() {
     }
 
     if (failure) {
-        const QString text = errorText(failure);
-        logger.warning(QStringLiteral("Error while refreshing: ") + text);
-        if (errorIsNetworkError(failure)) {
-            QCoro::Task<> shown =
-                m_dialogs.showConnectivity(localized(texts::errorWhileRefreshing), text);
-            co_await shown;
-        } else {
-            QCoro::Task<> shown = m_dialogs.showRefreshError(text);
-            co_await shown;
-        }
+        QCoro::Task<> shown = reportRefreshFailure(m_dialogs, logger, failure);
+        co_await shown;
     }
     setState([this] { isRefreshing = false; });
 }
