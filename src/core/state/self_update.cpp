@@ -11,6 +11,7 @@
 #include "text/localized_texts.h"
 
 #include <QFile>
+#include <QPointer>
 
 #include <cstdio>
 
@@ -37,17 +38,29 @@ QCoro::Task<> abortQuietly(std::shared_ptr<SingleDownload> download) {
 QCoro::Task<> MyHomePageState::watchSelfUpdate(std::shared_ptr<SingleDownload> download,
                                                std::shared_ptr<SelfUpdateModel> model,
                                                QString signatureAddress) {
+    // The transfer may end after the state is gone (a command that returned once the start had
+    // failed): the watch then ends without a word.
+    const QPointer<MyHomePageState> self(this);
     std::exception_ptr failure;
     try {
         QCoro::Task<> transfer = download->completion();
         co_await transfer;
+        if (!self) {
+            co_return;
+        }
         // The setup is started only when the maker's signature says it is theirs.
         QCoro::Task<QString> fetching = m_httpClient.getText(QUrl(signatureAddress));
         const QString signature = co_await fetching;
+        if (!self) {
+            co_return;
+        }
         verifyMinisignSignature(download->filePath(), signature.toUtf8(),
                                 m_settings.updatePublicKey);
     } catch (const std::exception&) {
         failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
     }
     if (failure) {
         QFile::remove(download->filePath());
