@@ -7,8 +7,8 @@
 #include "unreachable_link.h"
 
 #include <QNetworkAccessManager>
-#include <QTcpSocket>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace torvane;
@@ -67,22 +67,49 @@ class TestIndexClient : public QObject {
     std::unique_ptr<QNetworkAccessManager> m_manager = createNetworkAccessManager();
 
 private Q_SLOTS:
-    void readsTextInItsCharset() {
-        TestHttpServer server;
-        server.setPage(QStringLiteral("utf8/"), QStringLiteral("<a href=\"Caf\u00e9.exe\">"));
-        server.setFile(QStringLiteral("latin1/"), QByteArray("<a href=\"Caf\xe9.exe\">"),
-                       "text/html; charset=ISO-8859-1");
-        server.setFile(QStringLiteral("none/"), QByteArray("plain"), "text/html");
-        IndexClient client(*m_manager);
+    // A declared charset is honoured; without one, UTF-8 when the body is valid UTF-8, else
+    // Windows-1252 (a spreadsheet's CSV export, a Latin-1 file name on a listing).
+    void readsTextInItsCharset_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-8, declared")
+            << QByteArray("Logiciel;\xc3\x89"
+                          "ducation")
+            << QByteArray("text/csv; charset=utf-8") << QStringLiteral("Logiciel;\u00c9ducation");
+        QTest::newRow("UTF-8, not declared")
+            << QByteArray("Logiciel;\xc3\x89"
+                          "ducation \xe2\x82\xac")
+            << QByteArray("text/csv") << QStringLiteral("Logiciel;\u00c9ducation \u20ac");
+        QTest::newRow("Latin-1, declared") << QByteArray("<a href=\"Caf\xe9"
+                                                         ".exe\">")
+                                           << QByteArray("text/html; charset=ISO-8859-1")
+                                           << QStringLiteral("<a href=\"Caf\u00e9.exe\">");
+        QTest::newRow("Windows-1252, not declared")
+            << QByteArray("Logiciel;\xc9"
+                          "ducation \x80 \x9c\x81")
+            << QByteArray("text/csv")
+            << QStringLiteral("Logiciel;\u00c9ducation \u20ac \u0153\u0081");
+        QTest::newRow("Windows-1252, no content type")
+            << QByteArray("<a href=\"Caf\xe9"
+                          ".exe\">")
+            << QByteArray() << QStringLiteral("<a href=\"Caf\u00e9.exe\">");
+        QTest::newRow("unknown charset, a sequence cut at the end")
+            << QByteArray("caf\xe9") << QByteArray("text/html; charset=x-none")
+            << QStringLiteral("caf\u00e9");
+    }
 
-        for (const QString& path : {QStringLiteral("utf8/"), QStringLiteral("latin1/")}) {
-            const auto outcome = runTask(client.getText(server.baseUrl().resolved(QUrl(path))));
-            QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
-            QCOMPARE(*outcome.value, QStringLiteral("<a href=\"Caf\u00e9.exe\">"));
-        }
-        const auto plain =
-            runTask(client.getText(server.baseUrl().resolved(QUrl(QStringLiteral("none/")))));
-        QCOMPARE(plain.value.value_or(QString()), QStringLiteral("plain"));
+    void readsTextInItsCharset() {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, text);
+        TestHttpServer server;
+        server.setFile(QStringLiteral("page"), body, contentType);
+        IndexClient client(*m_manager);
+        const auto outcome =
+            runTask(client.getText(server.baseUrl().resolved(QUrl(QStringLiteral("page")))));
+        QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+        QCOMPARE(*outcome.value, text);
     }
 
     void failureKinds() {
@@ -159,12 +186,17 @@ private Q_SLOTS:
                  QStringLiteral("refused"));
     }
 
+    // Binary data is no text, with or without a charset; a body invalid in its declared charset
+    // neither.
     void bodyThatIsNotText() {
         TestHttpServer server;
-        server.setFile(QStringLiteral("invalid/"), QByteArray("caf\xe9 \xff\xfe"), "text/html");
+        server.setFile(QStringLiteral("invalid/"), QByteArray("caf\xe9 \xff\xfe"),
+                       "text/html; charset=utf-8");
         server.setFile(QStringLiteral("binary/"), QByteArray("MZ\0\0\x01\x02", 6));
+        server.setFile(QStringLiteral("binary, declared/"), QByteArray("MZ\0\0\x01\x02", 6),
+                       "text/plain; charset=utf-8");
         IndexClient client(*m_manager);
-        for (const char* path : {"invalid/", "binary/"}) {
+        for (const char* path : {"invalid/", "binary/", "binary, declared/"}) {
             const auto outcome =
                 runTask(client.getText(server.baseUrl().resolved(QUrl(QString::fromLatin1(path)))));
             QVERIFY2(outcome.failedWith<FormatError>(), path);

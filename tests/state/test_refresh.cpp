@@ -67,6 +67,35 @@ private Q_SLOTS:
         QVERIFY(!f.state->isRefreshing);
     }
 
+    // A packs file saved by a French spreadsheet (Windows-1252) and a listing page with a Latin-1
+    // file name, as nginx serves them (href escaped, the name raw), with and without a charset.
+    void pagesAndPacksFileInWindows1252() {
+        for (const QByteArray& contentType :
+             {QByteArray("text/html"), QByteArray("text/html; charset=windows-1252")}) {
+            StateFixture f;
+            f.server.setFile({},
+                             "<a href=\"Resources/\">Resources/</a>\n"
+                             "<a href=\"Setup_Caf%E9_1.0.exe\">Setup_Caf\xe9_1.0.exe</a>\n"
+                             "<a href=\"Setup_Editor_1.0.exe\">Setup_Editor_1.0.exe</a>\n",
+                             contentType);
+            f.server.setListing(QStringLiteral("Resources/"), {QStringLiteral("packs.csv")});
+            f.server.setFile(QStringLiteral("Resources/packs.csv"),
+                             "Logiciel;\xc9"
+                             "ducation;Bureautique\nEditor;x\n\xc9"
+                             "diteur \x80;;x\n",
+                             QByteArray(contentType).replace("html", "csv"));
+
+            QVERIFY(f.refresh());
+
+            QVERIFY2(f.dialogs.shown.isEmpty(), qPrintable(f.dialogs.shown.value(0).text));
+            QCOMPARE(f.state->packs, (QStringList{QStringLiteral("Bureautique"),
+                                                  QStringLiteral("\u00c9ducation")}));
+            QCOMPARE(f.software(QStringLiteral("Editor"))->indexPath,
+                     QStringLiteral("Setup_Editor_1.0.exe"));
+            QVERIFY(f.software(QStringLiteral("\u00c9diteur \u20ac")));
+        }
+    }
+
     void anIndexWithoutTheApplicationKeepsTheKnownUpdate() {
         StateFixture f;
         f.serveSetups({QStringLiteral("Foo")});

@@ -6,9 +6,11 @@
 
 namespace torvane {
 
-// Decodes a response body in the charset its Content-Type names (UTF-8 when it names none or
-// one Qt does not know). Throws FormatError for a body that is not valid text in that charset
-// or that holds NUL characters, as binary files do.
+// Decodes a response body in the charset its Content-Type names. With no charset named (or one
+// Qt does not know), valid UTF-8 is read as UTF-8 and anything else as Windows-1252, the charset
+// of a spreadsheet's CSV export and of most Latin-1 file names on a Windows PC. Throws FormatError
+// for a body that is not valid text in a named charset, or that holds NUL characters, as binary
+// files do.
 QString decodeTextBody(const QByteArray& body, const QString& contentType, const QUrl& url);
 
 } // namespace torvane
