@@ -125,6 +125,9 @@ private Q_SLOTS:
         server.setFault(QStringLiteral("cut/"), Fault{.dropAfterBytes = 100});
         server.setFile(QStringLiteral("big/"), QByteArray(5000, 'a'), "text/html");
         server.setFault(QStringLiteral("error/"), Fault{.status = 500});
+        // Steady, but never whole in time.
+        server.setFile(QStringLiteral("trickle/"), QByteArray(200, 'a'), "text/html");
+        server.setFault(QStringLiteral("trickle/"), Fault{.trickleMs = 20});
 
         struct Case {
             const char* name;
@@ -143,6 +146,7 @@ private Q_SLOTS:
              true},
             {"reset", at("reset/"), Kind::Socket, true},
             {"timeout", at("stall/"), Kind::Socket, true},
+            {"past the deadline", at("trickle/"), Kind::Socket, true},
             {"response cut short", at("cut/"), Kind::HttpProtocol, true},
             {"too many redirects", at("loop/"), Kind::Redirect, true},
             {"tls", QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(notTls.serverPort())),
@@ -153,6 +157,7 @@ private Q_SLOTS:
         NetworkSettings settings;
         settings.inactivityTimeout = std::chrono::milliseconds(300);
         settings.maxTextBytes = 4096;
+        settings.textDeadline = std::chrono::milliseconds(1000);
         IndexClient client(*m_manager, settings);
         for (const Case& c : cases) {
             const auto outcome = runTask(client.getText(c.url));
@@ -164,6 +169,8 @@ private Q_SLOTS:
             QVERIFY2(!errorText(outcome.error).isEmpty(), c.name);
         }
         QVERIFY(runTask(client.getText(at("page/"))).value);
+        QVERIFY(errorText(runTask(client.getText(at("trickle/"))).error)
+                    .endsWith(QStringLiteral("did not arrive within 1 s")));
     }
 
     void connectivityClassification() {

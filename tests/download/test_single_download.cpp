@@ -334,6 +334,22 @@ private Q_SLOTS:
         QCOMPARE(readFile(target), earlierContent);
     }
 
+    // The deadline of text answers does not apply to setups: a slow but steady one arrives.
+    void slowSteadySetupIsNotCut() {
+        TestHttpServer server;
+        server.setGeneratedFile(QStringLiteral("setup.exe"), 40);
+        server.setFault(QStringLiteral("setup.exe"), Fault{.method = "GET", .trickleMs = 20});
+        QTemporaryDir dir;
+        const NetworkSettings settings{.inactivityTimeout = std::chrono::milliseconds(300),
+                                       .textDeadline = std::chrono::milliseconds(100)};
+        const auto job = makeDownload(*m_network, server, QStringLiteral("setup.exe"),
+                                      dir.filePath(QStringLiteral("setup.exe")), nullptr, settings);
+        QVERIFY(runTask(job->start()).value);
+        const auto completed = outcomeOf(*job);
+        QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("setup.exe"))), generatedBytes(40));
+    }
+
     // The temporary file's name does not grow with the setup's: a name at the system's limit (255
     // bytes) is stored, one past it fails with the system's reason and leaves nothing behind.
     void namesNearTheSystemsLimit() {

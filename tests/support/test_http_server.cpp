@@ -37,6 +37,9 @@ public:
         : QObject(socket)
         , m_server(server)
         , m_socket(socket) {
+        // The head and the body go out in separate writes: without this, Nagle's algorithm and
+        // the client's delayed acknowledgement hold the body back 40 ms on every answer.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, &Connection::onReadyRead);
         connect(socket, &QTcpSocket::bytesWritten, this, &Connection::pump);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -100,13 +103,20 @@ private:
         }
 
         const auto found = m_server.m_resources.constFind(m_path);
-        const bool exists = found != m_server.m_resources.constEnd();
-        int status = m_fault.status != 0 ? m_fault.status : (exists ? 200 : 404);
-        if (status != 200 || !exists) {
+        std::optional<Resource> resource;
+        if (found != m_server.m_resources.constEnd()) {
+            resource = *found;
+        } else if (m_server.m_pageGenerator) {
+            if (const std::optional<QString> page = m_server.m_pageGenerator(m_path)) {
+                resource = Resource{page->toUtf8(), -1, "text/html; charset=utf-8"};
+            }
+        }
+        int status = m_fault.status != 0 ? m_fault.status : (resource ? 200 : 404);
+        if (status != 200 || !resource) {
             const QByteArray body = reasonFor(status);
             m_resource = Resource{body, -1, "text/plain"};
         } else {
-            m_resource = *found;
+            m_resource = std::move(*resource);
         }
         m_sent = 0;
         m_length = m_method == "HEAD" ? 0 : m_resource.size();
@@ -141,6 +151,17 @@ private:
                              : m_fault.stallAfterBytes >= 0 ? m_fault.stallAfterBytes
                                                             : m_length;
         const qint64 end = std::min(m_length, limit);
+        if (m_sent < end && m_fault.trickleMs > 0) {
+            if (!m_trickling) {
+                m_trickling = true;
+                QTimer::singleShot(m_fault.trickleMs, this, [this] {
+                    m_trickling = false;
+                    m_socket->write(slice(m_sent, 1));
+                    m_sent += 1;
+                });
+            }
+            return;
+        }
         if (m_sent < end) {
             const qint64 n = std::min(chunkSize, end - m_sent);
             if (m_fault.chunked) {
@@ -196,6 +217,7 @@ private:
     qint64 m_sent = 0;
     qint64 m_length = 0;
     bool m_answering = false;
+    bool m_trickling = false;
 };
 
 TestHttpServer::TestHttpServer(QObject* parent)
@@ -235,6 +257,11 @@ void TestHttpServer::setListing(const QString& path, const QStringList& hrefs) {
 
 void TestHttpServer::remove(const QString& path) {
     m_resources.remove(path);
+}
+
+void TestHttpServer::setPageGenerator(
+    std::function<std::optional<QString>(const QString& path)> generator) {
+    m_pageGenerator = std::move(generator);
 }
 
 void TestHttpServer::setFault(const QString& path, const Fault& fault) {

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 // A small HTTP/1.1 server on 127.0.0.1 (port chosen by the system) running on the test's event
@@ -28,6 +29,7 @@ public:
         std::optional<qint64> contentLength = {}; // announce this length instead of the real one
         std::optional<QString> redirectTo = {};   // answer 302 to this path
         bool resetConnection = false;             // close the connection without answering
+        int trickleMs = 0;                        // send the body one byte every this many ms
     };
 
     explicit TestHttpServer(QObject* parent = nullptr);
@@ -46,6 +48,9 @@ public:
     // A listing page with one <a href="..."> per target, in order.
     void setListing(const QString& path, const QStringList& hrefs);
     void remove(const QString& path);
+    // Answers the paths that have no resource: an HTML page for each path it gives one for, so
+    // that a test can serve an endless tree.
+    void setPageGenerator(std::function<std::optional<QString>(const QString& path)> generator);
     void setFault(const QString& path, const Fault& fault);
     void clearFaults();
 
@@ -69,6 +74,7 @@ private:
 
     QTcpServer m_server;
     QHash<QString, Resource> m_resources;
+    std::function<std::optional<QString>(const QString&)> m_pageGenerator;
     QHash<QString, QList<Fault>> m_faults;
     QHash<QString, int> m_counts;
     QStringList m_requestLog;

@@ -1,36 +1,19 @@
 #include "catalogue/index_crawler.h"
 
-#include "catalogue/html_entities.h"
+#include "catalogue/page_links.h"
 #include "logging/logger.h"
 #include "net/errors.h"
 #include "net/index_client.h"
-
-#include <QList>
-#include <QRegularExpression>
 
 namespace torvane {
 
 namespace {
 
-const QRegularExpression& subFolderPattern() {
-    static const QRegularExpression pattern(QStringLiteral(R"re(href="((?:[^"/]+/)+)")re"));
-    return pattern;
-}
+// What an entry costs beyond its characters: the string's header and its place in the list.
+constexpr qint64 entryOverhead = 48;
 
-const QRegularExpression& anyLinkPattern() {
-    static const QRegularExpression pattern(QStringLiteral(R"re(href="([^"]+)")re"));
-    return pattern;
-}
-
-// "./" and "../" (as nginx writes on every page) point back up the tree: following them would
-// never end, and as entries they are no files.
-bool hasDotSegment(QStringView target) {
-    for (const QStringView segment : target.split(u'/')) {
-        if (segment == u"." || segment == u"..") {
-            return true;
-        }
-    }
-    return false;
+qint64 bytesOf(const QString& text) {
+    return text.size() * qint64(sizeof(QChar));
 }
 
 } // namespace
@@ -47,13 +30,14 @@ QCoro::Task<QStringList> IndexCrawler::getDownloadablesFromIndexData(QString ind
     if (pathPrefix == u"softwares_setups/" || pathPrefix == u"updater_setups/") {
         co_return QStringList();
     }
+    ++m_pagesRead;
+    m_heldBytes += bytesOf(indexData);
+    // Only the links are kept while the sub-folders are read.
+    const PageLinks links = extractPageLinks(indexData);
+    indexData = QString();
 
     QStringList result;
-    for (const QRegularExpressionMatch& match : subFolderPattern().globalMatch(indexData)) {
-        const QString folder = match.captured(1);
-        if (hasDotSegment(folder)) {
-            continue;
-        }
+    for (const QString& folder : links.subFolders) {
         const QString path = pathPrefix + folder;
         const QString url = m_indexLink + path;
         if (path.count(u'/') > m_settings.maxFolderDepth) {
@@ -62,10 +46,17 @@ QCoro::Task<QStringList> IndexCrawler::getDownloadablesFromIndexData(QString ind
                 QStringLiteral(": deeper than %1 folder levels").arg(m_settings.maxFolderDepth));
             continue;
         }
+        if (const std::optional<QString> bound = reachedBound()) {
+            stop(url, *bound);
+        }
+        if (m_stopped) {
+            break;
+        }
         try {
             QCoro::Task<QString> fetching = m_client.getText(QUrl(url));
-            const QString page = co_await fetching;
-            QCoro::Task<QStringList> crawling = getDownloadablesFromIndexData(page, path);
+            QString page = co_await fetching;
+            QCoro::Task<QStringList> crawling =
+                getDownloadablesFromIndexData(std::move(page), path);
             result += co_await crawling;
         } catch (const std::exception&) {
             m_logger.warning(QStringLiteral("Searching executables into %1... FAILED (Reason: %2)")
@@ -73,17 +64,42 @@ QCoro::Task<QStringList> IndexCrawler::getDownloadablesFromIndexData(QString ind
         }
     }
 
-    for (const QRegularExpressionMatch& match : anyLinkPattern().globalMatch(indexData)) {
-        QString target = decodeHtmlCharacterReferences(match.captured(1));
-        target.replace(QStringLiteral("%20"), QStringLiteral(" "));
-        if (!hasDotSegment(target)) {
-            result.append(pathPrefix + target);
+    for (const QString& target : links.targets) {
+        QString entry = pathPrefix + target;
+        const qint64 cost = bytesOf(entry) + entryOverhead;
+        if (m_heldBytes + cost > m_settings.maxHeldBytes) {
+            stop(m_indexLink + pathPrefix, bytesBound());
+            break;
         }
+        m_heldBytes += cost;
+        result.append(std::move(entry));
     }
 
     m_logger.fine(
         QStringLiteral("Searching executables into %1%2... OK").arg(m_indexLink, pathPrefix));
     co_return result;
+}
+
+std::optional<QString> IndexCrawler::reachedBound() const {
+    if (m_pagesRead >= m_settings.maxPages) {
+        return QStringLiteral("%1 pages read").arg(m_settings.maxPages);
+    }
+    if (m_heldBytes >= m_settings.maxHeldBytes) {
+        return bytesBound();
+    }
+    return std::nullopt;
+}
+
+QString IndexCrawler::bytesBound() const {
+    return QStringLiteral("%1 bytes of pages held").arg(m_settings.maxHeldBytes);
+}
+
+void IndexCrawler::stop(const QString& url, const QString& bound) {
+    if (!m_stopped) {
+        m_stopped = true;
+        m_logger.warning(QStringLiteral("Not searching further than ") + url +
+                         QStringLiteral(": the crawl has reached its bound of ") + bound);
+    }
 }
 
 } // namespace torvane

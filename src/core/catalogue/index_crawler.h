@@ -4,15 +4,23 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace torvane {
 
 class IndexClient;
 class Logger;
 
+// Bounds of a crawl, so that no server can make it endless or fill the memory: one that offers
+// new folders on every page, or links to a parent served as a new folder at every level.
 struct CrawlSettings {
-    // Deeper sub-folders are not followed: a server-side loop (a link to a parent served as a
-    // new folder at every level) would otherwise make the crawl endless.
+    // Deeper sub-folders are not followed.
     int maxFolderDepth = 16;
+    // Past this many pages read, no further folder is followed.
+    int maxPages = 10'000;
+    // The pages read and the entries taken from them hold at most about this many bytes: past it
+    // no further folder is followed and no further entry taken.
+    qint64 maxHeldBytes = 256 * 1024 * 1024;
 };
 
 // Reads the index: follows every relative sub-folder link of a listing page, one request after
@@ -25,15 +33,25 @@ public:
     // The crawl entries of the folder whose listing page is `indexData` (at `pathPrefix`,
     // "" for the root, otherwise ending with "/") and of every folder below it: each
     // sub-folder's entries first, in page order, then the page's own links. A sub-folder that
-    // cannot be read is logged and skipped.
+    // cannot be read is logged and skipped; past a bound of the settings the crawl stops
+    // following and taking entries, says so once, and returns what it found.
     QCoro::Task<QStringList> getDownloadablesFromIndexData(QString indexData,
                                                            QString pathPrefix = {});
 
 private:
+    // The bound the crawl has reached ("10000 pages read"), if any.
+    std::optional<QString> reachedBound() const;
+    QString bytesBound() const;
+    // Stops following folders from `url` on, saying so the first time.
+    void stop(const QString& url, const QString& bound);
+
     IndexClient& m_client;
     QString m_indexLink;
     const Logger& m_logger;
     CrawlSettings m_settings;
+    int m_pagesRead = 0;
+    qint64 m_heldBytes = 0;
+    bool m_stopped = false;
 };
 
 } // namespace torvane

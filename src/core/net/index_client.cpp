@@ -20,10 +20,16 @@ IndexClient::IndexClient(QNetworkAccessManager& manager, NetworkSettings setting
 
 QCoro::Task<QString> IndexClient::getText(QUrl url) {
     const LaterDeleted<QNetworkReply> reply(m_manager.get(QNetworkRequest(url)));
-    const auto* watch =
-        new ReplyWatch(reply.get(), m_settings.inactivityTimeout, m_settings.maxTextBytes);
+    const auto* watch = new ReplyWatch(reply.get(), m_settings.inactivityTimeout,
+                                       m_settings.maxTextBytes, m_settings.textDeadline);
     co_await qCoro(reply.get()).waitForFinished();
 
+    if (watch->pastDeadline()) {
+        throw IndexClientError(std::make_exception_ptr(
+            SocketError(QStringLiteral("The answer of %1 did not arrive within %2 s")
+                            .arg(url.toDisplayString())
+                            .arg(std::chrono::duration<double>(m_settings.textDeadline).count()))));
+    }
     if (watch->tooLarge()) {
         throw IndexClientError(std::make_exception_ptr(
             FormatError(QStringLiteral("The answer of %1 is larger than %2 bytes")

@@ -16,8 +16,8 @@ public:
     IndexClient(QNetworkAccessManager& manager, NetworkSettings settings = {});
 
     // GET `url` and return its body as text. A failed request (no connection, a status outside
-    // 200-299, a timeout, an answer beyond the size limit) throws IndexClientError around the
-    // cause; a body that is not text throws FormatError.
+    // 200-299, a timeout, an answer not whole by the deadline or beyond the size limit) throws
+    // IndexClientError around the cause; a body that is not text throws FormatError.
     QCoro::Task<QString> getText(QUrl url);
 
 private:

@@ -11,6 +11,10 @@ struct NetworkSettings {
     std::chrono::milliseconds inactivityTimeout{30'000};
     // Listing pages and the packs file are read whole; a larger answer is refused.
     qint64 maxTextBytes = 32 * 1024 * 1024;
+    // A listing page, the packs file or a signature that has not arrived whole by then fails as a
+    // time-out, however steadily it trickles in. Setups have no such bound: a large one on a
+    // slow line takes as long as it takes.
+    std::chrono::milliseconds textDeadline{120'000};
 };
 
 } // namespace torvane

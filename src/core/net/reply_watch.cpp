@@ -5,7 +5,7 @@
 namespace torvane {
 
 ReplyWatch::ReplyWatch(QNetworkReply* reply, std::chrono::milliseconds inactivityTimeout,
-                       qint64 maxBytes)
+                       qint64 maxBytes, std::chrono::milliseconds deadline)
     : QObject(reply)
     , m_reply(reply)
     , m_maxBytes(maxBytes) {
@@ -15,6 +15,15 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, std::chrono::milliseconds inactivit
         m_timedOut = true;
         m_reply->abort();
     });
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        m_pastDeadline = true;
+        m_reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, &m_deadline, &QTimer::stop);
+    if (deadline != noDeadline && !reply->isFinished()) {
+        m_deadline.start(deadline);
+    }
     connect(reply, &QNetworkReply::downloadProgress, this, &ReplyWatch::onProgress);
     connect(reply, &QNetworkReply::uploadProgress, this, &ReplyWatch::resume);
     connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::resume);

@@ -10,16 +10,20 @@ class QNetworkReply;
 namespace torvane {
 
 // Watches a running reply, as its child: aborts it when nothing moves for the inactivity timeout,
-// or when its body grows beyond a byte limit, and remembers which of the two ended it.
+// when it has not finished by a deadline, or when its body grows beyond a byte limit, and
+// remembers what ended it.
 class ReplyWatch : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 noLimit = -1;
+    static constexpr std::chrono::milliseconds noDeadline{0};
 
     ReplyWatch(QNetworkReply* reply, std::chrono::milliseconds inactivityTimeout,
-               qint64 maxBytes = noLimit);
+               qint64 maxBytes = noLimit, std::chrono::milliseconds deadline = noDeadline);
 
-    bool timedOut() const { return m_timedOut; }
+    // Nothing moved for the inactivity timeout, or the deadline passed.
+    bool timedOut() const { return m_timedOut || m_pastDeadline; }
+    bool pastDeadline() const { return m_pastDeadline; }
     bool tooLarge() const { return m_tooLarge; }
 
 private:
@@ -28,8 +32,10 @@ private:
 
     QNetworkReply* m_reply;
     QTimer m_timer;
+    QTimer m_deadline;
     qint64 m_maxBytes;
     bool m_timedOut = false;
+    bool m_pastDeadline = false;
     bool m_tooLarge = false;
 };
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace torvane {
+
+// The links of one listing page, in page order.
+struct PageLinks {
+    // Sub-folder links to follow, as written on the page (one or more relative segments, each
+    // ending with "/").
+    QStringList subFolders;
+    // Every link's target with its HTML character references decoded and "%20" read as a space.
+    QStringList targets;
+};
+
+// Reads the links of a listing page. Links with a "." or ".." segment, even written with percent
+// escapes ("%2e%2e/"), point back up the tree: they are neither followed nor listed, since
+// following them would never end and an address parser would read them as a parent.
+PageLinks extractPageLinks(QStringView page);
+
+} // namespace torvane
