@@ -111,8 +111,9 @@ void BM_ExtractLinks(benchmark::State& state) {
     page += QStringLiteral("</pre></body></html>\n");
     const auto manager = createNetworkAccessManager();
     IndexClient client(*manager);
-    IndexCrawler crawler(client, QStringLiteral("http://127.0.0.1/"), logger());
     for (auto _ : state) {
+        // A crawler counts what it holds: one per crawl.
+        IndexCrawler crawler(client, QStringLiteral("http://127.0.0.1/"), logger());
         const QStringList entries = QCoro::waitFor(crawler.getDownloadablesFromIndexData(page));
         benchmark::DoNotOptimize(entries.size());
     }

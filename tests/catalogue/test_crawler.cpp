@@ -9,6 +9,8 @@
 #include <QNetworkAccessManager>
 #include <QTest>
 
+#include <functional>
+
 using namespace torvane;
 
 class TestCrawler : public QObject {
@@ -90,10 +92,14 @@ private Q_SLOTS:
                  qPrintable(failures[0]));
     }
 
+    // Dot segments, even percent-escaped (an address parser reads "%2e%2e" as ".."), are neither
+    // followed nor listed.
     void linkTargets() {
         TestHttpServer server;
         server.setPage(
             {}, QStringLiteral("<a href=\"./\">.</a> <a href=\"../\">..</a> <a href=\"x/../y/\">"
+                               "<a href=\"%2e%2e/\"> <a href=\"%2E%2e/y.exe\"> <a href=\".%2E/\">"
+                               "<a href=\"x/%2e/\"> <a href=\"&#37;2e&#37;2e/z.exe\">"
                                "<a href=\"Setup_A%20B%2B_1.0.exe\"> <a href='Single_1.0.exe'>"
                                "<A HREF=\"Upper_1.0.exe\"> <a href = \"Spaced_1.0.exe\">"
                                "<a href=\"http://elsewhere.invalid/Setup_X_1.0.exe\">"
@@ -104,6 +110,62 @@ private Q_SLOTS:
                  (QStringList{"Setup_A B%2B_1.0.exe", "http://elsewhere.invalid/Setup_X_1.0.exe",
                               "/absolute/", QString::fromUtf8("Résumé&unknown;_1.0.exe")}));
         QCOMPARE(server.totalRequests(), 1);
+    }
+
+    // A server that offers new folders on every page, or pages of ever more links, cannot make the
+    // crawl endless: past a bound it stops following, says so once, and keeps what it found.
+    void crawlIsBounded_data() {
+        QTest::addColumn<int>("maxPages");
+        QTest::addColumn<qint64>("maxHeldBytes");
+        QTest::addColumn<QString>("bound");
+        QTest::newRow("pages") << 10 << qint64(256 * 1024 * 1024) << "10 pages read";
+        QTest::newRow("bytes") << 10'000 << qint64(30'000) << "30000 bytes of pages held";
+    }
+
+    void crawlIsBounded() {
+        QFETCH(int, maxPages);
+        QFETCH(qint64, maxHeldBytes);
+        QFETCH(QString, bound);
+        // Four sub-folders and fifty files on every page, three levels deep: 85 pages.
+        TestHttpServer server;
+        const std::function<void(const QString&, int)> serve = [&](const QString& path, int depth) {
+            QStringList links;
+            for (int i = 0; i < 50; ++i) {
+                links << QStringLiteral("Setup_File%1_1.0.exe").arg(i);
+            }
+            if (depth < 3) {
+                for (int i = 0; i < 4; ++i) {
+                    const QString folder = QStringLiteral("f%1/").arg(i);
+                    links << folder;
+                    serve(path + folder, depth + 1);
+                }
+            }
+            server.setListing(path, links);
+        };
+        serve({}, 0);
+        LogCapture log;
+
+        const auto outcome =
+            crawl(server, CrawlSettings{.maxPages = maxPages, .maxHeldBytes = maxHeldBytes});
+
+        QVERIFY(outcome.value);
+        QVERIFY(!outcome.value->isEmpty());
+        const QStringList warnings = log.lines.filter(QStringLiteral("WARNING"));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].startsWith(QStringLiteral("[WARNING] Not searching further than ")) &&
+                     warnings[0].endsWith(QStringLiteral(": the crawl has reached its bound of ") +
+                                          bound),
+                 qPrintable(warnings[0]));
+        QVERIFY(server.totalRequests() < 85);
+        if (bound.endsWith(QStringLiteral("pages read"))) {
+            QCOMPARE(server.totalRequests(), maxPages);
+        } else {
+            qint64 held = 0;
+            for (const QString& entry : *outcome.value) {
+                held += entry.size() * 2;
+            }
+            QVERIFY2(held <= maxHeldBytes, qPrintable(QString::number(held)));
+        }
     }
 
     // A link to a parent served as a new folder at every level would never end.
