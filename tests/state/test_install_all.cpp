@@ -44,6 +44,28 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
+    // A link named install_all.bat is replaced by the script; what it points to is not touched.
+    void aLinkInThePlaceOfTheScriptIsReplaced() {
+        StateFixture f;
+        const QString folder = *f.state->downloadDirectory;
+        QDir().mkpath(folder);
+        const QString outside = f.folder.path() + QStringLiteral("/outside.txt");
+        QFile target(outside);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("not the script's");
+        target.close();
+        QVERIFY(QFile::link(outside, folder + QStringLiteral("install_all.bat")));
+
+        QVERIFY(runTask(f.state->installAll()).value);
+
+        const QFileInfo script(folder + QStringLiteral("install_all.bat"));
+        QVERIFY(!script.isSymLink());
+        QCOMPARE(contentOf(script.filePath()), asset());
+        QCOMPARE(contentOf(outside), QByteArray("not the script's"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("install_all.bat")});
+    }
+
     void folderPickedDuringTheCheckIsUsed() {
         StateFixture f;
         const QString chosen = f.folder.path() + QStringLiteral("/chosen");

@@ -1,10 +1,10 @@
+#include "download/part_file.h"
 #include "net/errors.h"
 #include "platform/command_runner.h"
 #include "state/my_home_page_state.h"
 #include "text/localized_texts.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace torvane {
@@ -21,7 +21,7 @@ QByteArray loadScriptAsset() {
             QStringLiteral("Cannot read %1: %2").arg(scriptAsset, asset.errorString()));
     }
     const QByteArray bytes = asset.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         throw FormatError(QStringLiteral("%1 is not UTF-8 text").arg(scriptAsset));
@@ -29,9 +29,11 @@ QByteArray loadScriptAsset() {
     return bytes;
 }
 
+// Written beside and renamed over, so that a symbolic link of that name is replaced itself
+// instead of having the file it points to (perhaps outside the folder) overwritten.
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    PartFile file(path);
+    if (!file.open() || !file.write(bytes) || !file.commit()) {
         throw FileSystemError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     }
 }
