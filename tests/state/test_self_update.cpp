@@ -39,14 +39,19 @@ struct SigningKeys {
         m_name = name;
     }
 
-    QByteArray sign(const QByteArray& setup, bool legacy) {
-        const QString file = folder.filePath(QStringLiteral("setup.exe"));
+    // Signs the setup as minisign -S does, under `name`, with `trustedComment` instead of its
+    // own ("timestamp:... file:NAME") when one is given.
+    QByteArray sign(const QByteArray& setup, const QString& name, bool legacy,
+                    const QString& trustedComment = {}) {
+        const QString file = folder.filePath(name);
         QFile out(file);
         out.open(QIODevice::WriteOnly);
         out.write(setup);
         out.close();
-        QStringList arguments{"-S",        "-s", m_name + ".key", "-m",
-                              "setup.exe", "-t", "Torvane 1.3.0"};
+        QStringList arguments{"-S", "-s", m_name + ".key", "-m", name};
+        if (!trustedComment.isEmpty()) {
+            arguments << "-t" << trustedComment;
+        }
         if (legacy) {
             arguments << "-l";
         }
@@ -79,6 +84,12 @@ private Q_SLOTS:
                                                     << "does not match its signature";
         QTest::newRow("trusted comment changed") << "comment"
                                                  << "trusted comment does not match";
+        // Whoever controls the index cannot bring back an older setup under a newer name.
+        QTest::newRow("signed for another file") << "renamed"
+                                                 << "it is not for Setup_Torvane_1.3.0.exe";
+        QTest::newRow("trusted comment without the file")
+            << "own comment"
+            << "it is not for Setup_Torvane_1.3.0.exe";
         QTest::newRow("no signature on the index") << "missing"
                                                    << "HTTP status 404";
         QTest::newRow("malformed signature") << "malformed"
@@ -97,12 +108,17 @@ private Q_SLOTS:
         StateFixture f(fixture == u"no key" ? QString() : maker.publicKey);
         f.state->updateSetupName = setupName;
         QByteArray signature =
-            (fixture == u"other key" ? other : maker).sign(m_setup, fixture == u"legacy");
+            (fixture == u"other key" ? other : maker)
+                .sign(m_setup,
+                      fixture == u"renamed" ? QStringLiteral("Setup_Torvane_1.0.0.exe")
+                                            : QStringLiteral("Setup_Torvane_1.3.0.exe"),
+                      fixture == u"legacy",
+                      fixture == u"own comment" ? QStringLiteral("Torvane 1.3.0") : QString());
         QByteArray served = m_setup;
         if (fixture == u"tampered") {
             served[1000] = 'X';
         } else if (fixture == u"comment") {
-            signature.replace("Torvane 1.3.0", "Torvane 9.9.9");
+            signature.replace("file:Setup_Torvane_1.3.0.exe", "file:Setup_Torvane_9.9.9.exe");
         } else if (fixture == u"malformed") {
             signature = "untrusted comment: x\nnot base64 at all\ntrusted comment: y\nzz\n";
         }
@@ -149,7 +165,8 @@ private Q_SLOTS:
         StateFixture f(maker.publicKey);
         f.state->updateSetupName = setupName;
         f.server.setFile(setupName, m_setup);
-        f.server.setFile(setupName + QStringLiteral(".minisig"), maker.sign(m_setup, false));
+        f.server.setFile(setupName + QStringLiteral(".minisig"),
+                         maker.sign(m_setup, QStringLiteral("Setup_Torvane_1.3.0.exe"), false));
         f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Declined};
 
         QVERIFY(runTask(f.state->selfUpdate()).value);

@@ -15,6 +15,7 @@ namespace {
 constexpr qsizetype keyIdBytes = 8;
 constexpr qsizetype algorithmBytes = 2;
 constexpr qsizetype readChunk = 1 << 20;
+constexpr char trustedCommentPrefix[] = "trusted comment: ";
 
 [[noreturn]] void refuse(const QString& reason) {
     throw SignatureError(QStringLiteral("The setup's signature is not valid: ") + reason);
@@ -41,25 +42,33 @@ QByteArray decodeBase64(const QByteArray& text, qsizetype expectedSize, const QS
     return decoded.decoded;
 }
 
-bool verify(const QByteArray& signature, const QByteArray& message, const QByteArray& key) {
+bool verify(const QByteArray& signature, const unsigned char* message, qint64 size,
+            const QByteArray& key) {
     return crypto_sign_verify_detached(
-               reinterpret_cast<const unsigned char*>(signature.constData()),
-               reinterpret_cast<const unsigned char*>(message.constData()),
-               static_cast<unsigned long long>(message.size()),
+               reinterpret_cast<const unsigned char*>(signature.constData()), message,
+               static_cast<unsigned long long>(size),
                reinterpret_cast<const unsigned char*>(key.constData())) == 0;
 }
 
-QByteArray readFile(QFile& file, bool prehashed) {
-    if (!prehashed) {
-        return file.readAll();
-    }
+bool verify(const QByteArray& signature, const QByteArray& message, const QByteArray& key) {
+    return verify(signature, reinterpret_cast<const unsigned char*>(message.constData()),
+                  message.size(), key);
+}
+
+[[noreturn]] void cannotRead(const QFile& file) {
+    throw FileSystemError(
+        QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
+}
+
+// The BLAKE2b-512 hash of the file, read in chunks.
+QByteArray hashOf(QFile& file) {
     crypto_generichash_state state;
     std::array<unsigned char, crypto_generichash_BYTES_MAX> digest{};
     crypto_generichash_init(&state, nullptr, 0, digest.size());
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(readChunk);
-        if (chunk.isEmpty() && file.error() != QFile::NoError) {
-            break;
+        if (chunk.isEmpty()) {
+            cannotRead(file);
         }
         crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(chunk.constData()),
                                   static_cast<unsigned long long>(chunk.size()));
@@ -68,59 +77,94 @@ QByteArray readFile(QFile& file, bool prehashed) {
     return QByteArray(reinterpret_cast<const char*>(digest.data()), digest.size());
 }
 
+// Ed25519 needs the whole message at once: the file is mapped, not read into memory.
+bool verifyWholeFile(const QByteArray& signature, QFile& file, const QByteArray& key) {
+    const qint64 size = file.size();
+    if (size == 0) {
+        return verify(signature, QByteArray(), key);
+    }
+    const uchar* data = file.map(0, size);
+    if (!data) {
+        cannotRead(file);
+    }
+    const bool valid = verify(signature, data, size, key);
+    file.unmap(const_cast<uchar*>(data));
+    return valid;
+}
+
+// Whether a tab-separated field of the trusted comment is "file:" followed by the name.
+bool namesFile(const QByteArray& trustedComment, const QString& fileName) {
+    const QByteArray field = "file:" + fileName.toUtf8();
+    for (const QByteArray& part : trustedComment.split('\t')) {
+        if (part == field) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-void verifyMinisignSignature(const QString& filePath, const QByteArray& signatureFile,
-                             const QString& publicKey) {
-    if (sodium_init() < 0) {
-        refuse(QStringLiteral("the cryptography library cannot start"));
-    }
-    const QList<QByteArray> keyLines = payloadLines(publicKey.toUtf8());
-    if (keyLines.isEmpty()) {
+MinisignPublicKey parseMinisignPublicKey(const QString& text) {
+    const QList<QByteArray> lines = payloadLines(text.toUtf8());
+    if (lines.isEmpty()) {
         refuse(QStringLiteral("no public key is configured to check it"));
     }
     const QByteArray key =
-        decodeBase64(keyLines.last(), algorithmBytes + keyIdBytes + crypto_sign_PUBLICKEYBYTES,
+        decodeBase64(lines.last(), algorithmBytes + keyIdBytes + crypto_sign_PUBLICKEYBYTES,
                      QStringLiteral("public key"));
     if (!key.startsWith("Ed")) {
         refuse(QStringLiteral("the public key is not an Ed25519 key"));
     }
-    const QByteArray keyId = key.mid(algorithmBytes, keyIdBytes);
-    const QByteArray keyBytes = key.mid(algorithmBytes + keyIdBytes);
+    return {key.mid(algorithmBytes, keyIdBytes), key.mid(algorithmBytes + keyIdBytes)};
+}
 
-    const QList<QByteArray> lines = payloadLines(signatureFile);
-    if (lines.size() != 3 || !lines[1].startsWith("trusted comment: ")) {
+MinisignSignature parseMinisignSignature(const QByteArray& text) {
+    const QList<QByteArray> lines = payloadLines(text);
+    if (lines.size() != 3 || !lines[1].startsWith(trustedCommentPrefix)) {
         refuse(QStringLiteral("the signature file is malformed"));
     }
-    const QByteArray signatureBlock = decodeBase64(
-        lines[0], algorithmBytes + keyIdBytes + crypto_sign_BYTES, QStringLiteral("signature"));
-    const QByteArray algorithm = signatureBlock.left(algorithmBytes);
-    if (algorithm != "ED" && algorithm != "Ed") {
+    const QByteArray block = decodeBase64(lines[0], algorithmBytes + keyIdBytes + crypto_sign_BYTES,
+                                          QStringLiteral("signature"));
+    MinisignSignature signature{
+        block.left(algorithmBytes), block.mid(algorithmBytes, keyIdBytes),
+        block.mid(algorithmBytes + keyIdBytes),
+        lines[1].mid(qsizetype(sizeof(trustedCommentPrefix)) - 1),
+        decodeBase64(lines[2], crypto_sign_BYTES, QStringLiteral("global signature"))};
+    if (signature.algorithm != "ED" && signature.algorithm != "Ed") {
         refuse(QStringLiteral("unknown signature algorithm"));
     }
-    if (signatureBlock.mid(algorithmBytes, keyIdBytes) != keyId) {
+    return signature;
+}
+
+void verifyMinisignSignature(const QString& filePath, const QByteArray& signatureFile,
+                             const QString& publicKey, const QString& fileName) {
+    if (sodium_init() < 0) {
+        refuse(QStringLiteral("the cryptography library cannot start"));
+    }
+    const MinisignPublicKey key = parseMinisignPublicKey(publicKey);
+    const MinisignSignature signature = parseMinisignSignature(signatureFile);
+    if (signature.keyId != key.keyId) {
         refuse(QStringLiteral("it was made with another key"));
     }
-    const QByteArray signature = signatureBlock.mid(algorithmBytes + keyIdBytes);
-    const QByteArray trustedComment = lines[1].mid(int(sizeof("trusted comment: ")) - 1);
-    const QByteArray globalSignature =
-        decodeBase64(lines[2], crypto_sign_BYTES, QStringLiteral("global signature"));
 
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(
-            QStringLiteral("Cannot read %1: %2").arg(filePath, file.errorString()));
+        cannotRead(file);
     }
-    const QByteArray message = readFile(file, algorithm == "ED");
-    if (file.error() != QFile::NoError) {
-        throw FileSystemError(
-            QStringLiteral("Cannot read %1: %2").arg(filePath, file.errorString()));
-    }
-    if (!verify(signature, message, keyBytes)) {
+    const bool fileMatches = signature.algorithm == "ED"
+                                 ? verify(signature.signature, hashOf(file), key.key)
+                                 : verifyWholeFile(signature.signature, file, key.key);
+    if (!fileMatches) {
         refuse(QStringLiteral("the file does not match its signature"));
     }
-    if (!verify(globalSignature, signature + trustedComment, keyBytes)) {
+    if (!verify(signature.globalSignature, signature.signature + signature.trustedComment,
+                key.key)) {
         refuse(QStringLiteral("the trusted comment does not match its signature"));
+    }
+    if (!namesFile(signature.trustedComment, fileName)) {
+        refuse(QStringLiteral("it is not for %1 (its trusted comment names no file:%1)")
+                   .arg(fileName));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "text/localized_texts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <cstdio>
@@ -55,7 +56,8 @@ QCoro::Task<> MyHomePageState::watchSelfUpdate(std::shared_ptr<SingleDownload> d
             co_return;
         }
         verifyMinisignSignature(download->filePath(), signature.toUtf8(),
-                                m_settings.updatePublicKey);
+                                m_settings.updatePublicKey,
+                                QFileInfo(download->filePath()).fileName());
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
