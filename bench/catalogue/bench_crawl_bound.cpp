@@ -9,11 +9,11 @@
 #include "logging/logger.h"
 #include "net/index_client.h"
 #include "net/network_access.h"
+#include "process_memory.h"
 #include "test_http_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QNetworkAccessManager>
 
 #include <cstdio>
@@ -25,32 +25,6 @@ namespace {
 
 constexpr int foldersPerPage = 4;
 constexpr int filesPerPage = 200;
-
-[[noreturn]] void fail(const QString& message) {
-    std::fprintf(stderr, "bench_crawl_bound: %s\n", qPrintable(message));
-    std::exit(1);
-}
-
-qint64 statusValue(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("cannot read /proc/self/status"));
-    }
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix)) {
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong() * 1024;
-        }
-    }
-    fail(QStringLiteral("no %1 in /proc/self/status").arg(QString::fromLatin1(field)));
-}
-
-void resetPeakMemory() {
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1) {
-        fail(QStringLiteral("cannot reset the peak memory through /proc/self/clear_refs"));
-    }
-}
 
 // A listing page of new folders and files, whatever the path.
 std::optional<QString> endlessPage(const QString& path) {
@@ -88,15 +62,16 @@ Run crawlWithin(qint64 bound) {
     const Logger logger(QStringLiteral("Torvane"));
     const CrawlSettings settings{.maxPages = 1'000'000'000, .maxHeldBytes = bound};
 
-    resetPeakMemory();
-    const qint64 before = statusValue("VmRSS");
+    process_memory::resetPeak();
+    const qint64 before = process_memory::bytes("VmRSS");
     QElapsedTimer clock;
     clock.start();
     const QString root = *endlessPage({});
     IndexCrawler crawler(client, server.baseLink(), logger, settings);
     const QStringList entries = QCoro::waitFor(crawler.getDownloadablesFromIndexData(root));
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    return {seconds, entries.size(), server.totalRequests(), statusValue("VmHWM") - before};
+    return {seconds, entries.size(), server.totalRequests(),
+            process_memory::bytes("VmHWM") - before};
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "download/single_download.h"
 #include "net/network_access.h"
 #include "net/network_settings.h"
+#include "process_memory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -141,28 +142,6 @@ private:
     QProcess m_process;
 };
 
-qint64 statusValue(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("cannot read /proc/self/status"));
-    }
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix)) {
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong() * 1024;
-        }
-    }
-    fail(QStringLiteral("no %1 in /proc/self/status").arg(QString::fromLatin1(field)));
-}
-
-// Makes VmHWM start again from the current resident size.
-void resetPeakMemory() {
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1) {
-        fail(QStringLiteral("cannot reset the peak memory through /proc/self/clear_refs"));
-    }
-}
-
 void checkDownloaded(const QString& path, qint64 size) {
     if (QFileInfo(path).size() != size) {
         fail(QStringLiteral("%1 has %2 bytes instead of %3")
@@ -200,12 +179,12 @@ struct TorvaneRun {
 
 TorvaneRun torvaneRun(QNetworkAccessManager& network, const QString& target, const QString& link,
                       std::chrono::microseconds pause = {}) {
-    resetPeakMemory();
-    const qint64 before = statusValue("VmRSS");
+    process_memory::resetPeak();
+    const qint64 before = process_memory::bytes("VmRSS");
     QElapsedTimer clock;
     clock.start();
     QCoro::waitFor(download(network, target, QUrl(link), pause));
-    return {secondsSince(clock), before, statusValue("VmHWM")};
+    return {secondsSince(clock), before, process_memory::bytes("VmHWM")};
 }
 
 struct CurlRun {
