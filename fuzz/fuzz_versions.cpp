@@ -7,6 +7,8 @@
 #include "logging/logger.h"
 #include "net/errors.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 using namespace torvane;
@@ -41,6 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (ab <= 0 && bc <= 0) {
                 FUZZ_CHECK(ac <= 0);
             }
+        }
+    }
+
+    // The family pattern read by hand agrees with the regular expression it stands for.
+    static const QRegularExpression familyPattern(
+        QStringLiteral(R"(([^\n\r\x{2028}\x{2029}]+?)([0-9.]*)(\.[^.]+)\z)"));
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = familyPattern.match(line);
+        const std::optional<FamilyParts> parts = matchFamilyPattern(line);
+        FUZZ_CHECK(match.hasMatch() == parts.has_value());
+        if (parts) {
+            FUZZ_CHECK(match.capturedView(1) == parts->name &&
+                       match.capturedView(2) == parts->version &&
+                       match.capturedView(3) == parts->extension);
         }
     }
 
