@@ -12,7 +12,11 @@ DownloadableInfo::DownloadableInfo(QString nameWithoutVersion, QString extension
     , extensionName(std::move(extensionName)) {}
 
 void DownloadableInfo::addVersion(const QString& version, const QString& extension) {
-    auto parsed = VersionUtilities::parse(version);
+    addVersion(version, VersionUtilities::parse(version), extension);
+}
+
+void DownloadableInfo::addVersion(const QString& version, std::vector<std::int64_t> parsed,
+                                  const QString& extension) {
     const auto position = std::lower_bound(
         m_parsedVersions.begin(), m_parsedVersions.end(), parsed,
         [](const auto& a, const auto& b) { return VersionUtilities::compareParsed(a, b) < 0; });

@@ -26,6 +26,9 @@ public:
     // Adds a version found with the given extension. The extension becomes the family's when the
     // version is above every other one. Throws FormatError for a version that cannot be read.
     void addVersion(const QString& version, const QString& extension);
+    // The same with the version already read by VersionUtilities::parse.
+    void addVersion(const QString& version, std::vector<std::int64_t> parsed,
+                    const QString& extension);
 
     // The greatest version; throws RangeError when the family has none.
     const QString& getLastVersion() const;

@@ -77,15 +77,16 @@ Downloadables getDownloadablesInfo(const QStringList& entries, const Logger& log
             continue;
         }
         const QString version = parts->version.toString();
+        std::vector<std::int64_t> parsed;
         try {
-            VersionUtilities::parse(version);
+            parsed = VersionUtilities::parse(version);
         } catch (const FormatError& e) {
             logger.warning(QStringLiteral("Ignoring %1: %2").arg(entry, e.message()));
             continue;
         }
         DownloadableInfo& family = downloadables.getOrInsert(name);
         family.nameWithoutVersion = name;
-        family.addVersion(version, extension);
+        family.addVersion(version, std::move(parsed), extension);
     }
     return downloadables;
 }

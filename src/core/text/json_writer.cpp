@@ -3,57 +3,53 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <utility>
+#include <algorithm>
 
 namespace torvane {
 
 namespace {
 
-enum class Text { Ascii, Unicode, Escaped };
-
 // Text that JSON takes as it is holds no quote, backslash, control character or surrogate.
-// Anything else is escaped by Qt's own writer, so that the bytes stay those of QJsonDocument.
-Text classify(QStringView text) {
-    Text kind = Text::Ascii;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == u'"' || u == u'\\' || (u >= 0x7f && u <= 0x9f) || c.isSurrogate()) {
-            return Text::Escaped;
-        }
-        if (u > 0x7f) {
-            kind = Text::Unicode;
-        }
-    }
-    return kind;
+bool isPlain(QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 0x20 && u != u'"' && u != u'\\' && !(u >= 0x7f && u <= 0x9f) && !c.isSurrogate();
 }
 
-void appendQuoted(QByteArray& json, QStringView text) {
-    switch (classify(text)) {
-    case Text::Ascii: {
-        // Most names: one byte per character, written in place.
-        const qsizetype start = json.size();
-        json.resize(start + text.size() + 2);
-        char* out = json.data() + start;
-        *out++ = '"';
-        for (const QChar c : text) {
-            *out++ = static_cast<char>(c.unicode());
+void append(std::string& json, QByteArrayView bytes) {
+    json.append(bytes.data(), static_cast<size_t>(bytes.size()));
+}
+
+void appendQuoted(std::string& json, QStringView text) {
+    // Most names are plain ASCII: written a byte per character in one pass, taken back at the
+    // first character that is not.
+    const size_t start = json.size();
+    json.resize(start + static_cast<size_t>(text.size()) + 2);
+    char* out = json.data() + start;
+    *out++ = '"';
+    bool ascii = true;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x7f || !isPlain(c)) {
+            ascii = false;
+            break;
         }
+        *out++ = static_cast<char>(c.unicode());
+    }
+    if (ascii) {
         *out = '"';
         return;
     }
-    case Text::Unicode:
+    json.resize(start);
+    if (std::all_of(text.begin(), text.end(), isPlain)) {
         json += '"';
-        json += text.toUtf8();
+        append(json, text.toUtf8());
         json += '"';
         return;
-    case Text::Escaped: {
-        // ["..."] written compactly: the quoted string is all but the brackets.
-        const QByteArray array =
-            QJsonDocument(QJsonArray{text.toString()}).toJson(QJsonDocument::Compact);
-        json += QByteArrayView(array).sliced(1, array.size() - 2);
-        return;
     }
-    }
+    // Anything else is escaped by Qt's own writer, so that the bytes stay those of QJsonDocument:
+    // ["..."] written compactly, the quoted string is all but the brackets.
+    const QByteArray array =
+        QJsonDocument(QJsonArray{text.toString()}).toJson(QJsonDocument::Compact);
+    append(json, QByteArrayView(array).sliced(1, array.size() - 2));
 }
 
 } // namespace
@@ -73,7 +69,7 @@ void JsonWriter::beginValue() {
 }
 
 void JsonWriter::indent() {
-    m_json.append(4 * qsizetype(m_levels.size()), ' ');
+    m_json.append(4 * m_levels.size(), ' ');
 }
 
 void JsonWriter::beginObject() {
@@ -125,7 +121,9 @@ void JsonWriter::null() {
 
 QByteArray JsonWriter::take() {
     m_json += '\n';
-    return std::exchange(m_json, {});
+    const QByteArray json(m_json.data(), static_cast<qsizetype>(m_json.size()));
+    m_json.clear();
+    return json;
 }
 
 } // namespace torvane

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringView>
 
+#include <string>
 #include <vector>
 
 namespace torvane {
@@ -33,7 +34,8 @@ private:
     void indent();
     void end(char closing);
 
-    QByteArray m_json;
+    // A standard string grows in place for the many short appends; Qt's arrays cost more each.
+    std::string m_json;
     std::vector<Level> m_levels;
     bool m_afterKey = false;
 };
