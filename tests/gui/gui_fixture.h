@@ -1,14 +1,14 @@
 #pragma once
 
 #include "catalogue/software.h"
-#include "dialog_barrier.h"
-#include "dialog_panel.h"
+#include "dialogs/dialog_barrier.h"
+#include "dialogs/dialog_panel.h"
 #include "log_capture.h"
-#include "my_app.h"
 #include "net/network_access.h"
 #include "recording_command_runner.h"
 #include "state/my_home_page_state.h"
 #include "test_http_server.h"
+#include "window/my_app.h"
 
 #include <QApplication>
 #include <QNetworkAccessManager>

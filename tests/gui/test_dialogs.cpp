@@ -1,10 +1,10 @@
+#include "dialogs/widget_dialogs.h"
 #include "gui_fixture.h"
 #include "net/errors.h"
 #include "state/self_update_model.h"
 #include "text/localized_texts.h"
-#include "theme.h"
 #include "unreachable_link.h"
-#include "widget_dialogs.h"
+#include "widgets/theme.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "floating_button.h"
 #include "gui_fixture.h"
-#include "home_screen.h"
-#include "icon_button.h"
-#include "linear_progress.h"
+#include "home/home_screen.h"
+#include "home/packs_toggles.h"
+#include "home/software_list.h"
 #include "net/errors.h"
-#include "packs_toggles.h"
 #include "platform/command_runner.h"
-#include "software_list.h"
-#include "switch_painter.h"
+#include "widgets/floating_button.h"
+#include "widgets/icon_button.h"
+#include "widgets/linear_progress.h"
+#include "widgets/switch_painter.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "gui_fixture.h"
-#include "packs_toggles.h"
-#include "software_list.h"
-#include "switch_painter.h"
-#include "togglable_search_bar.h"
+#include "home/packs_toggles.h"
+#include "home/software_list.h"
+#include "home/togglable_search_bar.h"
+#include "widgets/switch_painter.h"
 
 #include <QClipboard>
 #include <QLineEdit>

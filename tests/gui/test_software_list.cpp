@@ -1,10 +1,10 @@
 #include "gui_fixture.h"
-#include "software_list.h"
-#include "software_row_delegate.h"
-#include "switch_painter.h"
+#include "home/software_list.h"
+#include "home/software_row_delegate.h"
+#include "home/togglable_search_bar.h"
 #include "text/localized_texts.h"
-#include "theme.h"
-#include "togglable_search_bar.h"
+#include "widgets/switch_painter.h"
+#include "widgets/theme.h"
 
 #include <QLineEdit>
 #include <QPaintEvent>
