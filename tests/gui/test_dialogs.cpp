@@ -332,6 +332,27 @@ private Q_SLOTS:
         QTRY_COMPARE(answer->value, SelfUpdateAnswer::Dismissed);
     }
 
+    // A quick double click finishes a dialog twice in one turn of the event loop (its button, then
+    // the barrier): the first answer counts and the waiter resumes once.
+    void finishedTwiceInOneTurn() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+
+        for (const auto& [first, second] : QList<std::pair<int, int>>{
+                 {QDialog::Accepted, QDialog::Rejected}, {QDialog::Rejected, QDialog::Accepted}}) {
+            auto answer = startTask(f.app->dialogs().confirmClose());
+            QTRY_VERIFY(f.topDialog());
+            DialogPanel* dialog = f.topDialog();
+            dialog->done(first);
+            dialog->done(second);
+            QTRY_VERIFY(answer->done);
+            QCOMPARE(*answer->value, first == QDialog::Accepted);
+            QTRY_VERIFY(!f.topDialog());
+        }
+    }
+
     // The index cannot be reached: the connection is lost, in orange, and only cancel is left.
     void selfUpdateOnUnreachableIndex() {
         GuiFixture f;

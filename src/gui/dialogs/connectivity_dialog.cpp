@@ -25,13 +25,11 @@ ConnectivityDialog::ConnectivityDialog(Text title, QString errorMessage)
     small.setPixelSize(12);
     m_errorLine->setFont(small);
 
-    // A single option, as in a simple dialog: under the content, at its left.
-    delete actions()->takeAt(0);
+    // A single option, where the other single-option dialogs have it.
     QPushButton* ok = addAction("okButton");
     ok->setText(QStringLiteral("Ok"));
     ok->setDefault(true);
     setInitialFocus(ok);
-    actions()->addStretch(1);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -43,6 +43,9 @@ void DialogBarrier::mousePressEvent(QMouseEvent* event) {
 bool DialogBarrier::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_host && event->type() == QEvent::Resize) {
         setGeometry(m_host.rect());
+        if (m_panel) {
+            m_panel->fitWidth();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

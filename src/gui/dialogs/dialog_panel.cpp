@@ -8,7 +8,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace torvane::gui {
 
@@ -16,8 +21,78 @@ namespace {
 
 constexpr int shadow = 8;
 constexpr int padding = 24;
+// The column's right margin is narrower, so that the content's scrollbar sits near the edge;
+// the title and the content make up the difference.
+constexpr int scrollBarRoom = 16;
+constexpr int minimumCardWidth = 280;
+// What the dialog's barrier leaves free around it.
+constexpr int barrierMargins = 2 * 32;
+
+// The width a label's text takes on one line per paragraph.
+int unwrappedWidth(const QLabel& label) {
+    const QMargins margins = label.contentsMargins();
+    const int frame = margins.left() + margins.right() + 2 * label.margin() + label.indent();
+    const bool rich = label.textFormat() == Qt::RichText ||
+                      (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(label.font());
+        document.setDocumentMargin(0);
+        document.setHtml(label.text());
+        return static_cast<int>(std::ceil(document.idealWidth())) + frame;
+    }
+    const QRect bounds =
+        label.fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                         Qt::AlignLeft | Qt::TextExpandTabs, label.text());
+    return bounds.width() + frame;
+}
+
+// The width an item of the content takes when nothing in it wraps.
+int unwrappedWidth(QLayoutItem* item) {
+    if (QWidget* widget = item->widget()) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        return label && label->wordWrap() ? unwrappedWidth(*label) : widget->sizeHint().width();
+    }
+    QLayout* layout = item->layout();
+    if (!layout) {
+        return item->sizeHint().width();
+    }
+    const auto* box = qobject_cast<const QBoxLayout*>(layout);
+    const bool horizontal = box && (box->direction() == QBoxLayout::LeftToRight ||
+                                    box->direction() == QBoxLayout::RightToLeft);
+    int width = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        const int itemWidth = unwrappedWidth(layout->itemAt(i));
+        width = horizontal ? width + itemWidth + (i > 0 ? layout->spacing() : 0)
+                           : std::max(width, itemWidth);
+    }
+    const QMargins margins = layout->contentsMargins();
+    return width + margins.left() + margins.right();
+}
 
 } // namespace
+
+// The scrollable content: as high as its texts are once wrapped at the dialog's width, and
+// scrolled past the height the window leaves it.
+class DialogContent : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    void setContentWidth(int width) {
+        m_width = width;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override {
+        const QWidget* inner = widget();
+        const int height = inner->hasHeightForWidth() ? inner->heightForWidth(m_width)
+                                                      : inner->sizeHint().height();
+        return {m_width, height};
+    }
+
+private:
+    int m_width = 0;
+};
 
 DialogPanel::DialogPanel(bool dismissible, const char* objectName)
     : m_dismissible(dismissible)
@@ -29,18 +104,21 @@ DialogPanel::DialogPanel(bool dismissible, const char* objectName)
     setObjectName(QString::fromLatin1(objectName));
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    setMinimumWidth(280 + 2 * shadow);
-    setMaximumWidth(560 + 2 * shadow);
+    setMinimumWidth(minimumCardWidth + 2 * shadow);
+    setMaximumWidth(maximumCardWidth + 2 * shadow);
+    // The focused button is ringed in the window's blue, in place of the style's dotted rectangle.
     setStyleSheet(QStringLiteral(
-        "QPushButton { color: #2196F3; background: transparent; border: none;"
-        " border-radius: 4px; padding: 8px 12px; font-weight: 500; min-width: 48px; }"
-        "QPushButton:hover, QPushButton:focus { background: rgba(33, 150, 243, 20); }"
+        "QPushButton { color: #2196F3; background: transparent; border: 2px solid transparent;"
+        " border-radius: 4px; padding: 6px 10px; font-weight: 500; min-width: 48px;"
+        " outline: none; }"
+        "QPushButton:focus { border-color: #2196F3; }"
+        "QPushButton:hover { background: rgba(33, 150, 243, 20); }"
         "QPushButton:pressed { background: rgba(33, 150, 243, 40); }"
         "QPushButton:disabled { color: rgba(0, 0, 0, 97); }"));
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(shadow + padding, shadow + padding - 4, shadow + padding - 16,
-                               shadow + 8);
+    column->setContentsMargins(shadow + padding, shadow + padding - 4,
+                               shadow + padding - scrollBarRoom, shadow + 8);
     column->setSpacing(16);
 
     m_title->setObjectName(QStringLiteral("dialogTitle"));
@@ -49,26 +127,50 @@ DialogPanel::DialogPanel(bool dismissible, const char* objectName)
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
     m_title->setWordWrap(true);
+    m_title->setContentsMargins(0, 0, scrollBarRoom, 0);
     m_title->hide();
     column->addWidget(m_title);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("dialogContent"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inner = new QWidget(scroll);
+    m_scroll = new DialogContent(this);
+    m_scroll->setObjectName(QStringLiteral("dialogContent"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    styleScrollBar(m_scroll->verticalScrollBar());
+    auto* inner = new QWidget(m_scroll);
     inner->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
     inner->setLayout(m_content);
-    m_content->setContentsMargins(0, 0, 16, 0);
+    m_content->setContentsMargins(0, 0, scrollBarRoom, 0);
     m_content->setSpacing(8);
-    scroll->setWidget(inner);
-    column->addWidget(scroll, 1);
+    m_scroll->setWidget(inner);
+    column->addWidget(m_scroll, 1);
 
     m_actions->addStretch(1);
     m_actions->setSpacing(8);
     column->addLayout(m_actions);
+}
+
+void DialogPanel::setLanguage(Language language) {
+    render(language);
+    fitWidth();
+}
+
+void DialogPanel::fitWidth() {
+    const QMargins column = layout()->contentsMargins();
+    const int sides = column.left() + column.right();
+    const int texts = std::max({m_title->isHidden() ? 0 : unwrappedWidth(*m_title),
+                                unwrappedWidth(static_cast<QLayoutItem*>(m_content)),
+                                m_actions->sizeHint().width()});
+    int widest = maximumCardWidth + 2 * shadow;
+    if (parentWidget()) {
+        widest = std::min(widest, parentWidget()->width() - barrierMargins);
+    }
+    const int width =
+        std::clamp(texts + sides, std::min(minimumCardWidth + 2 * shadow, widest), widest);
+    setFixedWidth(width);
+    m_scroll->setContentWidth(width - sides);
+    layout()->invalidate();
 }
 
 void DialogPanel::setTitle(const QString& title) {

@@ -29,6 +29,7 @@ QLabel* names(QWidget* parent, const char* objectName, const QStringList& list) 
     auto* label = new QLabel(list.join(QLatin1Char('\n')), parent);
     label->setObjectName(QString::fromLatin1(objectName));
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setContentsMargins(16, 0, 0, 0);
     QFont font = label->font();

@@ -8,14 +8,37 @@
 #include "dialogs/download_end_dialog.h"
 #include "dialogs/index_link_dialog.h"
 #include "dialogs/self_update_dialog.h"
+#include "download/completion.h"
 #include "text/localized_texts.h"
 #include "window/language_scope.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <qcoro/qcorosignal.h>
+
+#include <memory>
 
 namespace torvane::gui {
+
+namespace {
+
+// Waits until `dialog` is finished and returns the result it first finished with. A quick double
+// click can finish a dialog twice in one turn of the event loop (its button, then the barrier);
+// the later ones change nothing. The completion lives as long as the dialog, which is deleted on
+// a later turn: it must outlive the resumption of its waiter.
+QCoro::Task<int> firstFinish(QDialog* dialog) {
+    auto* closed = new Completion(dialog);
+    auto result = std::make_shared<int>(QDialog::Rejected);
+    QObject::connect(dialog, &QDialog::finished, closed, [closed, result](int code) {
+        if (closed->fulfil()) {
+            *result = code;
+        }
+    });
+    QCoro::Task<> closing = closed->wait();
+    co_await closing;
+    co_return *result;
+}
+
+} // namespace
 
 WidgetDialogs::WidgetDialogs(QWidget& host, LanguageScope& language)
     : m_host(host)
@@ -25,9 +48,9 @@ QCoro::Task<int> WidgetDialogs::present(DialogPanel* panel) {
     // The keyboard goes back where it was once the dialog is closed.
     const QPointer<QWidget> focused = QApplication::focusWidget();
     auto* barrier = new DialogBarrier(m_host, panel);
-    panel->render(m_language.language());
-    connect(&m_language, &LanguageScope::languageChanged, panel, &DialogPanel::render);
-    QCoro::Task<int> closing = qCoro(static_cast<QDialog*>(panel), &QDialog::finished);
+    panel->setLanguage(m_language.language());
+    connect(&m_language, &LanguageScope::languageChanged, panel, &DialogPanel::setLanguage);
+    QCoro::Task<int> closing = firstFinish(panel);
     barrier->show();
     barrier->raise();
     panel->open();
@@ -73,7 +96,7 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::chooseFolder() {
     picker->setObjectName(QStringLiteral("folderPicker"));
     picker->setFileMode(QFileDialog::Directory);
     picker->setOption(QFileDialog::ShowDirsOnly);
-    QCoro::Task<int> closing = qCoro(static_cast<QDialog*>(picker), &QDialog::finished);
+    QCoro::Task<int> closing = firstFinish(picker);
     picker->open();
     const int result = co_await closing;
     std::optional<QString> chosen;
