@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <chrono>
+
 namespace torvane::gui {
 
 namespace {
@@ -25,6 +27,9 @@ namespace {
 constexpr int captionBoxWidth = 160;
 constexpr int packsWidth = 250;
 constexpr int progressHeight = 16;
+// The cancel button appears where the download button was: the second click of a double click
+// on download comes within this time and must not cancel the batch it started.
+constexpr std::chrono::milliseconds cancelPressGuard{500};
 
 IconButton* action(MaterialIcon icon, const char* name, QWidget* parent) {
     auto* button = new IconButton(icon, parent);
@@ -171,6 +176,7 @@ QWidget* HomeScreen::buildBottomRow() {
 
     m_cancelButton = new FloatingButton(MaterialIcon::close, colors::attention, bottom);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setPressGuard(cancelPressGuard);
     connect(m_cancelButton, &QAbstractButton::clicked, this, [this] { m_state.cancel(); });
 
     row->addWidget(m_refreshButton);

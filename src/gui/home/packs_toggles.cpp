@@ -4,11 +4,14 @@
 #include "widgets/theme.h"
 
 #include <QAbstractListModel>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace torvane::gui {
@@ -40,6 +43,8 @@ public:
         m_packs = packs;
         endResetModel();
     }
+
+    void flip(int row) { toggle(row, !toggleStates[row]); }
 
     void toggle(int row, bool state) {
         toggleStates[row] = state;
@@ -80,19 +85,35 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        const QRectF row = option.rect;
-        const QRectF area = switchArea(row);
-        QFont font = option.font;
-        font.setPixelSize(15);
+        const QFont font = nameFont(option);
+        const QRectF text = nameArea(option.rect);
         painter->save();
         painter->setFont(font);
         painter->setPen(option.palette.color(QPalette::Text));
-        const QRectF text(row.left() + 16, row.top(), area.left() - row.left() - 16, row.height());
         painter->drawText(
             text, Qt::AlignLeft | Qt::AlignVCenter,
             QFontMetricsF(font).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
         painter->restore();
-        paintSwitch(*painter, area, {m_rows.toggleStates[index.row()], true, false});
+        paintSwitch(*painter, switchArea(option.rect),
+                    {m_rows.toggleStates[index.row()], true, false,
+                     option.state.testFlag(QStyle::State_HasFocus)});
+    }
+
+    // A name cut to fit the panel shows whole over it.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const QString name = index.data().toString();
+        const QRectF text = nameArea(option.rect);
+        if (text.contains(event->pos()) &&
+            QFontMetricsF(nameFont(option)).horizontalAdvance(name) > text.width()) {
+            QToolTip::showText(event->globalPos(), name, view, text.toRect());
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
@@ -108,12 +129,23 @@ public:
             return false;
         }
         if (event->type() == QEvent::MouseButtonRelease) {
-            m_rows.toggle(index.row(), !m_rows.toggleStates[index.row()]);
+            m_rows.flip(index.row());
         }
         return true;
     }
 
 private:
+    static QFont nameFont(const QStyleOptionViewItem& option) {
+        QFont font = option.font;
+        font.setPixelSize(15);
+        return font;
+    }
+
+    static QRectF nameArea(const QRectF& row) {
+        const QRectF area = switchArea(row);
+        return {row.left() + 16, row.top(), area.left() - row.left() - 16, row.height()};
+    }
+
     PackRows& m_rows;
 };
 
@@ -131,7 +163,9 @@ PacksToggles::PacksToggles(QWidget* parent)
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click on a switch leaves the keyboard with the software list.
+    m_list->setFocusPolicy(Qt::TabFocus);
+    m_list->installEventFilter(this);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     styleScrollBar(m_list->verticalScrollBar());
@@ -158,6 +192,20 @@ void PacksToggles::build(const QStringList& packs) {
 
 const QList<bool>& PacksToggles::toggleStates() const {
     return m_rows->toggleStates;
+}
+
+bool PacksToggles::eventFilter(QObject* watched, QEvent* event) {
+    // Space switches the focused pack, as a click on its switch does.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && m_list->currentIndex().isValid()) {
+            if (!key->isAutoRepeat()) {
+                m_rows->flip(m_list->currentIndex().row());
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PacksToggles::paintEvent(QPaintEvent*) {

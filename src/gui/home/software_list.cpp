@@ -57,6 +57,14 @@ void SoftwareList::build(const torvane::SoftwareList& softwares, const QStringLi
 
 void SoftwareList::keyPressEvent(QKeyEvent* event) {
     followControl(event);
+    // Space presses the focused row's switch, with Control held or not, as a click would.
+    if (event->key() == Qt::Key_Space && currentIndex().isValid()) {
+        if (!event->isAutoRepeat()) {
+            m_model.pressSwitch(currentIndex().row());
+        }
+        event->accept();
+        return;
+    }
     QListView::keyPressEvent(event);
 }
 

@@ -191,6 +191,11 @@ void SoftwareListModel::toggle(int row, bool value) {
     rebuild();
 }
 
+void SoftwareListModel::pressSwitch(int row) {
+    const Row& entry = m_rows[static_cast<size_t>(row)];
+    toggle(row, !isActivated(entry.index, entry.software->isIncludedIntoAny(m_activatedPacks)));
+}
+
 void SoftwareListModel::setControlPressed(bool pressed) {
     if (pressed != m_controlPressed) {
         m_controlPressed = pressed;

@@ -73,6 +73,8 @@ public:
 
     // The switch of a row moved to `value`: does what the row's mode allows.
     void toggle(int row, bool value);
+    // The switch of a row pressed, by the pointer or the keyboard: it moves if its mode allows.
+    void pressSwitch(int row);
 
     bool controlPressed() const { return m_controlPressed; }
     void setControlPressed(bool pressed);

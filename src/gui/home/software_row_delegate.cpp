@@ -19,6 +19,36 @@ constexpr qreal leadingSize = 40;
 constexpr qreal ringStroke = 4;
 constexpr int stateIconSize = 24;
 constexpr qreal textLeft = 72;
+constexpr qreal lineGap = 2;
+
+// Where a row's two lines of text go, and in which fonts.
+struct RowText {
+    QFont titleFont;
+    QFont subtitleFont;
+    QRectF title;
+    QRectF subtitle;
+};
+
+RowText rowText(const QStyleOptionViewItem& option) {
+    const QRectF row = option.rect;
+    const QRectF switchBox = switchArea(row);
+    const QRectF text(row.left() + textLeft, row.top(),
+                      switchBox.left() - row.left() - textLeft - 8, row.height());
+    RowText lines{option.font, option.font, {}, {}};
+    lines.titleFont.setPixelSize(15);
+    lines.subtitleFont.setPixelSize(13);
+    const qreal titleHeight = QFontMetricsF(lines.titleFont).height();
+    const qreal subtitleHeight = QFontMetricsF(lines.subtitleFont).height();
+    const qreal top = text.center().y() - (titleHeight + lineGap + subtitleHeight) / 2;
+    lines.title = QRectF(text.left(), top, text.width(), titleHeight);
+    lines.subtitle = QRectF(text.left(), top + titleHeight + lineGap, text.width(), subtitleHeight);
+    return lines;
+}
+
+// Whether `text` is cut to fit `width`.
+bool isCut(const QString& text, const QFont& font, qreal width) {
+    return QFontMetricsF(font).horizontalAdvance(text) > width;
+}
 
 } // namespace
 
@@ -55,33 +85,22 @@ void SoftwareRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     paintIcon(*painter, box, look.stateIcon.icon, look.stateIcon.color, stateIconSize);
 
-    const QRectF switchBox = switchArea(row);
-    const QRectF text(row.left() + textLeft, row.top(),
-                      switchBox.left() - row.left() - textLeft - 8, row.height());
-    QFont titleFont = option.font;
-    titleFont.setPixelSize(15);
-    QFont subtitleFont = option.font;
-    subtitleFont.setPixelSize(13);
-    const QFontMetricsF titleMetrics(titleFont);
-    const QFontMetricsF subtitleMetrics(subtitleFont);
-    const qreal textHeight = titleMetrics.height() + 2 + subtitleMetrics.height();
-    const qreal top = text.center().y() - textHeight / 2;
-
-    painter->setFont(titleFont);
+    const RowText lines = rowText(option);
+    painter->setFont(lines.titleFont);
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(QRectF(text.left(), top, text.width(), titleMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(look.name, Qt::ElideRight, text.width()));
-    painter->setFont(subtitleFont);
+    painter->drawText(
+        lines.title, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(lines.titleFont).elidedText(look.name, Qt::ElideRight, lines.title.width()));
+    painter->setFont(lines.subtitleFont);
     painter->setPen(look.secondLineColor);
-    painter->drawText(QRectF(text.left(), top + titleMetrics.height() + 2, text.width(),
-                             subtitleMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      subtitleMetrics.elidedText(look.secondLine, Qt::ElideMiddle, text.width()));
+    painter->drawText(lines.subtitle, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetricsF(lines.subtitleFont)
+                          .elidedText(look.secondLine, Qt::ElideMiddle, lines.subtitle.width()));
 
-    paintSwitch(*painter, switchBox,
+    paintSwitch(*painter, switchArea(row),
                 {look.activated, look.mode != SwitchToggleableMode::not_activated,
-                 look.mode == SwitchToggleableMode::forced});
+                 look.mode == SwitchToggleableMode::forced,
+                 option.state.testFlag(QStyle::State_HasFocus)});
     painter->restore();
 }
 
@@ -97,10 +116,7 @@ bool SoftwareRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
         return false;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
-        const SoftwareRowLook look = m_model.look(index.row());
-        if (look.mode != SwitchToggleableMode::not_activated) {
-            m_model.toggle(index.row(), !look.activated);
-        }
+        m_model.pressSwitch(index.row());
     }
     return true;
 }
@@ -110,10 +126,18 @@ bool SoftwareRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (event->type() != QEvent::ToolTip) {
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
-    // Only the state icon explains itself.
+    // The state icon explains itself; a text cut to fit its row shows whole.
+    const SoftwareRowLook look = m_model.look(index.row());
+    const RowText lines = rowText(option);
     if (leadingBox(option.rect).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), m_model.look(index.row()).stateIcon.tooltip, view,
+        QToolTip::showText(event->globalPos(), look.stateIcon.tooltip, view,
                            leadingBox(option.rect).toRect());
+    } else if (lines.title.contains(event->pos()) &&
+               isCut(look.name, lines.titleFont, lines.title.width())) {
+        QToolTip::showText(event->globalPos(), look.name, view, lines.title.toRect());
+    } else if (lines.subtitle.contains(event->pos()) &&
+               isCut(look.secondLine, lines.subtitleFont, lines.subtitle.width())) {
+        QToolTip::showText(event->globalPos(), look.secondLine, view, lines.subtitle.toRect());
     } else {
         QToolTip::hideText();
     }

@@ -1,6 +1,10 @@
 #include "widgets/floating_button.h"
 
+#include "widgets/theme.h"
+
+#include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 
 namespace torvane::gui {
@@ -15,15 +19,14 @@ constexpr qreal spinnerStroke = 2;
 } // namespace
 
 FloatingButton::FloatingButton(MaterialIcon icon, const QColor& color, QWidget* parent)
-    : QAbstractButton(parent)
+    : RoundButton(parent)
     , m_icon(icon)
     , m_color(color)
     , m_disabledColor(color)
-    , m_spin(new QVariantAnimation(this)) {
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    , m_spin(new QVariantAnimation(this))
+    , m_guard(new QTimer(this)) {
+    m_guard->setSingleShot(true);
+    m_guard->setInterval(0);
     m_spin->setStartValue(0.0);
     m_spin->setEndValue(360.0);
     m_spin->setDuration(1000);
@@ -52,6 +55,33 @@ void FloatingButton::setSpinning(bool spinning) {
     update();
 }
 
+void FloatingButton::setPressGuard(std::chrono::milliseconds guard) {
+    m_guard->setInterval(guard);
+}
+
+bool FloatingButton::isGuarded() const {
+    return m_guard->isActive();
+}
+
+void FloatingButton::showEvent(QShowEvent* event) {
+    RoundButton::showEvent(event);
+    if (m_guard->interval() > 0) {
+        m_guard->start();
+    }
+}
+
+bool FloatingButton::hitButton(const QPoint& pos) const {
+    return !isGuarded() && RoundButton::hitButton(pos);
+}
+
+void FloatingButton::keyPressEvent(QKeyEvent* event) {
+    if (isGuarded()) {
+        event->ignore();
+        return;
+    }
+    RoundButton::keyPressEvent(event);
+}
+
 void FloatingButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -68,11 +98,12 @@ void FloatingButton::paintEvent(QPaintEvent*) {
     QColor fill = isEnabled() ? m_color : m_disabledColor;
     if (isEnabled() && isDown()) {
         fill = fill.darker(115);
-    } else if (isEnabled() && (underMouse() || hasFocus())) {
+    } else if (isEnabled() && underMouse()) {
         fill = fill.lighter(108);
     }
     painter.setBrush(fill);
     painter.drawEllipse(circle);
+    paintFocusRing(painter, circle.adjusted(-2.5, -2.5, 2.5, 2.5), colors::primary);
 
     if (m_spinning) {
         const QRectF ring(center - QPointF(spinnerSize / 2, spinnerSize / 2),

@@ -14,13 +14,8 @@ constexpr qreal badgeDiameter = 8;
 } // namespace
 
 IconButton::IconButton(MaterialIcon icon, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_icon(icon) {
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
+    : RoundButton(parent)
+    , m_icon(icon) {}
 
 void IconButton::setIconColors(const QColor& enabled, const QColor& disabled) {
     m_enabledColor = enabled;
@@ -46,6 +41,7 @@ void IconButton::paintEvent(QPaintEvent*) {
         painter.setBrush(highlight);
         painter.drawEllipse(box.center(), box.width() / 2 - 1, box.height() / 2 - 1);
     }
+    paintFocusRing(painter, box.adjusted(2, 2, -2, -2), m_enabledColor);
     paintIcon(painter, box, m_icon, isEnabled() ? m_enabledColor : m_disabledColor, glyphSize);
     if (m_badge) {
         const QRectF glyph(box.center() - QPointF(glyphSize / 2.0, glyphSize / 2.0),

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "widgets/material_icons.h"
-
-#include <QAbstractButton>
+#include "widgets/round_button.h"
 
 namespace torvane::gui {
 
 // A round, flat button showing one glyph of size 20, white on the blue caption bar by default,
-// with an optional red dot over its top-right corner.
-class IconButton : public QAbstractButton {
+// with an optional red dot over its top-right corner. Its focus ring is in the glyph's colour,
+// which stands out on the blue bar where the window's blue would not.
+class IconButton : public RoundButton {
     Q_OBJECT
 public:
     explicit IconButton(MaterialIcon icon, QWidget* parent = nullptr);

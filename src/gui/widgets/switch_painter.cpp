@@ -12,6 +12,7 @@ constexpr qreal areaWidth = 56;
 constexpr qreal trackWidth = 34;
 constexpr qreal trackHeight = 14;
 constexpr qreal thumbDiameter = 20;
+constexpr qreal focusRingWidth = 2;
 
 } // namespace
 
@@ -58,6 +59,15 @@ void paintSwitch(QPainter& painter, const QRectF& area, const SwitchLook& look) 
                         thumbDiameter / 2 + 0.5);
     painter.setBrush(thumb);
     painter.drawEllipse(thumbCenter, thumbDiameter / 2, thumbDiameter / 2);
+
+    if (look.focused) {
+        const qreal halfHeight = thumbDiameter / 2 + 4;
+        const QRectF ring(trackRect.left() - 6, center.y() - halfHeight, trackWidth + 12,
+                          2 * halfHeight);
+        painter.setPen(QPen(colors::primary, focusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(ring, halfHeight, halfHeight);
+    }
     painter.restore();
 }
 

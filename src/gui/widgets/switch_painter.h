@@ -12,6 +12,8 @@ struct SwitchLook {
     bool enabled = true;
     // Drawn in the attention colour when on: an included software unlocked with Control.
     bool forced = false;
+    // Ringed in the window's blue: its row has the keyboard focus.
+    bool focused = false;
 };
 
 // The area of a row's switch, at the row's right end; presses inside it toggle the switch.
