@@ -28,23 +28,22 @@ constexpr int minimumCardWidth = 280;
 // What the dialog's barrier leaves free around it.
 constexpr int barrierMargins = 2 * 32;
 
-// The width a label's text takes on one line per paragraph.
+// The width a label's text takes on one line per paragraph, laid out as the label lays it out.
 int unwrappedWidth(const QLabel& label) {
     const QMargins margins = label.contentsMargins();
     const int frame = margins.left() + margins.right() + 2 * label.margin() + label.indent();
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    document.setDocumentMargin(0);
     const bool rich = label.textFormat() == Qt::RichText ||
                       (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
     if (rich) {
-        QTextDocument document;
-        document.setDefaultFont(label.font());
-        document.setDocumentMargin(0);
         document.setHtml(label.text());
-        return static_cast<int>(std::ceil(document.idealWidth())) + frame;
+    } else {
+        document.setPlainText(label.text());
     }
-    const QRect bounds =
-        label.fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
-                                         Qt::AlignLeft | Qt::TextExpandTabs, label.text());
-    return bounds.width() + frame;
+    // One pixel more, for the rounding of a text's width to whole pixels.
+    return static_cast<int>(std::ceil(document.idealWidth())) + 1 + frame;
 }
 
 // The width an item of the content takes when nothing in it wraps.
@@ -157,6 +156,8 @@ void DialogPanel::setLanguage(Language language) {
 }
 
 void DialogPanel::fitWidth() {
+    // Measured in the fonts the style gives once the dialog is shown.
+    ensurePolished();
     const QMargins column = layout()->contentsMargins();
     const int sides = column.left() + column.right();
     const int texts = std::max({m_title->isHidden() ? 0 : unwrappedWidth(*m_title),
