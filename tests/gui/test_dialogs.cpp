@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace torvane;
 using namespace torvane::gui;
@@ -330,6 +332,43 @@ private Q_SLOTS:
         answer = open(ready);
         f.clickBeside();
         QTRY_COMPARE(answer->value, SelfUpdateAnswer::Dismissed);
+    }
+
+    // A dialog is as wide as its texts need, up to its maximum: past that they wrap, and a text
+    // that fits shows on as many lines as it has, without a scrollbar.
+    void widthFollowsTexts() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+
+        const QString shortLine = QStringLiteral("A short line.");
+        const QString twoLines = texts::downloadCancelledSelectFolder.english;
+        const QString longLine = QStringLiteral("word ").repeated(200).trimmed();
+        int previousWidth = 0;
+        for (const QString& text : {shortLine, twoLines, longLine}) {
+            auto shown = startTask(f.state().showSimpleErrorDialog(
+                verbatim(QStringLiteral("Erreur")), verbatim(text)));
+            QTRY_VERIFY(f.topDialog());
+            DialogPanel* dialog = f.topDialog();
+            auto* message = dialog->findChild<QLabel*>(QStringLiteral("message"));
+            auto* content = dialog->findChild<QScrollArea*>(QStringLiteral("dialogContent"));
+            QTRY_VERIFY(message->isVisible());
+            QVERIFY2(dialog->width() > previousWidth, qPrintable(text));
+            QVERIFY(dialog->width() <= DialogPanel::maximumCardWidth + 16);
+            QVERIFY(dialog->width() < f.app->window().width());
+            const int lines = message->height() / message->fontMetrics().lineSpacing();
+            if (text == longLine) {
+                QVERIFY(lines > 2);
+                QCOMPARE(dialog->width(), DialogPanel::maximumCardWidth + 16);
+            } else {
+                QCOMPARE(lines, static_cast<int>(text.count(u'\n')) + 1);
+                QVERIFY(!content->verticalScrollBar()->isVisible());
+            }
+            previousWidth = dialog->width();
+            f.clickInDialog("okButton");
+            QTRY_VERIFY(shown->done);
+        }
     }
 
     // A quick double click finishes a dialog twice in one turn of the event loop (its button, then

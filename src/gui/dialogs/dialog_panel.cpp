@@ -25,6 +25,8 @@ constexpr int padding = 24;
 // the title and the content make up the difference.
 constexpr int scrollBarRoom = 16;
 constexpr int minimumCardWidth = 280;
+// The least a content that scrolls shows of itself.
+constexpr int minimumScrolledHeight = 48;
 // What the dialog's barrier leaves free around it.
 constexpr int barrierMargins = 2 * 32;
 
@@ -89,6 +91,11 @@ public:
         return {m_width, height};
     }
 
+    // A short text takes its own height; a long one may shrink to a few lines and scroll.
+    QSize minimumSizeHint() const override {
+        return {0, std::min(sizeHint().height(), minimumScrolledHeight)};
+    }
+
 private:
     int m_width = 0;
 };
@@ -137,6 +144,8 @@ DialogPanel::DialogPanel(bool dismissible, const char* objectName)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     styleScrollBar(m_scroll->verticalScrollBar());
     auto* inner = new QWidget(m_scroll);
+    // Not the height of its texts wrapped at their narrowest, which would scroll texts that fit.
+    inner->setMinimumSize(1, 1);
     inner->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     inner->setLayout(m_content);
