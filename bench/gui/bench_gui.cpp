@@ -7,15 +7,15 @@
 // A progress change of a downloading software repaints its row and no other.
 
 #include "catalogue/software.h"
-#include "home_screen.h"
-#include "my_app.h"
+#include "home/home_screen.h"
+#include "home/software_list.h"
+#include "home/software_row_delegate.h"
+#include "home/togglable_search_bar.h"
 #include "net/network_access.h"
 #include "recording_command_runner.h"
-#include "software_list.h"
-#include "software_row_delegate.h"
 #include "state/my_home_page_state.h"
 #include "test_http_server.h"
-#include "togglable_search_bar.h"
+#include "window/my_app.h"
 
 #include <QApplication>
 #include <QLineEdit>

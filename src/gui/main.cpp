@@ -1,9 +1,9 @@
 #include "build_settings.h"
 #include "logging/log_sink.h"
-#include "my_app.h"
 #include "net/network_access.h"
 #include "platform/system_command_runner.h"
 #include "state/index_link_validation.h"
+#include "window/my_app.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "catalogue/software.h"
-#include "dialog_barrier.h"
-#include "dialog_panel.h"
+#include "dialogs/dialog_barrier.h"
+#include "dialogs/dialog_panel.h"
 #include "log_capture.h"
-#include "my_app.h"
 #include "net/network_access.h"
 #include "recording_command_runner.h"
 #include "state/my_home_page_state.h"
 #include "test_http_server.h"
+#include "widgets/floating_button.h"
+#include "window/my_app.h"
 
 #include <QApplication>
 #include <QNetworkAccessManager>
@@ -74,6 +75,10 @@ struct GuiFixture {
         app = std::make_unique<torvane::gui::MyApp>(*network, *commandRunner, settings,
                                                     [this] { return systemLocales; });
         app->window().showCentred();
+        // The tests press the cancel button as soon as it shows; its guard against the second
+        // click of a double click is tried on its own.
+        find<torvane::gui::FloatingButton>("cancelButton")
+            ->setPressGuard(std::chrono::milliseconds(0));
     }
 
     torvane::MyHomePageState& state() { return app->state(); }

@@ -1,15 +1,17 @@
+#include "dialogs/widget_dialogs.h"
 #include "gui_fixture.h"
 #include "net/errors.h"
 #include "state/self_update_model.h"
 #include "text/localized_texts.h"
-#include "theme.h"
 #include "unreachable_link.h"
-#include "widget_dialogs.h"
+#include "widgets/theme.h"
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace torvane;
 using namespace torvane::gui;
@@ -330,6 +332,64 @@ private Q_SLOTS:
         answer = open(ready);
         f.clickBeside();
         QTRY_COMPARE(answer->value, SelfUpdateAnswer::Dismissed);
+    }
+
+    // A dialog is as wide as its texts need, up to its maximum: past that they wrap, and a text
+    // that fits shows on as many lines as it has, without a scrollbar.
+    void widthFollowsTexts() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+
+        const QString shortLine = QStringLiteral("A short line.");
+        const QString twoLines = texts::downloadCancelledSelectFolder.english;
+        const QString longLine = QStringLiteral("word ").repeated(200).trimmed();
+        int previousWidth = 0;
+        for (const QString& text : {shortLine, twoLines, longLine}) {
+            auto shown = startTask(f.state().showSimpleErrorDialog(
+                verbatim(QStringLiteral("Erreur")), verbatim(text)));
+            QTRY_VERIFY(f.topDialog());
+            DialogPanel* dialog = f.topDialog();
+            auto* message = dialog->findChild<QLabel*>(QStringLiteral("message"));
+            auto* content = dialog->findChild<QScrollArea*>(QStringLiteral("dialogContent"));
+            QTRY_VERIFY(message->isVisible());
+            QVERIFY2(dialog->width() > previousWidth, qPrintable(text));
+            QVERIFY(dialog->width() <= DialogPanel::maximumCardWidth + 16);
+            QVERIFY(dialog->width() < f.app->window().width());
+            const int lines = message->height() / message->fontMetrics().lineSpacing();
+            if (text == longLine) {
+                QVERIFY(lines > 2);
+                QCOMPARE(dialog->width(), DialogPanel::maximumCardWidth + 16);
+            } else {
+                QCOMPARE(lines, static_cast<int>(text.count(u'\n')) + 1);
+                QVERIFY(!content->verticalScrollBar()->isVisible());
+            }
+            previousWidth = dialog->width();
+            f.clickInDialog("okButton");
+            QTRY_VERIFY(shown->done);
+        }
+    }
+
+    // A quick double click finishes a dialog twice in one turn of the event loop (its button, then
+    // the barrier): the first answer counts and the waiter resumes once.
+    void finishedTwiceInOneTurn() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+
+        for (const auto& [first, second] : QList<std::pair<int, int>>{
+                 {QDialog::Accepted, QDialog::Rejected}, {QDialog::Rejected, QDialog::Accepted}}) {
+            auto answer = startTask(f.app->dialogs().confirmClose());
+            QTRY_VERIFY(f.topDialog());
+            DialogPanel* dialog = f.topDialog();
+            dialog->done(first);
+            dialog->done(second);
+            QTRY_VERIFY(answer->done);
+            QCOMPARE(*answer->value, first == QDialog::Accepted);
+            QTRY_VERIFY(!f.topDialog());
+        }
     }
 
     // The index cannot be reached: the connection is lost, in orange, and only cancel is left.

@@ -1,13 +1,13 @@
-#include "floating_button.h"
 #include "gui_fixture.h"
-#include "home_screen.h"
-#include "icon_button.h"
-#include "linear_progress.h"
+#include "home/home_screen.h"
+#include "home/packs_toggles.h"
+#include "home/software_list.h"
 #include "net/errors.h"
-#include "packs_toggles.h"
 #include "platform/command_runner.h"
-#include "software_list.h"
-#include "switch_painter.h"
+#include "widgets/floating_button.h"
+#include "widgets/icon_button.h"
+#include "widgets/linear_progress.h"
+#include "widgets/switch_painter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +106,50 @@ private Q_SLOTS:
         f.clickInDialog("okButton");
         QTRY_VERIFY(f.state().pendingDownloads == 0 && !f.state().isRefreshing);
         QCOMPARE(describe(shown(f)), describe(idle));
+    }
+
+    // The cancel button takes the download button's place: the second click of a double click on
+    // download lands on it and is ignored while it is new; a later click cancels.
+    void cancelIgnoresTheDoubleClick() {
+        GuiFixture f;
+        f.serveCatalogue(1'000'000);
+        f.server.setFault(GuiFixture::setupFile("Alpha"),
+                          Fault{.method = "GET", .stallAfterBytes = 100'000});
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        auto* cancel = f.find<FloatingButton>("cancelButton");
+        cancel->setPressGuard(std::chrono::hours(1));
+        togglePack(f, 0); // Base: Alpha, whose transfer stalls
+
+        f.click("downloadButton");
+        QVERIFY(cancel->isVisible() && cancel->isGuarded());
+        QTest::mouseDClick(cancel, Qt::LeftButton);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTest::keyClick(cancel, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.state().pendingDownloads, 1);
+        QVERIFY(f.state().failedDownloads.isEmpty());
+
+        cancel->setPressGuard(std::chrono::milliseconds(1));
+        QTRY_VERIFY(!cancel->isGuarded());
+        QTRY_VERIFY(f.find<LinearProgress>("overallProgress")->value().value_or(0) > 0);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
+        QCOMPARE(f.state().failedDownloads, QStringList{QStringLiteral("Alpha")});
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(f.find("downloadButton")->isVisible());
+
+        // Shown again for the next batch, it is guarded again.
+        cancel->setPressGuard(std::chrono::hours(1));
+        f.click("downloadButton");
+        QVERIFY(cancel->isVisible() && cancel->isGuarded());
+        cancel->setPressGuard(std::chrono::milliseconds(1));
+        QTRY_VERIFY(!cancel->isGuarded());
+        QTRY_VERIFY(f.find<LinearProgress>("overallProgress")->value().value_or(0) > 0);
+        f.click("cancelButton");
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
+        f.clickInDialog("okButton");
+        QTRY_COMPARE(f.state().pendingDownloads, 0);
     }
 
     // The screen is rebuilt once per change of the state; a software's switch rebuilds only the

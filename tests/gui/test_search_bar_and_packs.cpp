@@ -1,12 +1,14 @@
 #include "gui_fixture.h"
-#include "packs_toggles.h"
-#include "software_list.h"
-#include "switch_painter.h"
-#include "togglable_search_bar.h"
+#include "home/packs_toggles.h"
+#include "home/software_list.h"
+#include "home/togglable_search_bar.h"
+#include "widgets/switch_painter.h"
 
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QToolTip>
 
 using namespace torvane;
 using namespace torvane::gui;
@@ -128,6 +130,26 @@ private Q_SLOTS:
         f.click("refreshButton");
         QTRY_VERIFY(!f.state().isRefreshing);
         QCOMPARE(toggles->toggleStates(), (QList<bool>{false, false, false}));
+    }
+
+    // A pack name cut to fit the panel shows whole over it; one that fits shows nothing.
+    void cutPackNamesShowWhole() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        const QString longName = QStringLiteral("Pack with a rather long descriptive name 1");
+        f.state().setState([&] { f.state().packs = {longName, QStringLiteral("Office")}; });
+        QListView* list = f.find<PacksToggles>("packsToggles")->list();
+
+        for (const auto& [row, tooltip] :
+             QList<std::pair<int, QString>>{{0, longName}, {1, QString()}}) {
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            const QPoint at(rect.left() + 30, rect.center().y());
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list->viewport(), &help);
+            QTRY_COMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+        }
     }
 };
 

@@ -1,10 +1,10 @@
 #include "gui_fixture.h"
-#include "software_list.h"
-#include "software_row_delegate.h"
-#include "switch_painter.h"
+#include "home/software_list.h"
+#include "home/software_row_delegate.h"
+#include "home/togglable_search_bar.h"
 #include "text/localized_texts.h"
-#include "theme.h"
-#include "togglable_search_bar.h"
+#include "widgets/switch_painter.h"
+#include "widgets/theme.h"
 
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -191,6 +191,49 @@ private Q_SLOTS:
         QTest::keyPress(field, Qt::Key_Control);
         QVERIFY(!list->rows().controlPressed());
         QTest::keyRelease(field, Qt::Key_Control);
+    }
+
+    // A name or an index path cut to fit the row shows whole over it; one that fits shows nothing.
+    void cutTextsShowWhole() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        const QString longName = QStringLiteral("Charlie ") + QString(u'x').repeated(200);
+        const QString longPath = QStringLiteral("Tools/") + QString(u'y').repeated(200);
+        f.state().setState([&] {
+            for (std::shared_ptr<Software>& software : f.state().softwares) {
+                if (software->name == u"Charlie") {
+                    software =
+                        std::make_shared<Software>(longName, software->indexPath, software->packs);
+                } else if (software->name == u"Bravo") {
+                    software =
+                        std::make_shared<Software>(software->name, longPath, software->packs);
+                }
+            }
+        });
+        gui::SoftwareList* list = softwareList(f);
+
+        const auto tooltipAt = [list](const QPoint& at) {
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const auto row = [&f, list](const QString& name) {
+            return list->visualRect(list->model()->index(rowOf(f, name), 0));
+        };
+        // The name is the upper line of a row's text, the index path the lower.
+        const auto name = [](const QRect& r) {
+            return QPoint(r.left() + 100, r.center().y() - 8);
+        };
+        const auto path = [](const QRect& r) {
+            return QPoint(r.left() + 100, r.center().y() + 9);
+        };
+
+        QTRY_COMPARE(tooltipAt(name(row(longName))), longName);
+        QTRY_COMPARE(tooltipAt(path(row(QStringLiteral("Bravo")))), longPath);
+        QTRY_COMPARE(tooltipAt(name(row(QStringLiteral("Bravo")))), QString());
+        QTRY_COMPARE(tooltipAt(path(row(longName))), QString());
     }
 
     void searchFilter_data() {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "dialogs/dialog_panel.h"
+#include "text/text.h"
+
+class QLabel;
+
+namespace torvane::gui {
+
+// A title, a message and "Ok". The simple and the software error dialogs cannot be dismissed;
+// the refresh error dialog can.
+class AlertDialog : public DialogPanel {
+    Q_OBJECT
+public:
+    AlertDialog(Text title, Text message, bool dismissible);
+
+    void render(torvane::Language language) override;
+
+private:
+    Text m_titleText;
+    Text m_messageText;
+    QLabel* m_message;
+};
+
+} // namespace torvane::gui

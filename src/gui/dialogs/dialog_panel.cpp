@@ -1,0 +1,244 @@
+#include "dialogs/dialog_panel.h"
+
+#include "widgets/theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace torvane::gui {
+
+namespace {
+
+constexpr int shadow = 8;
+constexpr int padding = 24;
+// The column's right margin is narrower, so that the content's scrollbar sits near the edge;
+// the title and the content make up the difference.
+constexpr int scrollBarRoom = 16;
+constexpr int minimumCardWidth = 280;
+// The least a content that scrolls shows of itself.
+constexpr int minimumScrolledHeight = 48;
+// What the dialog's barrier leaves free around it.
+constexpr int barrierMargins = 2 * 32;
+
+// The width a label's text takes on one line per paragraph, laid out as the label lays it out.
+int unwrappedWidth(const QLabel& label) {
+    const QMargins margins = label.contentsMargins();
+    const int frame = margins.left() + margins.right() + 2 * label.margin() + label.indent();
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    document.setDocumentMargin(0);
+    const bool rich = label.textFormat() == Qt::RichText ||
+                      (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    if (rich) {
+        document.setHtml(label.text());
+    } else {
+        document.setPlainText(label.text());
+    }
+    // One pixel more, for the rounding of a text's width to whole pixels.
+    return static_cast<int>(std::ceil(document.idealWidth())) + 1 + frame;
+}
+
+// The width an item of the content takes when nothing in it wraps.
+int unwrappedWidth(QLayoutItem* item) {
+    if (QWidget* widget = item->widget()) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        return label && label->wordWrap() ? unwrappedWidth(*label) : widget->sizeHint().width();
+    }
+    QLayout* layout = item->layout();
+    if (!layout) {
+        return item->sizeHint().width();
+    }
+    const auto* box = qobject_cast<const QBoxLayout*>(layout);
+    const bool horizontal = box && (box->direction() == QBoxLayout::LeftToRight ||
+                                    box->direction() == QBoxLayout::RightToLeft);
+    int width = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        const int itemWidth = unwrappedWidth(layout->itemAt(i));
+        width = horizontal ? width + itemWidth + (i > 0 ? layout->spacing() : 0)
+                           : std::max(width, itemWidth);
+    }
+    const QMargins margins = layout->contentsMargins();
+    return width + margins.left() + margins.right();
+}
+
+} // namespace
+
+// The scrollable content: as high as its texts are once wrapped at the dialog's width, and
+// scrolled past the height the window leaves it.
+class DialogContent : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    void setContentWidth(int width) {
+        m_width = width;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override {
+        const QWidget* inner = widget();
+        const int height = inner->hasHeightForWidth() ? inner->heightForWidth(m_width)
+                                                      : inner->sizeHint().height();
+        return {m_width, height};
+    }
+
+    // A short text takes its own height; a long one may shrink to a few lines and scroll.
+    QSize minimumSizeHint() const override {
+        return {0, std::min(sizeHint().height(), minimumScrolledHeight)};
+    }
+
+private:
+    int m_width = 0;
+};
+
+DialogPanel::DialogPanel(bool dismissible, const char* objectName)
+    : m_dismissible(dismissible)
+    , m_title(new QLabel(this))
+    , m_content(new QVBoxLayout)
+    , m_actions(new QHBoxLayout) {
+    // A widget of the window, not a window of its own.
+    setWindowFlags(Qt::Widget);
+    setObjectName(QString::fromLatin1(objectName));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setMinimumWidth(minimumCardWidth + 2 * shadow);
+    setMaximumWidth(maximumCardWidth + 2 * shadow);
+    // The focused button is ringed in the window's blue, in place of the style's dotted rectangle.
+    setStyleSheet(QStringLiteral(
+        "QPushButton { color: #2196F3; background: transparent; border: 2px solid transparent;"
+        " border-radius: 4px; padding: 6px 10px; font-weight: 500; min-width: 48px;"
+        " outline: none; }"
+        "QPushButton:focus { border-color: #2196F3; }"
+        "QPushButton:hover { background: rgba(33, 150, 243, 20); }"
+        "QPushButton:pressed { background: rgba(33, 150, 243, 40); }"
+        "QPushButton:disabled { color: rgba(0, 0, 0, 97); }"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(shadow + padding, shadow + padding - 4,
+                               shadow + padding - scrollBarRoom, shadow + 8);
+    column->setSpacing(16);
+
+    m_title->setObjectName(QStringLiteral("dialogTitle"));
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(20);
+    titleFont.setWeight(QFont::Medium);
+    m_title->setFont(titleFont);
+    m_title->setWordWrap(true);
+    m_title->setContentsMargins(0, 0, scrollBarRoom, 0);
+    m_title->hide();
+    column->addWidget(m_title);
+
+    m_scroll = new DialogContent(this);
+    m_scroll->setObjectName(QStringLiteral("dialogContent"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    styleScrollBar(m_scroll->verticalScrollBar());
+    auto* inner = new QWidget(m_scroll);
+    // Not the height of its texts wrapped at their narrowest, which would scroll texts that fit.
+    inner->setMinimumSize(1, 1);
+    inner->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    inner->setLayout(m_content);
+    m_content->setContentsMargins(0, 0, scrollBarRoom, 0);
+    m_content->setSpacing(8);
+    m_scroll->setWidget(inner);
+    column->addWidget(m_scroll, 1);
+
+    m_actions->addStretch(1);
+    m_actions->setSpacing(8);
+    column->addLayout(m_actions);
+}
+
+void DialogPanel::setLanguage(Language language) {
+    render(language);
+    fitWidth();
+}
+
+void DialogPanel::fitWidth() {
+    // Measured in the fonts the style gives once the dialog is shown.
+    ensurePolished();
+    const QMargins column = layout()->contentsMargins();
+    const int sides = column.left() + column.right();
+    const int texts = std::max({m_title->isHidden() ? 0 : unwrappedWidth(*m_title),
+                                unwrappedWidth(static_cast<QLayoutItem*>(m_content)),
+                                m_actions->sizeHint().width()});
+    int widest = maximumCardWidth + 2 * shadow;
+    if (parentWidget()) {
+        widest = std::min(widest, parentWidget()->width() - barrierMargins);
+    }
+    const int width =
+        std::clamp(texts + sides, std::min(minimumCardWidth + 2 * shadow, widest), widest);
+    setFixedWidth(width);
+    m_scroll->setContentWidth(width - sides);
+    layout()->invalidate();
+}
+
+void DialogPanel::setTitle(const QString& title) {
+    m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
+}
+
+QPushButton* DialogPanel::addAction(const char* objectName) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setCursor(Qt::PointingHandCursor);
+    m_actions->addWidget(button);
+    return button;
+}
+
+QLabel* DialogPanel::addText(const char* objectName) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = label->font();
+    font.setPixelSize(15);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 0, 0x99));
+    label->setPalette(palette);
+    m_content->addWidget(label);
+    return label;
+}
+
+void DialogPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF card = QRectF(rect()).adjusted(shadow, shadow, -shadow, -shadow);
+    for (int step = shadow; step >= 1; --step) {
+        painter.setBrush(QColor(0, 0, 0, 4 + 2 * (shadow - step)));
+        painter.drawRoundedRect(card.adjusted(-step, -step + 2, step, step + 2), 4 + step,
+                                4 + step);
+    }
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(card, 4, 4);
+}
+
+void DialogPanel::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A dialog inside the window does not take the keyboard by itself: the screen beneath has it.
+    (m_initialFocus ? m_initialFocus : this)->setFocus(Qt::OtherFocusReason);
+}
+
+void DialogPanel::keyPressEvent(QKeyEvent* event) {
+    // Escape closes only what a click beside it would close.
+    if (event->key() == Qt::Key_Escape && !m_dismissible) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace torvane::gui

@@ -1,0 +1,93 @@
+#include "dialogs/index_link_dialog.h"
+
+#include "state/index_link_validation.h"
+#include "text/localized_texts.h"
+#include "widgets/material_icons.h"
+#include "widgets/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace torvane::gui {
+
+IndexLinkDialog::IndexLinkDialog()
+    : DialogPanel(false, "indexLinkDialog")
+    , m_label(new QLabel(this))
+    , m_field(new QLineEdit(this))
+    , m_message(new QLabel(this)) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(iconPixmap(MaterialIcon::person, colors::defaultIcon, 24));
+    row->addWidget(icon, 0, Qt::AlignTop | Qt::AlignLeft);
+    auto* form = new QVBoxLayout;
+    form->setSpacing(2);
+    m_label->setObjectName(QStringLiteral("indexWebsiteLabel"));
+    QFont small = m_label->font();
+    small.setPixelSize(12);
+    m_label->setFont(small);
+    m_field->setObjectName(QStringLiteral("indexLinkField"));
+    m_field->setMinimumWidth(380);
+    QFont fieldFont = m_field->font();
+    fieldFont.setPixelSize(15);
+    m_field->setFont(fieldFont);
+    m_message->setObjectName(QStringLiteral("validationMessage"));
+    m_message->setFont(small);
+    m_message->setWordWrap(true);
+    QPalette messagePalette = m_message->palette();
+    messagePalette.setColor(QPalette::WindowText, colors::errorText);
+    m_message->setPalette(messagePalette);
+    form->addWidget(m_label);
+    form->addWidget(m_field);
+    form->addWidget(m_message);
+    row->addLayout(form, 1);
+    content()->addLayout(row);
+    content()->addStretch(1);
+
+    m_cancel = addAction("cancelButton");
+    QPushButton* ok = addAction("okButton");
+    ok->setText(QStringLiteral("Ok"));
+    ok->setDefault(true);
+    setInitialFocus(m_field);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        validate();
+        if (!m_problem) {
+            accept();
+        }
+    });
+    connect(m_field, &QLineEdit::textChanged, this, &IndexLinkDialog::validate);
+    validate();
+}
+
+QString IndexLinkDialog::enteredLink() const {
+    return m_field->text();
+}
+
+void IndexLinkDialog::render(Language language) {
+    m_language = language;
+    setTitle(texts::indexLinkSelection.get(language));
+    m_label->setText(texts::indexWebsite.get(language));
+    m_field->setPlaceholderText(texts::indexWebsiteDetailed.get(language));
+    m_cancel->setText(texts::cancel.get(language));
+    validate();
+}
+
+void IndexLinkDialog::validate() {
+    m_problem = indexLinkProblem(m_field->text());
+    m_message->setText(m_problem ? m_problem->get(m_language) : QString());
+    m_message->setVisible(m_problem != nullptr);
+    const QString color = m_problem ? colors::errorText.name() : colors::primary.name();
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { border: none; border-bottom: 2px solid %1; padding: 4px 0;"
+                       " background: transparent; }")
+            .arg(color));
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, m_problem ? colors::errorText : colors::primary);
+    m_label->setPalette(palette);
+}
+
+} // namespace torvane::gui

@@ -1,0 +1,157 @@
+#include "dialogs/widget_dialogs.h"
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/alert_dialog.h"
+#include "dialogs/confirm_close_dialog.h"
+#include "dialogs/connectivity_dialog.h"
+#include "dialogs/dialog_barrier.h"
+#include "dialogs/download_end_dialog.h"
+#include "dialogs/index_link_dialog.h"
+#include "dialogs/self_update_dialog.h"
+#include "download/completion.h"
+#include "text/localized_texts.h"
+#include "window/language_scope.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include <memory>
+
+namespace torvane::gui {
+
+namespace {
+
+// Waits until `dialog` is finished and returns the result it first finished with. A quick double
+// click can finish a dialog twice in one turn of the event loop (its button, then the barrier);
+// the later ones change nothing. The completion lives as long as the dialog, which is deleted on
+// a later turn: it must outlive the resumption of its waiter.
+QCoro::Task<int> firstFinish(QDialog* dialog) {
+    auto* closed = new Completion(dialog);
+    auto result = std::make_shared<int>(QDialog::Rejected);
+    QObject::connect(dialog, &QDialog::finished, closed, [closed, result](int code) {
+        if (closed->fulfil()) {
+            *result = code;
+        }
+    });
+    QCoro::Task<> closing = closed->wait();
+    co_await closing;
+    co_return *result;
+}
+
+} // namespace
+
+WidgetDialogs::WidgetDialogs(QWidget& host, LanguageScope& language)
+    : m_host(host)
+    , m_language(language) {}
+
+QCoro::Task<int> WidgetDialogs::present(DialogPanel* panel) {
+    // The keyboard goes back where it was once the dialog is closed.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    auto* barrier = new DialogBarrier(m_host, panel);
+    panel->setLanguage(m_language.language());
+    connect(&m_language, &LanguageScope::languageChanged, panel, &DialogPanel::setLanguage);
+    QCoro::Task<int> closing = firstFinish(panel);
+    barrier->show();
+    barrier->raise();
+    panel->open();
+    const int result = co_await closing;
+    barrier->hide();
+    if (focused) {
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    // The caller may still read the dialog's answer; it goes at the next turn of the loop.
+    barrier->deleteLater();
+    co_return result;
+}
+
+QCoro::Task<> WidgetDialogs::showSimpleError(Text title, Text text) {
+    QCoro::Task<int> shown = present(new AlertDialog(std::move(title), std::move(text), false));
+    co_await shown;
+}
+
+QCoro::Task<> WidgetDialogs::showConnectivity(Text title, QString errorMessage) {
+    QCoro::Task<int> shown =
+        present(new ConnectivityDialog(std::move(title), std::move(errorMessage)));
+    co_await shown;
+}
+
+QCoro::Task<> WidgetDialogs::showRefreshError(QString errorMessage) {
+    Text line = [message = std::move(errorMessage)](Language language) {
+        return texts::error.get(language) + texts::colon.get(language) + message;
+    };
+    QCoro::Task<int> shown =
+        present(new AlertDialog(localized(texts::errorWhileRefreshing), std::move(line), true));
+    co_await shown;
+}
+
+QCoro::Task<> WidgetDialogs::showDownloadEnd(QStringList succeeded, QStringList failed) {
+    QCoro::Task<int> shown =
+        present(new DownloadEndDialog(std::move(succeeded), std::move(failed)));
+    co_await shown;
+}
+
+QCoro::Task<std::optional<QString>> WidgetDialogs::chooseFolder() {
+    // The platform's folder picker, in its own window over this one.
+    auto* picker = new QFileDialog(m_host.window());
+    picker->setObjectName(QStringLiteral("folderPicker"));
+    picker->setFileMode(QFileDialog::Directory);
+    picker->setOption(QFileDialog::ShowDirsOnly);
+    QCoro::Task<int> closing = firstFinish(picker);
+    picker->open();
+    const int result = co_await closing;
+    std::optional<QString> chosen;
+    if (result == QDialog::Accepted && !picker->selectedFiles().isEmpty()) {
+        chosen = picker->selectedFiles().constFirst();
+    }
+    picker->deleteLater();
+    co_return chosen;
+}
+
+QCoro::Task<SelfUpdateAnswer> WidgetDialogs::showSelfUpdate(SelfUpdateModel& model) {
+    auto* dialog = new SelfUpdateDialog(model);
+    connect(dialog, &SelfUpdateDialog::installRequested, this,
+            [this, dialog] { confirmInstall(dialog); });
+    QCoro::Task<int> shown = present(dialog);
+    const int result = co_await shown;
+    switch (result) {
+    case SelfUpdateDialog::Cancelled:
+        co_return SelfUpdateAnswer::Cancelled;
+    case SelfUpdateDialog::Confirmed:
+        co_return SelfUpdateAnswer::Confirmed;
+    case SelfUpdateDialog::Declined:
+        co_return SelfUpdateAnswer::Declined;
+    default:
+        co_return SelfUpdateAnswer::Dismissed;
+    }
+}
+
+QCoro::Task<> WidgetDialogs::confirmInstall(QPointer<SelfUpdateDialog> dialog) {
+    QCoro::Task<bool> confirming = confirmClose();
+    const bool confirmed = co_await confirming;
+    if (dialog) {
+        dialog->done(confirmed ? SelfUpdateDialog::Confirmed : SelfUpdateDialog::Declined);
+    }
+}
+
+QCoro::Task<bool> WidgetDialogs::confirmClose() {
+    QCoro::Task<int> shown = present(new ConfirmCloseDialog);
+    const int result = co_await shown;
+    co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<std::optional<QString>> WidgetDialogs::chooseIndexLink() {
+    auto* dialog = new IndexLinkDialog;
+    QCoro::Task<int> shown = present(dialog);
+    const int result = co_await shown;
+    if (result != QDialog::Accepted) {
+        co_return std::nullopt;
+    }
+    co_return dialog->enteredLink();
+}
+
+QCoro::Task<> WidgetDialogs::showAbout() {
+    QCoro::Task<int> shown = present(new AboutDialog);
+    co_await shown;
+}
+
+} // namespace torvane::gui

@@ -1,0 +1,93 @@
+#include "home/software_list.h"
+
+#include "home/software_row_delegate.h"
+#include "widgets/theme.h"
+
+#include <QEasingCurve>
+#include <QKeyEvent>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+
+namespace torvane::gui {
+
+bool SoftwareList::wasEmpty = false;
+
+SoftwareList::SoftwareList(QWidget* parent)
+    : QListView(parent)
+    , m_delegate(new SoftwareRowDelegate(m_model, this)) {
+    setObjectName(QStringLiteral("softwareList"));
+    setModel(&m_model);
+    setItemDelegate(m_delegate);
+    // Every row has the same height, so the view lays out 10,000 rows without measuring them.
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    styleScrollBar(verticalScrollBar());
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    // Not dataChanged(), on which a list view lays out every row again: the row is redrawn, alone.
+    connect(&m_model, &SoftwareListModel::rowProgressChanged, this,
+            [this](int row) { viewport()->update(visualRect(m_model.index(row))); });
+}
+
+void SoftwareList::setCallbacks(SoftwareListModel::SelectionCallback onManuallySelectedChanged,
+                                SoftwareListModel::SelectionCallback onManuallyUnselectedChanged) {
+    m_model.setCallbacks(std::move(onManuallySelectedChanged),
+                         std::move(onManuallyUnselectedChanged));
+}
+
+void SoftwareList::build(const torvane::SoftwareList& softwares, const QStringList& activatedPacks,
+                         const QString& searchText, Language language) {
+    m_model.build(softwares, activatedPacks, searchText, language);
+    // A catalogue that has just arrived moves the list by one pixel, which shows its scrollbar's
+    // new extent at once.
+    if (!softwares.empty() && wasEmpty) {
+        auto* scroll = new QPropertyAnimation(verticalScrollBar(), "value", this);
+        scroll->setStartValue(verticalScrollBar()->value());
+        scroll->setEndValue(verticalScrollBar()->value() + 1);
+        scroll->setDuration(100);
+        scroll->setEasingCurve(QEasingCurve::InOutQuad);
+        scroll->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    wasEmpty = softwares.empty();
+}
+
+void SoftwareList::keyPressEvent(QKeyEvent* event) {
+    followControl(event);
+    // Space presses the focused row's switch, with Control held or not, as a click would.
+    if (event->key() == Qt::Key_Space && currentIndex().isValid()) {
+        if (!event->isAutoRepeat()) {
+            m_model.pressSwitch(currentIndex().row());
+        }
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void SoftwareList::keyReleaseEvent(QKeyEvent* event) {
+    followControl(event);
+    QListView::keyReleaseEvent(event);
+}
+
+void SoftwareList::followControl(const QKeyEvent* event) {
+    // A Control key's own event reports the state after it: held on its press, free on release.
+    bool held = event->modifiers().testFlag(Qt::ControlModifier);
+    if (event->key() == Qt::Key_Control) {
+        held = event->type() == QEvent::KeyPress;
+    }
+    m_model.setControlPressed(held);
+}
+
+void SoftwareList::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    if (!m_focusTaken) {
+        m_focusTaken = true;
+        setFocus();
+    }
+}
+
+} // namespace torvane::gui

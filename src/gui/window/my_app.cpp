@@ -1,0 +1,41 @@
+#include "window/my_app.h"
+
+#include "home/home_screen.h"
+#include "state/my_home_page_state.h"
+#include "widgets/theme.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace torvane::gui {
+
+MyApp::MyApp(QNetworkAccessManager& network, CommandRunner& runner, HomePageSettings settings,
+             LanguageScope::PreferredLocales preferredLocales)
+    : m_language(std::move(preferredLocales))
+    , m_dialogs(m_window, m_language)
+    , m_state(std::make_unique<MyHomePageState>(network, m_dialogs, runner, std::move(settings))) {
+    QApplication::setApplicationDisplayName(QStringLiteral("Torvane"));
+    applyTheme();
+    m_window.setWindowIcon(QIcon(QStringLiteral(":/assets/icons/icon.png")));
+    m_state->language = m_language.language();
+    m_homeScreen = new HomeScreen(*m_state, &m_window);
+    m_window.setContent(m_homeScreen);
+
+    connect(&m_language, &LanguageScope::languageChanged, this, [this](Language language) {
+        m_state->language = language;
+        m_homeScreen->build();
+    });
+    connect(m_state.get(), &MyHomePageState::closeRequested, &m_window, &QWidget::close);
+    m_state->initState();
+}
+
+MyApp::~MyApp() {
+    // The screen reads the state until it goes.
+    delete m_homeScreen;
+}
+
+void MyApp::showWhenReady() {
+    QTimer::singleShot(0, &m_window, [this] { m_window.showCentred(); });
+}
+
+} // namespace torvane::gui
