@@ -236,6 +236,29 @@ private Q_SLOTS:
         QVERIFY(QDir(*f.state->downloadDirectory).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
+    // A cancel while the batch still asks for the lengths reaches the software not yet queued.
+    void cancelDuringTheLengthProbes() {
+        StateFixture f;
+        f.serveSetups({"A", "B", "C"}, 100'000);
+        for (const char* name : {"A", "B", "C"}) {
+            f.server.setFault(setupPath(QString::fromUtf8(name)),
+                              Fault{.method = "HEAD", .delayMs = 200});
+        }
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+
+        runTask(f.state->download());
+        f.state->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(f.state->pendingDownloads == 0, 10'000);
+
+        for (const char* name : {"A", "B", "C"}) {
+            QCOMPARE(f.software(QString::fromUtf8(name))->status, DownloadStatus::NotStarted);
+            QCOMPARE(f.server.requestCount("GET", setupPath(QString::fromUtf8(name))), 0);
+        }
+        QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("succeeded: ; failed: A, B, C"));
+        QVERIFY(QDir(*f.state->downloadDirectory).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     void downloadedSoftwareWhoseFileIsThereIsSkipped() {
         StateFixture f;
         f.serveSetups({"A", "B"});

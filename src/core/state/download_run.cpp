@@ -122,7 +122,11 @@ QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> softwa
     };
     auto job = std::make_shared<SingleDownload>(m_network, onProgress, storedPath(*software), url,
                                                 m_settings.network);
+    const int cancelsAtStart = m_cancels;
     const qint64 length = co_await job->retrieveLength();
+    if (m_cancels != cancelsAtStart) {
+        throw CancelException();
+    }
     // A server that announces no length leaves the length unknown, not negative.
     software->fileLength = length >= 0 ? std::optional<qint64>(length) : std::nullopt;
     downloadManager.addDownload(job);
@@ -235,6 +239,7 @@ void MyHomePageState::recomputeDownloadProgress() {
 }
 
 void MyHomePageState::cancel() {
+    ++m_cancels;
     recentConnectionError.setError(false);
     downloadManager.abortAll();
     setState([this] { progressNotifier.setValue(0.0); });

@@ -125,6 +125,9 @@ private:
     CommandRunner& m_runner;
     HomePageSettings m_settings;
     IndexClient m_httpClient;
+    // How many times cancel() was called: a software still asking for its length when the count
+    // moves is cancelled before it reaches the download manager.
+    int m_cancels = 0;
 };
 
 } // namespace torvane
