@@ -27,10 +27,7 @@ if(NOT DEFINED QT_HOST_PATH)
 endif()
 
 # CTest runs the test executables through Wine; scripts/windows/test sets up its prefix.
-find_program(TORVANE_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-if(TORVANE_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${TORVANE_WINE})
-endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../../scripts/windows/wine-qtest)
 
 # The dependencies' .pc files name the prefix they were built in; take it from where they lie.
 set(PKG_CONFIG_ARGN --define-prefix)

@@ -181,6 +181,10 @@ private Q_SLOTS:
     }
 
     void defaultFolder() {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the candidates are the system's own folders: scripts/windows/test tries "
+              "them on a Wine drive");
+#endif
         QFETCH(QStringList, existing);
         QFETCH(QString, expected);
         TestHttpServer server;

@@ -375,9 +375,15 @@ private Q_SLOTS:
                 QCOMPARE(folderEntries(dir.path()), QStringList{name});
             } else {
                 QVERIFY(completed.failedWith<FileSystemError>());
-                QVERIFY2(
-                    errorText(completed.error).endsWith(QStringLiteral(": File name too long")),
-                    qPrintable(errorText(completed.error)));
+#ifdef Q_OS_WIN
+                // Windows words it differently from one version (or Wine) to another.
+                const QString reason = QStringLiteral(": ");
+#else
+                const QString reason = QStringLiteral(": File name too long");
+#endif
+                QVERIFY2(errorText(completed.error).contains(reason) &&
+                             !errorText(completed.error).endsWith(reason),
+                         qPrintable(errorText(completed.error)));
                 QCOMPARE(folderEntries(dir.path()), QStringList{});
             }
         }
