@@ -391,6 +391,9 @@ private Q_SLOTS:
     }
 
     void installAllStartsTheScriptInTheFolder() {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the script runs for real: scripts/windows/test runs it under Wine");
+#endif
         TestHttpServer server;
         QTemporaryDir folder;
         QTemporaryDir tools;
