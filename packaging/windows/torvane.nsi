@@ -2,7 +2,8 @@
 ; makensis -DVERSION=x.y.z -DSTAGE=<staged folder> -DICON=<torvane.ico>
 ;          -DOUTFILE=<Setup_Torvane_x.y.z.exe> torvane.nsi
 
-Unicode true
+; A 64-bit installer, for a 64-bit program (and 64-bit Wine runs no 32-bit code).
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
