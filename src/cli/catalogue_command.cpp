@@ -10,8 +10,6 @@
 #include "net/index_client.h"
 #include "state/refresh_failure.h"
 
-#include <QJsonDocument>
-
 namespace torvane::cli {
 
 QCoro::Task<int> runCatalogue(QNetworkAccessManager& manager, CatalogueOptions options) {
@@ -22,7 +20,7 @@ QCoro::Task<int> runCatalogue(QNetworkAccessManager& manager, CatalogueOptions o
         QCoro::Task<Catalogue> reading = readCatalogue(client, options.indexLink, logger);
         const Catalogue catalogue = co_await reading;
         if (options.json) {
-            printOut(QString::fromUtf8(QJsonDocument(catalogueToJson(catalogue)).toJson()));
+            printOutUtf8(catalogueJson(catalogue));
         } else {
             printOut(catalogueToTable(catalogue));
         }

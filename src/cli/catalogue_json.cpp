@@ -1,45 +1,76 @@
 #include "catalogue_json.h"
 
 #include "catalogue/catalogue_reader.h"
-
-#include <QJsonArray>
+#include "text/json_writer.h"
 
 namespace torvane::cli {
 
 namespace {
 
-QJsonValue optionalText(const std::optional<QString>& text) {
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+void writeOptional(JsonWriter& json, const std::optional<QString>& text) {
+    if (text) {
+        json.string(*text);
+    } else {
+        json.null();
+    }
+}
+
+void writeList(JsonWriter& json, const QStringList& texts) {
+    json.beginArray();
+    for (const QString& text : texts) {
+        json.string(text);
+    }
+    json.endArray();
 }
 
 } // namespace
 
-QJsonObject catalogueToJson(const Catalogue& catalogue) {
-    QJsonArray families;
+// Keys in the order of their text, as in every JSON document the tool writes.
+QByteArray catalogueJson(const Catalogue& catalogue) {
+    JsonWriter json;
+    json.beginObject();
+    json.key(u"entries");
+    writeList(json, catalogue.entries);
+
+    json.key(u"families");
+    json.beginArray();
     for (const Downloadables::Entry& entry : catalogue.downloadables.entries()) {
-        families.append(QJsonObject{
-            {QStringLiteral("key"), entry.key},
-            {QStringLiteral("nameWithoutVersion"), entry.info.nameWithoutVersion},
-            {QStringLiteral("versions"), QJsonArray::fromStringList(entry.info.versions())},
-            {QStringLiteral("extensionName"), entry.info.extensionName},
-            {QStringLiteral("latest"), entry.info.getLastVersionName()},
-        });
+        json.beginObject();
+        json.key(u"extensionName");
+        json.string(entry.info.extensionName);
+        json.key(u"key");
+        json.string(entry.key);
+        json.key(u"latest");
+        json.string(entry.info.getLastVersionName());
+        json.key(u"nameWithoutVersion");
+        json.string(entry.info.nameWithoutVersion);
+        json.key(u"versions");
+        writeList(json, entry.info.versions());
+        json.endObject();
     }
-    QJsonArray softwares;
+    json.endArray();
+
+    json.key(u"packs");
+    writeList(json, catalogue.packs);
+
+    json.key(u"softwares");
+    json.beginArray();
     for (const auto& software : catalogue.packsFile.softwares) {
-        softwares.append(QJsonObject{
-            {QStringLiteral("name"), software->name},
-            {QStringLiteral("indexPath"), optionalText(software->indexPath)},
-            {QStringLiteral("packs"), QJsonArray::fromStringList(software->packs)},
-        });
+        json.beginObject();
+        json.key(u"indexPath");
+        writeOptional(json, software->indexPath);
+        json.key(u"name");
+        json.string(software->name);
+        json.key(u"packs");
+        writeList(json, software->packs);
+        json.endObject();
     }
-    return QJsonObject{
-        {QStringLiteral("entries"), QJsonArray::fromStringList(catalogue.entries)},
-        {QStringLiteral("families"), families},
-        {QStringLiteral("softwares"), softwares},
-        {QStringLiteral("packs"), QJsonArray::fromStringList(catalogue.packs)},
-        {QStringLiteral("updateSetupName"), optionalText(catalogue.update.updateSetupName)},
-    };
+    json.endArray();
+
+    json.key(u"updateSetupName");
+    writeOptional(json, catalogue.update.updateSetupName);
+    json.endObject();
+    return json.take();
 }
 
 } // namespace torvane::cli

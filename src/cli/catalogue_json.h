@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QByteArray>
 
 namespace torvane {
 struct Catalogue;
@@ -8,7 +8,8 @@ struct Catalogue;
 
 namespace torvane::cli {
 
+// The catalogue as one indented JSON document:
 // {"entries", "families", "softwares", "packs", "updateSetupName"}
-QJsonObject catalogueToJson(const Catalogue& catalogue);
+QByteArray catalogueJson(const Catalogue& catalogue);
 
 } // namespace torvane::cli

@@ -9,16 +9,23 @@ namespace torvane::cli {
 
 namespace {
 
-void write(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+void writeUtf8(std::FILE* stream, QByteArrayView utf8) {
+    std::fwrite(utf8.data(), 1, static_cast<size_t>(utf8.size()), stream);
     std::fflush(stream);
+}
+
+void write(std::FILE* stream, const QString& text) {
+    writeUtf8(stream, text.toUtf8());
 }
 
 } // namespace
 
 void printOut(const QString& text) {
     write(stdout, text);
+}
+
+void printOutUtf8(QByteArrayView utf8) {
+    writeUtf8(stdout, utf8);
 }
 
 void printErr(const QString& text) {

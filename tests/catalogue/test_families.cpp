@@ -68,6 +68,16 @@ private Q_SLOTS:
                                    << "";
         QTest::newRow("line break") << "Setup_Foo_1.0\n.exe"
                                     << "";
+        QTest::newRow("name after a line break")
+            << "Old\nSetup_Foo_2.0.exe"
+            << "Setup_Foo_ | Setup_Foo_ | 2.0 | .exe | Setup_Foo_2.0.exe";
+        QTest::newRow("line break in the extension")
+            << "Setup_Foo_2.0.e\nxe"
+            << "Setup_Foo_ | Setup_Foo_ | 2.0 | .e\nxe | Setup_Foo_2.0.e\nxe";
+        QTest::newRow("digits from the first character") << "12.exe"
+                                                         << "1 | 1 | 2 | .exe | 12.exe";
+        QTest::newRow("no name before the extension") << "Resources/\n.exe"
+                                                      << "";
     }
 
     void familyPattern() {

@@ -4,7 +4,7 @@
 #include "logging/logger.h"
 #include "net/errors.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace torvane {
 
@@ -27,25 +27,56 @@ void Downloadables::put(const QString& key, DownloadableInfo info) {
     getOrInsert(key) = std::move(info);
 }
 
-Downloadables getDownloadablesInfo(const QStringList& entries, const Logger& logger) {
-    // Name (shortest), version (digits and dots), extension (last dot to the very end). "." does
-    // not cross a line break and the end is the end of the text, as the index's patterns mean.
-    static const QRegularExpression familyPattern(
-        QStringLiteral(R"(([^\n\r\x{2028}\x{2029}]+?)([0-9.]*)(\.[^.]+)\z)"));
+namespace {
 
+bool isLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029';
+}
+
+bool isVersionCharacter(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u'.';
+}
+
+} // namespace
+
+// Read by hand rather than by a regular expression: it runs for every entry of the index.
+std::optional<FamilyParts> matchFamilyPattern(QStringView entry) {
+    const qsizetype extension = entry.lastIndexOf(u'.');
+    if (extension < 0 || extension == entry.size() - 1) {
+        return std::nullopt;
+    }
+    // The name cannot cross a line break, and the version holds none.
+    qsizetype start = extension;
+    while (start > 0 && !isLineBreak(entry[start - 1])) {
+        --start;
+    }
+    if (start == extension) {
+        return std::nullopt;
+    }
+    qsizetype version = extension;
+    while (version > start && isVersionCharacter(entry[version - 1])) {
+        --version;
+    }
+    // The name takes at least one character, the version what is left.
+    version = std::max(version, start + 1);
+    return FamilyParts{entry.sliced(start, version - start),
+                       entry.sliced(version, extension - version), entry.sliced(extension)};
+}
+
+Downloadables getDownloadablesInfo(const QStringList& entries, const Logger& logger) {
     Downloadables downloadables;
     for (const QString& entry : entries) {
-        const QRegularExpressionMatch match = familyPattern.match(entry);
-        if (!match.hasMatch()) {
+        const std::optional<FamilyParts> parts = matchFamilyPattern(entry);
+        if (!parts) {
             continue;
         }
-        const QString name = match.captured(1);
-        const QString version = match.captured(2);
-        const QString extension = match.captured(3);
-        if (version.isEmpty()) {
+        const QString name = parts->name.toString();
+        const QString extension = parts->extension.toString();
+        if (parts->version.isEmpty()) {
             downloadables.put(entry, DownloadableInfo(name, extension));
             continue;
         }
+        const QString version = parts->version.toString();
         try {
             VersionUtilities::parse(version);
         } catch (const FormatError& e) {

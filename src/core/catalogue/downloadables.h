@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <optional>
 #include <vector>
 
 namespace torvane {
@@ -33,6 +35,17 @@ private:
     std::vector<Entry> m_entries;
     QHash<QString, size_t> m_positions;
 };
+
+// The three parts of a file name: `name` (shortest), `version` (digits and dots) and `extension`
+// (the last dot to the very end), as the pattern (.+?)([\d\.]*)(\.[^\.]+)$ finds them when "."
+// does not cross a line break and "$" is the very end: within the text after its last line
+// break before the extension. Absent when the pattern does not match.
+struct FamilyParts {
+    QStringView name;
+    QStringView version;
+    QStringView extension;
+};
+std::optional<FamilyParts> matchFamilyPattern(QStringView entry);
 
 // Groups crawl entries into families: "Setup_Foo_1.10.exe" joins the family "Setup_Foo_", a file
 // without version ("Resources/packs.csv") is a family of its own, an entry without extension is

@@ -27,8 +27,16 @@ IndexCrawler::IndexCrawler(IndexClient& client, QString indexLink, const Logger&
 
 QCoro::Task<QStringList> IndexCrawler::getDownloadablesFromIndexData(QString indexData,
                                                                      QString pathPrefix) {
+    QStringList entries;
+    QCoro::Task<> crawling = crawlFolder(std::move(indexData), std::move(pathPrefix), entries);
+    co_await crawling;
+    co_return entries;
+}
+
+QCoro::Task<> IndexCrawler::crawlFolder(QString indexData, QString pathPrefix,
+                                        QStringList& entries) {
     if (pathPrefix == u"softwares_setups/" || pathPrefix == u"updater_setups/") {
-        co_return QStringList();
+        co_return;
     }
     ++m_pagesRead;
     m_heldBytes += bytesOf(indexData);
@@ -36,7 +44,6 @@ QCoro::Task<QStringList> IndexCrawler::getDownloadablesFromIndexData(QString ind
     const PageLinks links = extractPageLinks(indexData);
     indexData = QString();
 
-    QStringList result;
     for (const QString& folder : links.subFolders) {
         const QString path = pathPrefix + folder;
         const QString url = m_indexLink + path;
@@ -55,9 +62,8 @@ QCoro::Task<QStringList> IndexCrawler::getDownloadablesFromIndexData(QString ind
         try {
             QCoro::Task<QString> fetching = m_client.getText(QUrl(url));
             QString page = co_await fetching;
-            QCoro::Task<QStringList> crawling =
-                getDownloadablesFromIndexData(std::move(page), path);
-            result += co_await crawling;
+            QCoro::Task<> crawling = crawlFolder(std::move(page), path, entries);
+            co_await crawling;
         } catch (const std::exception&) {
             m_logger.warning(QStringLiteral("Searching executables into %1... FAILED (Reason: %2)")
                                  .arg(url, errorText(std::current_exception())));
@@ -72,12 +78,11 @@ QCoro::Task<QStringList> IndexCrawler::getDownloadablesFromIndexData(QString ind
             break;
         }
         m_heldBytes += cost;
-        result.append(std::move(entry));
+        entries.append(std::move(entry));
     }
 
     m_logger.fine(
         QStringLiteral("Searching executables into %1%2... OK").arg(m_indexLink, pathPrefix));
-    co_return result;
 }
 
 std::optional<QString> IndexCrawler::reachedBound() const {

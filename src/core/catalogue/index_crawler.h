@@ -39,6 +39,9 @@ public:
                                                            QString pathPrefix = {});
 
 private:
+    // Appends the entries of the folder and of every folder below it to `entries`, which the
+    // caller keeps alive until the task ends.
+    QCoro::Task<> crawlFolder(QString indexData, QString pathPrefix, QStringList& entries);
     // The bound the crawl has reached ("10000 pages read"), if any.
     std::optional<QString> reachedBound() const;
     QString bytesBound() const;

@@ -2,22 +2,13 @@
 
 #include "catalogue/html_entities.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace torvane {
 
 namespace {
 
-const QRegularExpression& subFolderPattern() {
-    static const QRegularExpression pattern(QStringLiteral(R"re(href="((?:[^"/]+/)+)")re"));
-    return pattern;
-}
-
-const QRegularExpression& anyLinkPattern() {
-    static const QRegularExpression pattern(QStringLiteral(R"re(href="([^"]+)")re"));
-    return pattern;
-}
+constexpr QStringView hrefOpening = u"href=\"";
 
 bool isDotSegment(QStringView segment) {
     if (segment.contains(u'%')) {
@@ -28,6 +19,10 @@ bool isDotSegment(QStringView segment) {
 }
 
 bool hasDotSegment(QStringView target) {
+    // Most links hold neither a dot nor an escape: nothing to split.
+    if (!target.contains(u'.') && !target.contains(u'%')) {
+        return false;
+    }
     for (const QStringView segment : target.split(u'/')) {
         if (isDotSegment(segment)) {
             return true;
@@ -36,23 +31,61 @@ bool hasDotSegment(QStringView target) {
     return false;
 }
 
+// One or more segments, each non-empty and ending with "/": a link into sub-folders.
+bool isSubFolderPath(QStringView value) {
+    return !value.isEmpty() && value.endsWith(u'/') && !value.startsWith(u'/') &&
+           !value.contains(QStringView(u"//"));
+}
+
+// Calls `take(value)` for every `href="VALUE"` of the page in order, VALUE holding no quote. When
+// `take` refuses a value, the search goes on from the character after the one where that
+// attribute began, as a regular expression's global match does after a failed attempt; when it
+// accepts one, from after its closing quote.
+template <typename Take>
+void forEachHref(QStringView page, Take take) {
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype opening = page.indexOf(hrefOpening, from);
+        if (opening < 0) {
+            return;
+        }
+        const qsizetype start = opening + hrefOpening.size();
+        const qsizetype closing = page.indexOf(u'"', start);
+        if (closing < 0) {
+            return;
+        }
+        from = take(page.sliced(start, closing - start)) ? closing + 1 : opening + 1;
+    }
+}
+
 } // namespace
 
+// Two scans of the page, one per kind of link; the scans differ only in which values they take,
+// so a value refused as a folder may still hide a folder link after its start.
 PageLinks extractPageLinks(QStringView page) {
     PageLinks links;
-    for (const QRegularExpressionMatch& match : subFolderPattern().globalMatch(page)) {
-        const QString folder = match.captured(1);
-        if (!hasDotSegment(folder)) {
-            links.subFolders.append(folder);
+    forEachHref(page, [&](QStringView value) {
+        if (!isSubFolderPath(value)) {
+            return false;
         }
-    }
-    for (const QRegularExpressionMatch& match : anyLinkPattern().globalMatch(page)) {
-        QString target = decodeHtmlCharacterReferences(match.captured(1));
-        target.replace(QStringLiteral("%20"), QStringLiteral(" "));
+        if (!hasDotSegment(value)) {
+            links.subFolders.append(value.toString());
+        }
+        return true;
+    });
+    forEachHref(page, [&](QStringView value) {
+        if (value.isEmpty()) {
+            return false;
+        }
+        QString target = decodeHtmlCharacterReferences(value.toString());
+        if (target.contains(u'%')) {
+            target.replace(QStringLiteral("%20"), QStringLiteral(" "));
+        }
         if (!hasDotSegment(target)) {
-            links.targets.append(target);
+            links.targets.append(std::move(target));
         }
-    }
+        return true;
+    });
     return links;
 }
 

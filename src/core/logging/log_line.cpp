@@ -17,23 +17,46 @@ QString formatLogTime(std::chrono::system_clock::time_point time) {
     localtime_r(&t, &local);
 #endif
 
-    QString text = QStringLiteral("%1-%2-%3 %4:%5:%6.%7")
-                       .arg(local.tm_year + 1900, 4, 10, QLatin1Char('0'))
-                       .arg(local.tm_mon + 1, 2, 10, QLatin1Char('0'))
-                       .arg(local.tm_mday, 2, 10, QLatin1Char('0'))
-                       .arg(local.tm_hour, 2, 10, QLatin1Char('0'))
-                       .arg(local.tm_min, 2, 10, QLatin1Char('0'))
-                       .arg(local.tm_sec, 2, 10, QLatin1Char('0'))
-                       .arg(micros / 1000, 3, 10, QLatin1Char('0'));
+    // Written digit by digit into one buffer: this runs for every log line of a crawl.
+    char buffer[32];
+    char* out = buffer;
+    const auto put = [&out](long long value, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        out += digits;
+    };
+    put(local.tm_year + 1900, 4);
+    *out++ = '-';
+    put(local.tm_mon + 1, 2);
+    *out++ = '-';
+    put(local.tm_mday, 2);
+    *out++ = ' ';
+    put(local.tm_hour, 2);
+    *out++ = ':';
+    put(local.tm_min, 2);
+    *out++ = ':';
+    put(local.tm_sec, 2);
+    *out++ = '.';
+    put(micros / 1000, 3);
     if (micros % 1000 != 0) {
-        text += QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0'));
+        put(micros % 1000, 3);
     }
-    return text;
+    return QString::fromLatin1(buffer, out - buffer);
 }
 
 QString formatLogLine(const LogRecord& record) {
-    return QLatin1Char('[') + record.level.name + QStringLiteral("] [") +
-           formatLogTime(record.time) + QStringLiteral("]: ") + record.message;
+    const QString time = formatLogTime(record.time);
+    QString line;
+    line.reserve(record.level.name.size() + time.size() + record.message.size() + 7);
+    line += u'[';
+    line += record.level.name;
+    line += QLatin1StringView("] [");
+    line += time;
+    line += QLatin1StringView("]: ");
+    line += record.message;
+    return line;
 }
 
 } // namespace torvane

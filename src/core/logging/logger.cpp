@@ -16,9 +16,8 @@ void Logger::log(const LogLevel& level, const QString& message) const {
         return;
     }
     const LogRecord record{level, message, m_name, std::chrono::system_clock::now()};
-    // A listener may subscribe or unsubscribe while records are delivered: walk a copy.
     const auto listeners = rootLogger.m_listeners;
-    for (const auto& subscription : listeners) {
+    for (const auto& subscription : *listeners) {
         subscription.listener(record);
     }
 }
@@ -29,12 +28,16 @@ void Logger::setThreshold(const LogLevel& level) {
 
 int Logger::subscribe(Listener listener) {
     const int handle = m_nextHandle++;
-    m_listeners.push_back({handle, std::move(listener)});
+    auto listeners = std::make_shared<std::vector<Subscription>>(*m_listeners);
+    listeners->push_back({handle, std::move(listener)});
+    m_listeners = std::move(listeners);
     return handle;
 }
 
 void Logger::unsubscribe(int handle) {
-    std::erase_if(m_listeners, [handle](const Subscription& s) { return s.handle == handle; });
+    auto listeners = std::make_shared<std::vector<Subscription>>(*m_listeners);
+    std::erase_if(*listeners, [handle](const Subscription& s) { return s.handle == handle; });
+    m_listeners = std::move(listeners);
 }
 
 } // namespace torvane

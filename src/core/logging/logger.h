@@ -3,6 +3,7 @@
 #include "logging/log_record.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace torvane {
@@ -41,7 +42,10 @@ private:
     QString m_name;
     int m_threshold = LogLevel::info.value;
     int m_nextHandle = 0;
-    std::vector<Subscription> m_listeners;
+    // Replaced, never changed in place: a delivery walks the list it started with even when a
+    // listener subscribes or unsubscribes, without copying the list for every record.
+    std::shared_ptr<const std::vector<Subscription>> m_listeners =
+        std::make_shared<const std::vector<Subscription>>();
 };
 
 } // namespace torvane

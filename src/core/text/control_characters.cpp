@@ -1,5 +1,7 @@
 #include "text/control_characters.h"
 
+#include <algorithm>
+
 namespace torvane {
 
 namespace {
@@ -11,10 +13,16 @@ bool isControl(char16_t c) {
 } // namespace
 
 QString escapeControlCharacters(QStringView text, QStringView kept) {
+    const auto needsEscape = [&](QChar c) {
+        return isControl(c.unicode()) && !kept.contains(c);
+    };
+    if (std::none_of(text.begin(), text.end(), needsEscape)) {
+        return text.toString();
+    }
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
-        if (isControl(c.unicode()) && !kept.contains(c)) {
+        if (needsEscape(c)) {
             escaped += QStringLiteral("\\x") +
                        QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
         } else {
