@@ -1,3 +1,4 @@
+#include "can_start.h"
 #include "catalogue/html_entities.h"
 
 #include <QJsonArray>
@@ -79,6 +80,11 @@ private Q_SLOTS:
     // Python's HTML unescaper works from the same WHATWG table: every name, written as a browser
     // would read it in running text, must decode to what it gives.
     void agreesWithPythonOnEveryName() {
+#ifdef Q_OS_WIN
+        if (!canStart(QStringLiteral("python3"), {QStringLiteral("--version")})) {
+            QSKIP("python3 is not installed on this system");
+        }
+#endif
         QProcess python;
         python.start(QStringLiteral("python3"),
                      {QStringLiteral("-c"),

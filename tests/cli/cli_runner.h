@@ -53,7 +53,10 @@ inline CliRun runCli(const QStringList& arguments, const CliContext& context = {
         process.kill();
         process.waitForFinished();
     }
+    // Windows' console programs end their lines with "\r\n".
+    const auto text = [](const QByteArray& bytes) {
+        return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+            text(process.readAllStandardOutput()), text(process.readAllStandardError())};
 }

@@ -136,6 +136,11 @@ private Q_SLOTS:
         serveWorkedExample(server);
         QString link = server.baseLink();
         QString language = QStringLiteral("en_US.UTF-8");
+#ifdef Q_OS_WIN
+        if (fault == u"french") {
+            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+        }
+#endif
         if (fault == u"refused" || fault == u"french") {
             link = unreachableLink();
             if (fault == u"french") {

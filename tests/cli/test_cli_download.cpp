@@ -181,6 +181,10 @@ private Q_SLOTS:
     }
 
     void defaultFolder() {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the candidates are the system's own folders: scripts/windows/test tries "
+              "them on a Wine drive");
+#endif
         QFETCH(QStringList, existing);
         QFETCH(QString, expected);
         TestHttpServer server;
@@ -238,6 +242,9 @@ private Q_SLOTS:
     // A full disk is told in the system's words, for a setup and for the update alike, and the
     // setups already stored stay.
     void fullDisk() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no small file system a test can mount without administrator rights");
+#endif
         if (QProcess::execute("unshare", {"--user", "--map-root-user", "--mount", "true"}) != 0) {
             QSKIP("this system lets no process mount a small file system of its own");
         }
@@ -274,6 +281,10 @@ private Q_SLOTS:
     }
 
     void interruptCancelsTheBatch() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows delivers Ctrl-C to a console's process group only: a test cannot press it "
+              "for one child");
+#else
         TestHttpServer server;
         serveIndex(server);
         server.setFault("Setup_Editor_2.0.exe", Fault{.method = "GET", .stallAfterBytes = 20'000});
@@ -298,6 +309,7 @@ private Q_SLOTS:
                      QStringLiteral("Cancelled by user"));
         }
         QVERIFY(!QFileInfo::exists(folder.filePath("Setup_Editor_2.0.exe")));
+#endif
     }
 
     void usageAndIndexErrors_data() {
@@ -379,6 +391,9 @@ private Q_SLOTS:
     }
 
     void installAllStartsTheScriptInTheFolder() {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the script runs for real: scripts/windows/test runs it under Wine");
+#endif
         TestHttpServer server;
         QTemporaryDir folder;
         QTemporaryDir tools;

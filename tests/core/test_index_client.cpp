@@ -4,6 +4,7 @@
 #include "net/network_error.h"
 #include "task_outcome.h"
 #include "test_http_server.h"
+#include "under_wine.h"
 #include "unreachable_link.h"
 
 #include <QNetworkAccessManager>
@@ -160,6 +161,11 @@ private Q_SLOTS:
         settings.textDeadline = std::chrono::milliseconds(1000);
         IndexClient client(*m_manager, settings);
         for (const Case& c : cases) {
+            // Wine's Schannel waits for a handshake that a server answering in plain text never
+            // sends, until the inactivity timeout: a socket error there, a TLS error on Windows.
+            if (c.kind == Kind::Tls && underWine()) {
+                continue;
+            }
             const auto outcome = runTask(client.getText(c.url));
             QVERIFY2(!outcome.value, c.name);
             QVERIFY2(innerIs(outcome.error, c.kind),

@@ -13,8 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 using namespace torvane;
 using Fault = TestHttpServer::Fault;
@@ -57,6 +59,7 @@ quint16 closedPort() {
     return server.serverPort();
 }
 
+#ifndef Q_OS_WIN
 // Lets the process write files of at most `bytes` bytes for its lifetime; a larger write fails
 // with EFBIG instead of raising SIGXFSZ.
 class FileSizeLimit {
@@ -78,6 +81,7 @@ private:
     rlimit m_saved{};
     void (*m_savedHandler)(int) = nullptr;
 };
+#endif
 
 const QByteArray earlierContent = "an earlier, complete setup";
 
@@ -316,6 +320,9 @@ private Q_SLOTS:
         QVERIFY(!errorIsNetworkError(started.error));
         QCOMPARE(folderEntries(dir.path()), QStringList{});
 
+#ifdef Q_OS_WIN
+        QSKIP("the rest needs a per-process limit on file sizes, which Windows does not have");
+#else
         // The system refuses the writes, as on a full disk.
         const QString target = dir.filePath(QStringLiteral("setup.exe"));
         QVERIFY(writeFile(target, earlierContent));
@@ -332,6 +339,7 @@ private Q_SLOTS:
                  qPrintable(errorText(completed.error)));
         QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("setup.exe")});
         QCOMPARE(readFile(target), earlierContent);
+#endif
     }
 
     // The deadline of text answers does not apply to setups: a slow but steady one arrives.
@@ -367,9 +375,15 @@ private Q_SLOTS:
                 QCOMPARE(folderEntries(dir.path()), QStringList{name});
             } else {
                 QVERIFY(completed.failedWith<FileSystemError>());
-                QVERIFY2(
-                    errorText(completed.error).endsWith(QStringLiteral(": File name too long")),
-                    qPrintable(errorText(completed.error)));
+#ifdef Q_OS_WIN
+                // Windows words it differently from one version (or Wine) to another.
+                const QString reason = QStringLiteral(": ");
+#else
+                const QString reason = QStringLiteral(": File name too long");
+#endif
+                QVERIFY2(errorText(completed.error).contains(reason) &&
+                             !errorText(completed.error).endsWith(reason),
+                         qPrintable(errorText(completed.error)));
                 QCOMPARE(folderEntries(dir.path()), QStringList{});
             }
         }

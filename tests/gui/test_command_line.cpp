@@ -30,8 +30,11 @@ private Q_SLOTS:
         torvane.start(QStringLiteral(TORVANE_GUI), arguments);
         QVERIFY(torvane.waitForFinished(30'000));
         QTEST(torvane.exitCode(), "exitCode");
-        const QString printed = QString::fromUtf8(torvane.readAllStandardOutput());
-        const QString complained = QString::fromUtf8(torvane.readAllStandardError());
+        // Windows' console programs end their lines with "\r\n".
+        const QString printed = QString::fromUtf8(torvane.readAllStandardOutput())
+                                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString complained = QString::fromUtf8(torvane.readAllStandardError())
+                                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QFETCH(QString, out);
         QFETCH(QString, err);
         QVERIFY2(printed.contains(out) && complained.contains(err),

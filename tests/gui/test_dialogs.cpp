@@ -252,6 +252,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!picker());
         QCOMPARE(f.state().downloadDirectory.value_or(QString()), before);
 
+#ifdef Q_OS_WIN
+        QSKIP("under Wine, Qt's own folder dialog accepted by a program gives an entry of the "
+              "folder rather than the folder");
+#endif
         f.click("folderAction");
         QTRY_VERIFY(picker());
         picker()->setDirectory(f.folder.path());

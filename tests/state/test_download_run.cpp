@@ -203,7 +203,13 @@ private Q_SLOTS:
         runBatch(f);
 
         QCOMPARE(f.dialogs.kinds(), (QStringList{"connectivity", "download end"}));
-        QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("succeeded: ; failed: A, B, C"));
+        // The three probes fail together, in the order the system reports the resets.
+        const QString report = f.dialogs.shown.last().text;
+        const QString failedPrefix = QStringLiteral("succeeded: ; failed: ");
+        QVERIFY2(report.startsWith(failedPrefix), qPrintable(report));
+        QStringList failed = report.mid(failedPrefix.size()).split(QStringLiteral(", "));
+        failed.sort();
+        QCOMPARE(failed, (QStringList{"A", "B", "C"}));
         QVERIFY(f.state->recentConnectionError.error());
     }
 

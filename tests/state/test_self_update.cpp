@@ -1,3 +1,4 @@
+#include "can_start.h"
 #include "state/self_update_model.h"
 #include "state_fixture.h"
 #include "unreachable_link.h"
@@ -22,6 +23,15 @@ bool minisign(const QStringList& arguments, const QString& folder) {
     process.start(QStringLiteral("minisign"), arguments);
     return process.waitForFinished(30'000) && process.exitCode() == 0;
 }
+
+// minisign is part of the test machine on Linux; Windows has none unless one was installed.
+#ifdef Q_OS_WIN
+#define skipWithoutMinisign()                                                                      \
+    if (!canStart(QStringLiteral("minisign"), {QStringLiteral("-v")}))                             \
+    QSKIP("minisign is not installed on this system")
+#else
+#define skipWithoutMinisign()
+#endif
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -101,6 +111,7 @@ private Q_SLOTS:
     void signatureDecidesWhetherTheSetupStarts() {
         QFETCH(QString, fixture);
         QFETCH(QString, status);
+        skipWithoutMinisign();
         SigningKeys maker(QStringLiteral("maker"));
         SigningKeys other(QStringLiteral("other"));
         QVERIFY2(!maker.publicKey.isEmpty(), "minisign could not make a key");
@@ -161,6 +172,7 @@ private Q_SLOTS:
     }
 
     void declinedConfirmationKeepsTheSetup() {
+        skipWithoutMinisign();
         SigningKeys maker(QStringLiteral("maker"));
         StateFixture f(maker.publicKey);
         f.state->updateSetupName = setupName;
