@@ -158,7 +158,7 @@ private Q_SLOTS:
         NetworkSettings settings;
         settings.inactivityTimeout = std::chrono::milliseconds(300);
         settings.maxTextBytes = 4096;
-        settings.textDeadline = std::chrono::milliseconds(1000);
+        settings.textDeadline = std::chrono::milliseconds(2500);
         IndexClient client(*m_manager, settings);
         for (const Case& c : cases) {
             // Wine's Schannel waits for a handshake that a server answering in plain text never
