@@ -176,7 +176,7 @@ private Q_SLOTS:
         }
         QVERIFY(runTask(client.getText(at("page/"))).value);
         QVERIFY(errorText(runTask(client.getText(at("trickle/"))).error)
-                    .endsWith(QStringLiteral("did not arrive within 1 s")));
+                    .endsWith(QStringLiteral("did not arrive within 2.5 s")));
     }
 
     void connectivityClassification() {
