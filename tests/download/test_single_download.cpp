@@ -375,15 +375,15 @@ private Q_SLOTS:
                 QCOMPARE(folderEntries(dir.path()), QStringList{name});
             } else {
                 QVERIFY(completed.failedWith<FileSystemError>());
-#ifdef Q_OS_WIN
-                // Windows words it differently from one version (or Wine) to another.
-                const QString reason = QStringLiteral(": ");
-#else
-                const QString reason = QStringLiteral(": File name too long");
+                // The system's reason follows the name; Windows words it differently from one
+                // version (or Wine) to another.
+                const QString text = errorText(completed.error);
+                QVERIFY2(text.contains(QStringLiteral(": ")), qPrintable(text));
+                const QString reason = text.section(QStringLiteral(": "), -1);
+                QVERIFY2(!reason.isEmpty(), qPrintable(text));
+#ifndef Q_OS_WIN
+                QCOMPARE(reason, QStringLiteral("File name too long"));
 #endif
-                QVERIFY2(errorText(completed.error).contains(reason) &&
-                             !errorText(completed.error).endsWith(reason),
-                         qPrintable(errorText(completed.error)));
                 QCOMPARE(folderEntries(dir.path()), QStringList{});
             }
         }
