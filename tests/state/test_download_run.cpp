@@ -29,6 +29,18 @@ constexpr bool caseInsensitiveNames = true;
 constexpr bool caseInsensitiveNames = false;
 #endif
 
+// The names an end dialog with no success lists as failed, sorted: software that end together
+// are listed in the order they end.
+QStringList sortedFailures(const QString& report) {
+    const QString failedPrefix = QStringLiteral("succeeded: ; failed: ");
+    if (!report.startsWith(failedPrefix)) {
+        return {report};
+    }
+    QStringList failed = report.mid(failedPrefix.size()).split(QStringLiteral(", "));
+    failed.sort();
+    return failed;
+}
+
 } // namespace
 
 class TestDownloadRun : public QObject {
@@ -204,12 +216,7 @@ private Q_SLOTS:
 
         QCOMPARE(f.dialogs.kinds(), (QStringList{"connectivity", "download end"}));
         // The three probes fail together, in the order the system reports the resets.
-        const QString report = f.dialogs.shown.last().text;
-        const QString failedPrefix = QStringLiteral("succeeded: ; failed: ");
-        QVERIFY2(report.startsWith(failedPrefix), qPrintable(report));
-        QStringList failed = report.mid(failedPrefix.size()).split(QStringLiteral(", "));
-        failed.sort();
-        QCOMPARE(failed, (QStringList{"A", "B", "C"}));
+        QCOMPARE(sortedFailures(f.dialogs.shown.last().text), (QStringList{"A", "B", "C"}));
         QVERIFY(f.state->recentConnectionError.error());
     }
 
@@ -261,7 +268,8 @@ private Q_SLOTS:
             QCOMPARE(f.software(QString::fromUtf8(name))->status, DownloadStatus::NotStarted);
             QCOMPARE(f.server.requestCount("GET", setupPath(QString::fromUtf8(name))), 0);
         }
-        QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("succeeded: ; failed: A, B, C"));
+        // Each ends when its probe returns, in whatever order the probes do.
+        QCOMPARE(sortedFailures(f.dialogs.shown.last().text), (QStringList{"A", "B", "C"}));
         QVERIFY(QDir(*f.state->downloadDirectory).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
