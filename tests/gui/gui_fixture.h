@@ -66,6 +66,16 @@ struct GuiFixture {
     }
 
     // Builds the application on the server and shows its window; the first refresh starts.
+    // The catalogue served with Alpha's setup stalling mid-body, so that a batch stays under way;
+    // the window started and its first refresh over.
+    void startWithAStalledBatch() {
+        serveCatalogue(1'000'000);
+        server.setFault(setupFile("Alpha"),
+                        TestHttpServer::Fault{.method = "GET", .stallAfterBytes = 100'000});
+        start();
+        QTRY_VERIFY(!state().isRefreshing);
+    }
+
     void start() {
         torvane::HomePageSettings settings;
         settings.indexLink = server.baseLink();

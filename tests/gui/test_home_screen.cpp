@@ -67,11 +67,7 @@ private Q_SLOTS:
     // The four states of the screen, reached by the real flows on the test server.
     void enablingTable() {
         GuiFixture f;
-        f.serveCatalogue(1'000'000);
-        f.server.setFault(GuiFixture::setupFile("Alpha"),
-                          Fault{.method = "GET", .stallAfterBytes = 100'000});
-        f.start();
-        QTRY_VERIFY(!f.state().isRefreshing);
+        f.startWithAStalledBatch();
 
         const Controls idle{true, true, true, false, false, false};
         const Controls refreshing{false, true, false, true, false, false};
@@ -112,11 +108,7 @@ private Q_SLOTS:
     // download lands on it and is ignored while it is new; a later click cancels.
     void cancelIgnoresTheDoubleClick() {
         GuiFixture f;
-        f.serveCatalogue(1'000'000);
-        f.server.setFault(GuiFixture::setupFile("Alpha"),
-                          Fault{.method = "GET", .stallAfterBytes = 100'000});
-        f.start();
-        QTRY_VERIFY(!f.state().isRefreshing);
+        f.startWithAStalledBatch();
         auto* cancel = f.find<FloatingButton>("cancelButton");
         cancel->setPressGuard(std::chrono::hours(1));
         togglePack(f, 0); // Base: Alpha, whose transfer stalls

@@ -275,11 +275,7 @@ private Q_SLOTS:
     // A progress change repaints the row of its software, nothing else.
     void progressRepaintsItsRowOnly() {
         GuiFixture f;
-        f.serveCatalogue(1'000'000);
-        f.server.setFault(GuiFixture::setupFile("Alpha"),
-                          Fault{.method = "GET", .stallAfterBytes = 100'000});
-        f.start();
-        QTRY_VERIFY(!f.state().isRefreshing);
+        f.startWithAStalledBatch();
         f.state().setState([&f] { f.state().packActivations[0] = true; });
         f.click("downloadButton");
         gui::SoftwareList* list = softwareList(f);
