@@ -3,7 +3,6 @@
 
 #include "catalogue/downloadables.h"
 #include "catalogue/packs_file.h"
-#include "catalogue/software_matcher.h"
 #include "fuzz_input.h"
 #include "logging/logger.h"
 #include "net/errors.h"
@@ -17,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          QStringLiteral("Setup_Bar Pro_2.0.exe"), QStringLiteral("Tools/Notes.txt"),
          QStringLiteral("Setup_A+B (x64)_3.1_x64.exe")},
         logger);
-    static const SoftwareMatcher matcher(downloadables);
     try {
-        const PacksFile file = readPacksFile(fuzzText(data, size), matcher);
+        const PacksFile file = readPacksFile(fuzzText(data, size), downloadables);
         for (const auto& software : file.softwares) {
             FUZZ_CHECK(software != nullptr);
             if (file.packNames) {

@@ -73,7 +73,7 @@ void BM_MatchIndexed(benchmark::State& state) {
     const QString text = packsFileText();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const PacksFile file = readPacksFile(text, SoftwareMatcher(downloadables));
+        const PacksFile file = readPacksFile(text, downloadables);
         g_indexedSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(file.softwares.size());
@@ -84,13 +84,16 @@ void BM_MatchIndexed(benchmark::State& state) {
 
 void BM_MatchLiteralSample(benchmark::State& state) {
     const Downloadables downloadables = getDownloadablesInfo(rootEntries(), logger());
-    const SoftwareMatcher matcher(downloadables);
+    QStringList sample;
+    for (int i = 0; i < literalSample; ++i) {
+        sample << softwareName(i * (softwareCount / literalSample));
+    }
+    const SoftwareMatcher matcher(downloadables, sample);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < literalSample; ++i) {
-            const int software = i * (softwareCount / literalSample);
-            const auto literal = literalVersionedMatch(downloadables, softwareName(software));
-            if (literal != matcher.versionedMatch(softwareName(software))) {
+        for (const QString& name : sample) {
+            const auto literal = literalVersionedMatch(downloadables, name);
+            if (literal != matcher.versionedMatch(name)) {
                 state.SkipWithError("the two matchers disagree");
                 return;
             }

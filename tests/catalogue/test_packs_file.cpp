@@ -26,7 +26,7 @@ const QStringList workedExampleEntries{"Resources/packs.csv",
 
 PacksFile read(const QString& text, const QStringList& entries = workedExampleEntries) {
     const Downloadables downloadables = familiesOf(entries);
-    return readPacksFile(text, SoftwareMatcher(downloadables));
+    return readPacksFile(text, downloadables);
 }
 
 QStringList describe(const SoftwareList& softwares) {
@@ -90,6 +90,12 @@ private Q_SLOTS:
         QTest::newRow("modifiers")
             << "S\nFoo [Beta] [UNVERSIONED]\nFoo []\nFoo [beta] Bar"
             << QStringList{"'Foo' (Not found)", "'Foo []' (Not found)", "'Foo  Bar' (Not found)"}
+            << QStringList{};
+        QTest::newRow("one name asked both ways")
+            << "S\nFoo\nFoo [unversioned]\nSetup_Foo_1.10.exe [unversioned]\nSetup_Foo_1.10.exe"
+            << QStringList{"'Foo' (Found at 'Setup_Foo_1.10.exe')", "'Foo' (Not found)",
+                           "'Setup_Foo_1.10.exe' (Found at 'Setup_Foo_1.10.exe')",
+                           "'Setup_Foo_1.10.exe' (Not found)"}
             << QStringList{};
     }
 
@@ -155,7 +161,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, indexPath);
         const Downloadables downloadables = familiesOf(entries);
-        const std::optional<QString> found = SoftwareMatcher(downloadables).versionedMatch(name);
+        const std::optional<QString> found =
+            SoftwareMatcher(downloadables, {name}).versionedMatch(name);
         QCOMPARE(found.value_or(QString()), indexPath);
         QCOMPARE(found, literalVersionedMatch(downloadables, name));
     }
@@ -178,17 +185,18 @@ private Q_SLOTS:
             entries << name + pick({"_", "", "_v"}) + version + pick({".exe", ".msi", "_x64.exe"});
         }
         const Downloadables downloadables = familiesOf(entries);
-        const SoftwareMatcher matcher(downloadables);
-        int found = 0;
+        QStringList names;
         for (const QString& a : words) {
             for (const QString& b : words) {
-                for (const QString& sep : {QString(), QStringLiteral("_")}) {
-                    const QString name = a + sep + b;
-                    const auto expected = literalVersionedMatch(downloadables, name);
-                    QCOMPARE(matcher.versionedMatch(name), expected);
-                    found += expected.has_value();
-                }
+                names << a + b << a + u'_' + b;
             }
+        }
+        const SoftwareMatcher matcher(downloadables, names);
+        int found = 0;
+        for (const QString& name : names) {
+            const auto expected = literalVersionedMatch(downloadables, name);
+            QCOMPARE(matcher.versionedMatch(name), expected);
+            found += expected.has_value();
         }
         QVERIFY(found > 20);
     }

@@ -1,6 +1,5 @@
 #include "catalogue/catalogue_reader.h"
 
-#include "catalogue/software_matcher.h"
 #include "logging/logger.h"
 #include "net/index_client.h"
 
@@ -11,7 +10,7 @@ QCoro::Task<PacksFile> getSoftwares(IndexClient& client, QString indexLink,
     QCoro::Task<QString> fetching =
         client.getText(QUrl(indexLink + QStringLiteral("Resources/packs.csv")));
     const QString text = co_await fetching;
-    co_return readPacksFile(text, SoftwareMatcher(downloadables));
+    co_return readPacksFile(text, downloadables);
 }
 
 UpdateCheck checkForUpdate(const Downloadables& downloadables, const Logger& logger) {

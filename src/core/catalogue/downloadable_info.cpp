@@ -41,8 +41,20 @@ const QString& DownloadableInfo::getLastVersion() const {
 }
 
 QString DownloadableInfo::getLastVersionName() const {
-    return nameWithoutVersion + (m_versions.isEmpty() ? QString() : m_versions.last()) +
-           extensionName;
+    QString name;
+    appendLastVersionName(name);
+    return name;
+}
+
+void DownloadableInfo::appendLastVersionName(QString& text) const {
+    const QString* version = m_versions.isEmpty() ? nullptr : &m_versions.last();
+    text.reserve(text.size() + nameWithoutVersion.size() + (version ? version->size() : 0) +
+                 extensionName.size());
+    text.append(nameWithoutVersion);
+    if (version) {
+        text.append(*version);
+    }
+    text.append(extensionName);
 }
 
 bool DownloadableInfo::lastVersionAvailableIsAbove() const {

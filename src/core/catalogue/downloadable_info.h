@@ -34,6 +34,8 @@ public:
     const QString& getLastVersion() const;
     // The file name of the latest file: name, greatest version (if any), extension.
     QString getLastVersionName() const;
+    // Appends the same file name to `text`.
+    void appendLastVersionName(QString& text) const;
     // True when the greatest version is strictly above the application's own.
     bool lastVersionAvailableIsAbove() const;
 

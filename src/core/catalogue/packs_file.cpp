@@ -33,7 +33,7 @@ QStringList trimmedCells(const QString& line) {
 
 } // namespace
 
-PacksFile readPacksFile(const QString& text, const SoftwareMatcher& matcher) {
+PacksFile readPacksFile(const QString& text, const Downloadables& downloadables) {
     const QStringList lines = splitLines(text);
     PacksFile file;
     if (lines.isEmpty()) {
@@ -43,6 +43,14 @@ PacksFile readPacksFile(const QString& text, const SoftwareMatcher& matcher) {
     header.removeFirst();
     file.packNames = header;
 
+    struct Row {
+        QString name;
+        bool unversioned = false;
+        QStringList packs;
+    };
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(lines.size() - 1));
+    QStringList names;
     for (qsizetype lineIndex = 1; lineIndex < lines.size(); ++lineIndex) {
         const QStringList cells = trimmedCells(lines[lineIndex].trimmed());
         const QString& rawName = cells.first();
@@ -63,14 +71,20 @@ PacksFile readPacksFile(const QString& text, const SoftwareMatcher& matcher) {
                 packs.append(header[column]);
             }
         }
+        Row row{Software::getSoftwareNameFromRaw(rawName),
+                Software::getModifiers(rawName).contains(QStringLiteral("unversioned")),
+                std::move(packs)};
+        names.append(row.name);
+        rows.push_back(std::move(row));
+    }
 
-        const QString name = Software::getSoftwareNameFromRaw(rawName);
-        const bool unversioned =
-            Software::getModifiers(rawName).contains(QStringLiteral("unversioned"));
+    // Matched once every name is known, so that the index is read once for all of them.
+    const SoftwareMatcher matcher(downloadables, names);
+    for (Row& row : rows) {
         std::optional<QString> indexPath =
-            unversioned ? matcher.exactMatch(name) : matcher.versionedMatch(name);
-        file.softwares.push_back(
-            std::make_shared<Software>(name, std::move(indexPath), std::move(packs)));
+            row.unversioned ? matcher.exactMatch(row.name) : matcher.versionedMatch(row.name);
+        file.softwares.push_back(std::make_shared<Software>(
+            std::move(row.name), std::move(indexPath), std::move(row.packs)));
     }
     return file;
 }

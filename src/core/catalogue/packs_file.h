@@ -12,7 +12,7 @@
 
 namespace torvane {
 
-class SoftwareMatcher;
+class Downloadables;
 
 using SoftwareList = std::vector<std::shared_ptr<Software>>;
 
@@ -25,8 +25,9 @@ struct PacksFile {
     SoftwareList softwares;
 };
 
-// Reads the packs file's text. Throws RangeError for a mark in a column the header does not name.
-PacksFile readPacksFile(const QString& text, const SoftwareMatcher& matcher);
+// Reads the packs file's text and matches its software to the families of the index. Throws
+// RangeError for a mark in a column the header does not name.
+PacksFile readPacksFile(const QString& text, const Downloadables& downloadables);
 
 // Every pack that some software belongs to, each once, sorted by character codes.
 QStringList getPacks(const SoftwareList& softwares);

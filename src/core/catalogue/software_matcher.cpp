@@ -11,7 +11,7 @@ bool isAsciiDigit(QChar c) {
 }
 
 // True when `text` holds "_", one or more digits and "." at `position`.
-bool versionStartsAt(const QString& text, qsizetype position) {
+bool versionStartsAt(QStringView text, qsizetype position) {
     if (text[position] != u'_') {
         return false;
     }
@@ -22,58 +22,68 @@ bool versionStartsAt(const QString& text, qsizetype position) {
     return i > position + 1 && i < text.size() && text[i] == u'.';
 }
 
+// A string over `text`'s characters without copying them, for looking up a QString key; it must
+// not outlive `text`.
+QString borrowed(QStringView text) {
+    return QString::fromRawData(text.data(), text.size());
+}
+
 } // namespace
 
-SoftwareMatcher::SoftwareMatcher(const Downloadables& downloadables) {
-    static const QString setupPrefix = QStringLiteral("Setup_");
+SoftwareMatcher::SoftwareMatcher(const Downloadables& downloadables, const QStringList& names) {
+    const QSet<QString> wanted(names.begin(), names.end());
+    if (wanted.isEmpty()) {
+        return;
+    }
+    static constexpr QStringView setupPrefix = u"Setup_";
+    // One buffer for every family's latest name: it is copied only when it matches.
+    QString latest;
     for (const Downloadables::Entry& entry : downloadables.entries()) {
-        const int family = static_cast<int>(m_latestNames.size());
-        const QString latest = entry.info.getLastVersionName();
-        m_latestNames.append(latest);
-        if (!m_firstByLatestName.contains(latest)) {
-            m_firstByLatestName.insert(latest, family);
+        latest.resize(0);
+        entry.info.appendLastVersionName(latest);
+        const QStringView text(latest);
+        if (const auto found = wanted.constFind(borrowed(text)); found != wanted.constEnd()) {
+            m_latestNames.insert(*found);
         }
-        const bool prefixed = latest.startsWith(setupPrefix);
-        for (qsizetype p = 0; p < latest.size(); ++p) {
-            if (!versionStartsAt(latest, p)) {
+        const bool prefixed = text.startsWith(setupPrefix);
+        for (qsizetype p = 0; p < text.size(); ++p) {
+            if (!versionStartsAt(text, p)) {
                 continue;
             }
-            addCandidate(latest.left(p), family);
+            offer(wanted, text.first(p), latest);
             if (prefixed && p >= setupPrefix.size()) {
-                addCandidate(latest.mid(setupPrefix.size(), p - setupPrefix.size()), family);
+                offer(wanted, text.sliced(setupPrefix.size(), p - setupPrefix.size()), latest);
             }
         }
     }
 }
 
-void SoftwareMatcher::addCandidate(const QString& name, int family) {
-    QList<int>& families = m_familiesByName[name];
-    if (families.isEmpty() || families.last() != family) {
-        families.append(family);
+void SoftwareMatcher::offer(const QSet<QString>& wanted, QStringView candidate,
+                            const QString& latest) {
+    const auto found = wanted.constFind(borrowed(candidate));
+    if (found == wanted.constEnd()) {
+        return;
+    }
+    QString& longest = m_longestLatest[*found];
+    if (longest.isNull() || latest.size() > longest.size()) {
+        // A copy of its own: the buffer is written over for the next family.
+        longest = QString(latest.constData(), latest.size());
     }
 }
 
 std::optional<QString> SoftwareMatcher::versionedMatch(const QString& name) const {
-    const auto found = m_familiesByName.constFind(name);
-    if (found == m_familiesByName.constEnd()) {
+    const auto found = m_longestLatest.constFind(name);
+    if (found == m_longestLatest.constEnd()) {
         return std::nullopt;
     }
-    const QString* best = nullptr;
-    for (const int family : *found) {
-        const QString& latest = m_latestNames[family];
-        if (!best || latest.size() > best->size()) {
-            best = &latest;
-        }
-    }
-    return *best;
+    return *found;
 }
 
 std::optional<QString> SoftwareMatcher::exactMatch(const QString& name) const {
-    const auto found = m_firstByLatestName.constFind(name);
-    if (found == m_firstByLatestName.constEnd()) {
+    if (!m_latestNames.contains(name)) {
         return std::nullopt;
     }
-    return m_latestNames[*found];
+    return name;
 }
 
 } // namespace torvane

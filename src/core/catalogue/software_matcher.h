@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QHash>
-#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -11,27 +11,28 @@ namespace torvane {
 
 class Downloadables;
 
-// Finds the latest setup of a software among the families of the index.
+// Finds the latest setup of software among the families of the index.
 //
 // A versioned setup of Foo is a latest file name that starts with "Foo" or "Setup_Foo", followed
-// by "_", digits and a dot. Rather than trying every family against every software, the names
-// such a file can stand for are listed once per family (one per "_<digits>." in it), so each
-// software is a hash lookup.
+// by "_", digits and a dot. The matcher is built for the names it will be asked about: every
+// family's latest file name is read once, the names it can stand for (one per "_<digits>." in it)
+// are looked up among those asked about, and only what matches is kept. An index holds far more
+// families than a packs file names software, so nothing is stored for the others.
 class SoftwareMatcher {
 public:
-    explicit SoftwareMatcher(const Downloadables& downloadables);
+    SoftwareMatcher(const Downloadables& downloadables, const QStringList& names);
 
-    // The longest matching latest file name (the first in index order among equals).
+    // The longest matching latest file name (the first in index order among equals); absent for
+    // a name the matcher was not built for.
     std::optional<QString> versionedMatch(const QString& name) const;
-    // The first latest file name, in index order, equal to `name`.
+    // The latest file name equal to `name`; absent for a name the matcher was not built for.
     std::optional<QString> exactMatch(const QString& name) const;
 
 private:
-    void addCandidate(const QString& name, int family);
+    void offer(const QSet<QString>& wanted, QStringView candidate, const QString& latest);
 
-    QStringList m_latestNames;
-    QHash<QString, QList<int>> m_familiesByName;
-    QHash<QString, int> m_firstByLatestName;
+    QHash<QString, QString> m_longestLatest;
+    QSet<QString> m_latestNames;
 };
 
 } // namespace torvane
