@@ -34,6 +34,7 @@ QByteArray catalogueJson(const Catalogue& catalogue) {
 
     json.key(u"families");
     json.beginArray();
+    QString latest;
     for (const Downloadables::Entry& entry : catalogue.downloadables.entries()) {
         json.beginObject();
         json.key(u"extensionName");
@@ -41,7 +42,9 @@ QByteArray catalogueJson(const Catalogue& catalogue) {
         json.key(u"key");
         json.string(entry.key);
         json.key(u"latest");
-        json.string(entry.info.getLastVersionName());
+        latest.resize(0);
+        entry.info.appendLastVersionName(latest);
+        json.string(latest);
         json.key(u"nameWithoutVersion");
         json.string(entry.info.nameWithoutVersion);
         json.key(u"versions");

@@ -65,13 +65,17 @@ std::optional<FamilyParts> matchFamilyPattern(QStringView entry) {
 
 Downloadables getDownloadablesInfo(const QStringList& entries, const Logger& logger) {
     Downloadables downloadables;
+    // Most entries share a handful of extensions: each is one string, shared by its families.
+    QString extension;
     for (const QString& entry : entries) {
         const std::optional<FamilyParts> parts = matchFamilyPattern(entry);
         if (!parts) {
             continue;
         }
         const QString name = parts->name.toString();
-        const QString extension = parts->extension.toString();
+        if (parts->extension != extension) {
+            extension = parts->extension.toString();
+        }
         if (parts->version.isEmpty()) {
             downloadables.put(entry, DownloadableInfo(name, extension));
             continue;

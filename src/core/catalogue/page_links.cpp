@@ -23,12 +23,18 @@ bool hasDotSegment(QStringView target) {
     if (!target.contains(u'.') && !target.contains(u'%')) {
         return false;
     }
-    for (const QStringView segment : target.split(u'/')) {
-        if (isDotSegment(segment)) {
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype slash = target.indexOf(u'/', start);
+        const qsizetype end = slash < 0 ? target.size() : slash;
+        if (isDotSegment(target.sliced(start, end - start))) {
             return true;
         }
+        if (slash < 0) {
+            return false;
+        }
+        start = slash + 1;
     }
-    return false;
 }
 
 // One or more segments, each non-empty and ending with "/": a link into sub-folders.

@@ -37,11 +37,20 @@ std::int64_t parsePart(QStringView part, const QString& version) {
 } // namespace
 
 std::vector<std::int64_t> VersionUtilities::parse(const QString& version) {
+    // Part by part without a list of parts: every versioned entry of the index comes here.
+    const QStringView text(version);
     std::vector<std::int64_t> parts;
-    for (const QStringView part : QStringView(version).split(u'.')) {
-        parts.push_back(parsePart(part, version));
+    parts.reserve(static_cast<size_t>(text.count(u'.')) + 1);
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype dot = text.indexOf(u'.', start);
+        const qsizetype end = dot < 0 ? text.size() : dot;
+        parts.push_back(parsePart(text.sliced(start, end - start), version));
+        if (dot < 0) {
+            return parts;
+        }
+        start = dot + 1;
     }
-    return parts;
 }
 
 int VersionUtilities::compareParsed(const std::vector<std::int64_t>& a,

@@ -8,13 +8,10 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, std::chrono::milliseconds inactivit
                        qint64 maxBytes, std::chrono::milliseconds deadline)
     : QObject(reply)
     , m_reply(reply)
+    , m_inactivityTimeout(inactivityTimeout)
     , m_maxBytes(maxBytes) {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(inactivityTimeout);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_timedOut = true;
-        m_reply->abort();
-    });
+    connect(&m_timer, &QTimer::timeout, this, &ReplyWatch::onQuietTimer);
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         m_pastDeadline = true;
@@ -29,14 +26,23 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, std::chrono::milliseconds inactivit
     connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::resume);
     connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
     if (!reply->isFinished()) {
-        m_timer.start();
+        m_sinceProgress.start();
+        m_timer.start(m_inactivityTimeout);
     }
 }
 
 void ReplyWatch::resume() {
-    if (!m_reply->isFinished()) {
-        m_timer.start();
+    m_sinceProgress.restart();
+}
+
+void ReplyWatch::onQuietTimer() {
+    const std::chrono::milliseconds quiet(m_sinceProgress.elapsed());
+    if (quiet < m_inactivityTimeout) {
+        m_timer.start(m_inactivityTimeout - quiet);
+        return;
     }
+    m_timedOut = true;
+    m_reply->abort();
 }
 
 void ReplyWatch::onProgress(qint64 received) {

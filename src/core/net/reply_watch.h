@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -29,8 +30,13 @@ public:
 private:
     void resume();
     void onProgress(qint64 received);
+    void onQuietTimer();
 
     QNetworkReply* m_reply;
+    std::chrono::milliseconds m_inactivityTimeout;
+    // Progress only notes the time: the timer is not re-armed for every chunk, but when it fires
+    // early it waits for what is left of the timeout since the last progress.
+    QElapsedTimer m_sinceProgress;
     QTimer m_timer;
     QTimer m_deadline;
     qint64 m_maxBytes;
