@@ -1,6 +1,7 @@
 #include "net/reply_watch.h"
 
 #include <QNetworkReply>
+#include <QTimerEvent>
 
 namespace torvane {
 
@@ -10,39 +11,54 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, std::chrono::milliseconds inactivit
     , m_reply(reply)
     , m_inactivityTimeout(inactivityTimeout)
     , m_maxBytes(maxBytes) {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &ReplyWatch::onQuietTimer);
-    m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] {
-        m_pastDeadline = true;
-        m_reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, &m_deadline, &QTimer::stop);
-    if (deadline != noDeadline && !reply->isFinished()) {
-        m_deadline.start(deadline);
+    if (reply->isFinished()) {
+        return;
     }
     connect(reply, &QNetworkReply::downloadProgress, this, &ReplyWatch::onProgress);
     connect(reply, &QNetworkReply::uploadProgress, this, &ReplyWatch::resume);
     connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::resume);
-    connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
-    if (!reply->isFinished()) {
-        m_sinceProgress.start();
-        m_timer.start(m_inactivityTimeout);
+    connect(reply, &QNetworkReply::finished, this, &ReplyWatch::stopTimers);
+    m_sinceProgress.start();
+    m_quietTimer = startTimer(m_inactivityTimeout);
+    if (deadline != noDeadline) {
+        m_deadlineTimer = startTimer(deadline);
+    }
+}
+
+void ReplyWatch::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_deadlineTimer) {
+        stopTimers();
+        m_pastDeadline = true;
+        m_reply->abort();
+        return;
+    }
+    if (event->timerId() != m_quietTimer) {
+        QObject::timerEvent(event);
+        return;
+    }
+    killTimer(m_quietTimer);
+    const std::chrono::milliseconds quiet(m_sinceProgress.elapsed());
+    if (quiet < m_inactivityTimeout) {
+        m_quietTimer = startTimer(m_inactivityTimeout - quiet);
+        return;
+    }
+    m_quietTimer = 0;
+    stopTimers();
+    m_timedOut = true;
+    m_reply->abort();
+}
+
+void ReplyWatch::stopTimers() {
+    for (int* timer : {&m_quietTimer, &m_deadlineTimer}) {
+        if (*timer != 0) {
+            killTimer(*timer);
+            *timer = 0;
+        }
     }
 }
 
 void ReplyWatch::resume() {
     m_sinceProgress.restart();
-}
-
-void ReplyWatch::onQuietTimer() {
-    const std::chrono::milliseconds quiet(m_sinceProgress.elapsed());
-    if (quiet < m_inactivityTimeout) {
-        m_timer.start(m_inactivityTimeout - quiet);
-        return;
-    }
-    m_timedOut = true;
-    m_reply->abort();
 }
 
 void ReplyWatch::onProgress(qint64 received) {

@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
 
@@ -27,18 +26,22 @@ public:
     bool pastDeadline() const { return m_pastDeadline; }
     bool tooLarge() const { return m_tooLarge; }
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     void resume();
     void onProgress(qint64 received);
-    void onQuietTimer();
+    void stopTimers();
 
     QNetworkReply* m_reply;
     std::chrono::milliseconds m_inactivityTimeout;
-    // Progress only notes the time: the timer is not re-armed for every chunk, but when it fires
-    // early it waits for what is left of the timeout since the last progress.
+    // Progress only notes the time: the quiet timer is not re-armed for every chunk, but when it
+    // fires early it waits for what is left of the timeout since the last progress.
     QElapsedTimer m_sinceProgress;
-    QTimer m_timer;
-    QTimer m_deadline;
+    // Every request of a crawl has its watch: plain timer ids cost less than timer objects.
+    int m_quietTimer = 0;
+    int m_deadlineTimer = 0;
     qint64 m_maxBytes;
     bool m_timedOut = false;
     bool m_pastDeadline = false;

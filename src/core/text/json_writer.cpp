@@ -19,24 +19,22 @@ void append(std::string& json, QByteArrayView bytes) {
     json.append(bytes.data(), static_cast<size_t>(bytes.size()));
 }
 
-// Printable ASCII other than the quote and the backslash: written as it is, a byte each.
-bool isPlainAscii(char16_t u) {
-    return u >= 0x20 && u < 0x7f && u != u'"' && u != u'\\';
-}
-
 void appendQuoted(std::string& json, QStringView text) {
-    // Most names are plain ASCII: written in one pass, taken back at the first character that is
-    // not.
-    const char16_t* in = text.utf16();
-    const char16_t* const end = in + text.size();
+    // Most names are plain ASCII: written a byte per character in one pass, taken back at the
+    // first character that is not.
     const size_t start = json.size();
     json.resize(start + static_cast<size_t>(text.size()) + 2);
     char* out = json.data() + start;
     *out++ = '"';
-    while (in != end && isPlainAscii(*in)) {
-        *out++ = static_cast<char>(*in++);
+    bool ascii = true;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x7f || !isPlain(c)) {
+            ascii = false;
+            break;
+        }
+        *out++ = static_cast<char>(c.unicode());
     }
-    if (in == end) {
+    if (ascii) {
         *out = '"';
         return;
     }
