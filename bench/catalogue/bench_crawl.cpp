@@ -5,7 +5,8 @@
 // The floor is bare_page_loop, which fetches the same listing pages one after another with one
 // QNetworkAccessManager and parses nothing; the reference is
 // `rclone lsf -R --checkers 1 --http-no-head`, which lists the same tree one page at a time. All
-// three are whole processes, timed from start to exit.
+// three are whole processes, timed from start to exit; each one's processor time per page, in
+// user space and in the kernel, is printed beside.
 //
 //   build/bench/catalogue/bench_crawl [runs]
 
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/time.h>
 #include <vector>
 
 namespace {
@@ -113,26 +116,55 @@ bool writeLargeTree(Tree& tree) {
     return true;
 }
 
-// Seconds for one run of the command, or a negative number when it failed.
-double timeRun(const QString& program, const QStringList& arguments) {
+// One run of a command: its wall-clock time and the processor time it took, in user space and in
+// the kernel.
+struct Run {
+    double seconds = -1;
+    double user = 0;
+    double system = 0;
+};
+
+double secondsOf(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// A failed run has negative seconds. Processor times are those the kernel counts for the waited-for
+// children, read before and after.
+Run timeRun(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
     if (!process.waitForFinished(600'000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        return -1;
+        return {};
     }
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    Run run;
+    run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    run.user = secondsOf(after.ru_utime) - secondsOf(before.ru_utime);
+    run.system = secondsOf(after.ru_stime) - secondsOf(before.ru_stime);
+    return run;
 }
 
 struct Command {
     const char* label;
     QString program;
     QStringList arguments;
-    std::vector<double> seconds;
+    std::vector<Run> runs;
+
+    std::vector<double> of(double Run::*field) const {
+        std::vector<double> values;
+        for (const Run& run : runs) {
+            values.push_back(run.*field);
+        }
+        return values;
+    }
 };
 
 double median(std::vector<double> values) {
@@ -144,12 +176,12 @@ double median(std::vector<double> values) {
 bool measure(std::vector<Command>& commands, int runs) {
     for (int i = 0; i < runs; ++i) {
         for (Command& command : commands) {
-            const double seconds = timeRun(command.program, command.arguments);
-            if (seconds < 0) {
+            const Run run = timeRun(command.program, command.arguments);
+            if (run.seconds < 0) {
                 std::fprintf(stderr, "%s failed\n", command.label);
                 return false;
             }
-            command.seconds.push_back(seconds);
+            command.runs.push_back(run);
         }
     }
     return true;
@@ -202,17 +234,28 @@ bool benchTree(const char* title, const std::function<bool(Tree&)>& write, int r
                 static_cast<long long>(tree.pages.size()), tree.files, runs);
     std::printf("  %-30s %8s %8s   each run\n", "", "best", "median");
     for (const Command& command : commands) {
+        const std::vector<double> seconds = command.of(&Run::seconds);
         std::printf("  %-30s %8.3f %8.3f  ", command.label,
-                    *std::min_element(command.seconds.begin(), command.seconds.end()),
-                    median(command.seconds));
-        for (const double seconds : command.seconds) {
-            std::printf(" %.3f", seconds);
+                    *std::min_element(seconds.begin(), seconds.end()), median(seconds));
+        for (const double run : seconds) {
+            std::printf(" %.3f", run);
         }
         std::printf("\n");
     }
-    const double bare = median(commands[0].seconds);
-    const double torvane = median(commands[1].seconds);
-    const double rclone = median(commands[2].seconds);
+    // Processor time is steadier than wall-clock time on a shared machine, and the kernel's part
+    // shows what a process's system calls cost.
+    std::printf("  %-30s %8s %8s   median processor time per page, microseconds\n", "", "user",
+                "kernel");
+    const auto perPage = [&](const std::vector<double>& values) {
+        return median(values) * 1e6 / static_cast<double>(tree.pages.size());
+    };
+    for (const Command& command : commands) {
+        std::printf("  %-30s %8.0f %8.0f\n", command.label, perPage(command.of(&Run::user)),
+                    perPage(command.of(&Run::system)));
+    }
+    const double bare = median(commands[0].of(&Run::seconds));
+    const double torvane = median(commands[1].of(&Run::seconds));
+    const double rclone = median(commands[2].of(&Run::seconds));
     std::printf("  medians: torvane / rclone %.2f (goal: at most 1), torvane / floor %.2f "
                 "(moonshot: at most 1.2), rclone / floor %.2f\n\n",
                 torvane / rclone, torvane / bare, rclone / bare);
