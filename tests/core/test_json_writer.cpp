@@ -66,6 +66,23 @@ private slots:
         QCOMPARE(json.take(), expected.toJson());
     }
 
+    // Pieces of every length, plain and not, across the growth of the writer's buffer.
+    void largeDocument() {
+        QJsonArray expected;
+        JsonWriter json;
+        json.beginArray();
+        for (int i = 0; i < 5000; ++i) {
+            QString text(i % 97, QChar(u'a' + i % 26));
+            if (i % 10 == 0) {
+                text += QStringLiteral("é\"");
+            }
+            expected.append(text);
+            json.string(text);
+        }
+        json.endArray();
+        QCOMPARE(json.take(), QJsonDocument(expected).toJson());
+    }
+
     void emptyDocument() {
         JsonWriter json;
         json.beginObject();
