@@ -43,17 +43,26 @@ bool isSubFolderPath(QStringView value) {
            !value.contains(QStringView(u"//"));
 }
 
+// Where each `href="` of the page begins, in order: found once for both scans.
+QList<qsizetype> hrefOpenings(QStringView page) {
+    QList<qsizetype> openings;
+    for (qsizetype at = page.indexOf(hrefOpening); at >= 0;
+         at = page.indexOf(hrefOpening, at + hrefOpening.size())) {
+        openings.append(at);
+    }
+    return openings;
+}
+
 // Calls `take(value)` for every `href="VALUE"` of the page in order, VALUE holding no quote. When
 // `take` refuses a value, the search goes on from the character after the one where that
 // attribute began, as a regular expression's global match does after a failed attempt; when it
 // accepts one, from after its closing quote.
 template <typename Take>
-void forEachHref(QStringView page, Take take) {
+void forEachHref(QStringView page, const QList<qsizetype>& openings, Take take) {
     qsizetype from = 0;
-    while (true) {
-        const qsizetype opening = page.indexOf(hrefOpening, from);
-        if (opening < 0) {
-            return;
+    for (const qsizetype opening : openings) {
+        if (opening < from) {
+            continue;
         }
         const qsizetype start = opening + hrefOpening.size();
         const qsizetype closing = page.indexOf(u'"', start);
@@ -70,7 +79,8 @@ void forEachHref(QStringView page, Take take) {
 // so a value refused as a folder may still hide a folder link after its start.
 PageLinks extractPageLinks(QStringView page) {
     PageLinks links;
-    forEachHref(page, [&](QStringView value) {
+    const QList<qsizetype> openings = hrefOpenings(page);
+    forEachHref(page, openings, [&](QStringView value) {
         if (!isSubFolderPath(value)) {
             return false;
         }
@@ -79,7 +89,7 @@ PageLinks extractPageLinks(QStringView page) {
         }
         return true;
     });
-    forEachHref(page, [&](QStringView value) {
+    forEachHref(page, openings, [&](QStringView value) {
         if (value.isEmpty()) {
             return false;
         }
