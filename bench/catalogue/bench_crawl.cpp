@@ -6,7 +6,8 @@
 // QNetworkAccessManager and parses nothing; the reference is
 // `rclone lsf -R --checkers 1 --http-no-head`, which lists the same tree one page at a time. All
 // three are whole processes, timed from start to exit; each one's processor time per page, in
-// user space and in the kernel, is printed beside.
+// user space and in the kernel, is printed beside. Both trees are served over http, then over
+// https, as a real index is, when the benchmark may mount a certificate it trusts (as root).
 //
 //   build/bench/catalogue/bench_crawl [runs]
 
@@ -20,8 +21,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <vector>
@@ -187,7 +193,61 @@ bool measure(std::vector<Command>& commands, int runs) {
     return true;
 }
 
-bool benchTree(const char* title, const std::function<bool(Tree&)>& write, int runs) {
+// A certificate and key for 127.0.0.1.
+struct Tls {
+    QString certificate;
+    QString key;
+};
+
+// Runs openssl with `arguments` in `folder`; its standard output, or nothing when it failed.
+std::optional<QByteArray> openssl(const QString& folder, const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("openssl"), arguments);
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+// Makes a certificate for 127.0.0.1 in `folder` that this process and the programs it starts
+// trust, and nothing else does: a folder holding it alone is mounted over the system's
+// certificate folder in a mount namespace of this process's own, so the machine's trust is left
+// as it is. Needs root. Returns why it could not, or nothing.
+std::optional<QString> trustLocalCertificate(const QString& folder, Tls& tls) {
+    tls = {folder + QStringLiteral("/cert.pem"), folder + QStringLiteral("/key.pem")};
+    if (!openssl(folder,
+                 {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                  QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                  tls.key, QStringLiteral("-out"), tls.certificate, QStringLiteral("-days"),
+                  QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                  QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")})) {
+        return QStringLiteral("openssl cannot make a certificate");
+    }
+    // OpenSSL finds a trusted certificate in a folder by the hash of its subject.
+    const std::optional<QByteArray> hash =
+        openssl(folder, {QStringLiteral("x509"), QStringLiteral("-hash"), QStringLiteral("-noout"),
+                         QStringLiteral("-in"), tls.certificate});
+    const QString certificates = folder + QStringLiteral("/certs");
+    if (!hash || !QDir().mkpath(certificates) ||
+        !QFile::copy(tls.certificate, certificates + u'/' + QString::fromLatin1(hash->trimmed()) +
+                                          QStringLiteral(".0"))) {
+        return QStringLiteral("cannot write the trusted certificate");
+    }
+    const QByteArray target = QFile::encodeName(certificates);
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(target.constData(), "/etc/ssl/certs", nullptr, MS_BIND, nullptr) != 0) {
+        return QStringLiteral("cannot mount the certificate in a namespace of its own (%1)")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return std::nullopt;
+}
+
+// `tls`: serves the tree over https with that certificate, which rclone is told to trust.
+bool benchTree(const char* title, const std::function<bool(Tree&)>& write, int runs,
+               const Tls* tls = nullptr) {
     QTemporaryDir folder(QStringLiteral("/tmp/torvane-bench-crawl-XXXXXX"));
     QFile::setPermissions(folder.path(),
                           QFile::permissions(folder.path()) | QFile::ReadOther | QFile::ExeOther);
@@ -197,6 +257,9 @@ bool benchTree(const char* title, const std::function<bool(Tree&)>& write, int r
         return false;
     }
     RealServer nginx(RealServer::Kind::Nginx, tree.root);
+    if (tls) {
+        nginx.useTls(tls->certificate, tls->key);
+    }
     if (!nginx.start()) {
         std::fprintf(stderr, "nginx: %s\n", qPrintable(nginx.errorString()));
         return false;
@@ -226,6 +289,9 @@ bool benchTree(const char* title, const std::function<bool(Tree&)>& write, int r
           QStringLiteral(":http:")},
          {}},
     };
+    if (tls) {
+        commands[2].arguments << QStringLiteral("--ca-cert") << tls->certificate;
+    }
     if (!measure(commands, runs)) {
         return false;
     }
@@ -267,7 +333,19 @@ bool benchTree(const char* title, const std::function<bool(Tree&)>& write, int r
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const bool ok = benchTree("small pages", writeSmallPages, runs) &&
-                    benchTree("large tree", writeLargeTree, runs);
+    if (!benchTree("small pages", writeSmallPages, runs) ||
+        !benchTree("large tree", writeLargeTree, runs)) {
+        return 1;
+    }
+    // The same over https, as a real index is served: there Qt reads through a buffered TLS
+    // socket, where plain http has it read each response's header a byte per system call.
+    QTemporaryDir trustFolder;
+    Tls tls;
+    if (const std::optional<QString> why = trustLocalCertificate(trustFolder.path(), tls)) {
+        std::printf("https: skipped, %s\n", qPrintable(*why));
+        return 0;
+    }
+    const bool ok = benchTree("small pages, https", writeSmallPages, runs, &tls) &&
+                    benchTree("large tree, https", writeLargeTree, runs, &tls);
     return ok ? 0 : 1;
 }

@@ -82,7 +82,18 @@ QString apacheConfiguration(const QString& folder, const QString& root, quint16 
                .arg(root);
 }
 
-QString nginxConfiguration(const QString& folder, const QString& root, quint16 port) {
+// The listen line, and the certificate lines when the server speaks TLS.
+QString nginxListening(quint16 port, const QString& certificateFile, const QString& keyFile) {
+    if (certificateFile.isEmpty()) {
+        return QStringLiteral("        listen 127.0.0.1:%1;\n").arg(port);
+    }
+    return QStringLiteral("        listen 127.0.0.1:%1 ssl;\n"
+                          "        ssl_certificate \"%2\";\n"
+                          "        ssl_certificate_key \"%3\";\n")
+        .arg(QString::number(port), certificateFile, keyFile);
+}
+
+QString nginxConfiguration(const QString& folder, const QString& root, const QString& listening) {
     return QStringLiteral("worker_processes 1;\n"
                           "pid \"%1/nginx.pid\";\n"
                           "error_log \"%1/error.log\" warn;\n"
@@ -97,13 +108,13 @@ QString nginxConfiguration(const QString& folder, const QString& root, quint16 p
                           "    uwsgi_temp_path \"%1/uwsgi\";\n"
                           "    scgi_temp_path \"%1/scgi\";\n"
                           "    server {\n"
-                          "        listen 127.0.0.1:%3;\n"
+                          "%3"
                           "        server_name 127.0.0.1;\n"
                           "        root \"%2\";\n"
                           "        location / { autoindex on; }\n"
                           "    }\n"
                           "}\n")
-        .arg(folder, root, QString::number(port));
+        .arg(folder, root, listening);
 }
 
 } // namespace
@@ -135,8 +146,15 @@ QString RealServer::kindName(Kind kind) {
     return {};
 }
 
+void RealServer::useTls(QString certificateFile, QString keyFile) {
+    m_certificateFile = std::move(certificateFile);
+    m_keyFile = std::move(keyFile);
+}
+
 QString RealServer::baseLink() const {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+    const QString scheme =
+        m_certificateFile.isEmpty() ? QStringLiteral("http") : QStringLiteral("https");
+    return QStringLiteral("%1://127.0.0.1:%2/").arg(scheme).arg(m_port);
 }
 
 bool RealServer::start() {
@@ -227,7 +245,8 @@ bool RealServer::writeConfiguration(quint16 port) {
         break;
     case Kind::Nginx:
         written = writeFile(m_folder.filePath(QStringLiteral("nginx.conf")),
-                            nginxConfiguration(folder, m_documentRoot, port));
+                            nginxConfiguration(folder, m_documentRoot,
+                                               nginxListening(port, m_certificateFile, m_keyFile)));
         break;
     case Kind::Python:
         break;

@@ -24,7 +24,10 @@ public:
     bool start();
     QString errorString() const { return m_error; }
 
-    // "http://127.0.0.1:PORT/".
+    // Serves https with this certificate and key, from the next start(); nginx only.
+    void useTls(QString certificateFile, QString keyFile);
+
+    // "http://127.0.0.1:PORT/", or "https://…" with TLS.
     QString baseLink() const;
 
 private:
@@ -37,6 +40,8 @@ private:
 
     Kind m_kind;
     QString m_documentRoot;
+    QString m_certificateFile;
+    QString m_keyFile;
     QTemporaryDir m_folder;
     QProcess m_process;
     quint16 m_port = 0;
