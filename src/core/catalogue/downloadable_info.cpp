@@ -47,14 +47,21 @@ QString DownloadableInfo::getLastVersionName() const {
 }
 
 void DownloadableInfo::appendLastVersionName(QString& text) const {
-    const QString* version = m_versions.isEmpty() ? nullptr : &m_versions.last();
-    text.reserve(text.size() + nameWithoutVersion.size() + (version ? version->size() : 0) +
-                 extensionName.size());
-    text.append(nameWithoutVersion);
-    if (version) {
-        text.append(*version);
+    // Sized once and copied into: the matcher and the JSON write this for every family.
+    const QStringView parts[] = {nameWithoutVersion,
+                                 m_versions.isEmpty() ? QStringView() : m_versions.last(),
+                                 extensionName};
+    const qsizetype start = text.size();
+    qsizetype size = start;
+    for (const QStringView part : parts) {
+        size += part.size();
     }
-    text.append(extensionName);
+    text.resize(size);
+    QChar* out = text.data() + start;
+    for (const QStringView part : parts) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
+    }
 }
 
 bool DownloadableInfo::lastVersionAvailableIsAbove() const {

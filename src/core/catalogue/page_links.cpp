@@ -18,23 +18,24 @@ bool isDotSegment(QStringView segment) {
     return segment == u"." || segment == u"..";
 }
 
+// One pass over the link: a segment can be a dot segment only when it is one or two characters
+// long or holds an escape, and only those are looked at.
 bool hasDotSegment(QStringView target) {
-    // Most links hold neither a dot nor an escape: nothing to split.
-    if (!target.contains(u'.') && !target.contains(u'%')) {
-        return false;
-    }
     qsizetype start = 0;
-    while (true) {
-        const qsizetype slash = target.indexOf(u'/', start);
-        const qsizetype end = slash < 0 ? target.size() : slash;
-        if (isDotSegment(target.sliced(start, end - start))) {
+    bool escaped = false;
+    for (qsizetype i = 0; i <= target.size(); ++i) {
+        if (i < target.size() && target[i] != u'/') {
+            escaped = escaped || target[i] == u'%';
+            continue;
+        }
+        const qsizetype length = i - start;
+        if ((escaped || length == 1 || length == 2) && isDotSegment(target.sliced(start, length))) {
             return true;
         }
-        if (slash < 0) {
-            return false;
-        }
-        start = slash + 1;
+        start = i + 1;
+        escaped = false;
     }
+    return false;
 }
 
 // One or more segments, each non-empty and ending with "/": a link into sub-folders.

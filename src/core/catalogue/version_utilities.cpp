@@ -39,18 +39,20 @@ std::int64_t parsePart(QStringView part, const QString& version) {
 std::vector<std::int64_t> VersionUtilities::parse(const QString& version) {
     // Part by part without a list of parts: every versioned entry of the index comes here.
     const QStringView text(version);
-    std::vector<std::int64_t> parts;
-    parts.reserve(static_cast<size_t>(text.count(u'.')) + 1);
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype dot = text.indexOf(u'.', start);
-        const qsizetype end = dot < 0 ? text.size() : dot;
-        parts.push_back(parsePart(text.sliced(start, end - start), version));
-        if (dot < 0) {
-            return parts;
-        }
-        start = dot + 1;
+    size_t dots = 0;
+    for (const QChar c : text) {
+        dots += c == u'.';
     }
+    std::vector<std::int64_t> parts;
+    parts.reserve(dots + 1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == u'.') {
+            parts.push_back(parsePart(text.sliced(start, i - start), version));
+            start = i + 1;
+        }
+    }
+    return parts;
 }
 
 int VersionUtilities::compareParsed(const std::vector<std::int64_t>& a,

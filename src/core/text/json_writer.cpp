@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace torvane {
 
@@ -15,19 +18,58 @@ bool isPlain(QChar c) {
     return u >= 0x20 && u != u'"' && u != u'\\' && !(u >= 0x7f && u <= 0x9f) && !c.isSurrogate();
 }
 
-void append(std::string& json, QByteArrayView bytes) {
-    json.append(bytes.data(), static_cast<size_t>(bytes.size()));
+static_assert(std::endian::native == std::endian::little,
+              "four characters are read as one 64-bit word, the first in its low bits");
+
+// True when each of the four UTF-16 units in `units` is printable ASCII other than the quote and
+// the backslash. Once every unit is below 0x80, a unit's subtraction borrows from the unit above
+// it only when it fails itself, so no test misses a failure.
+bool arePlainAscii(std::uint64_t units) {
+    constexpr std::uint64_t ones = 0x0001'0001'0001'0001;
+    constexpr std::uint64_t tops = 0x8000'8000'8000'8000;
+    const auto anyBelow = [&](std::uint64_t word, std::uint64_t value) {
+        return (word - value * ones) & tops;
+    };
+    const std::uint64_t failed = (units & 0xff80'ff80'ff80'ff80) |          // 0x80 and above
+                                 ((units + ones) & 0x0080'0080'0080'0080) | // 0x7f
+                                 anyBelow(units, 0x20) |                    // controls
+                                 anyBelow(units ^ (u'"' * ones), 1) |       // the quote
+                                 anyBelow(units ^ (u'\\' * ones), 1);       // the backslash
+    return failed == 0;
 }
 
-void appendQuoted(std::string& json, QStringView text) {
-    // Most names are plain ASCII: written a byte per character in one pass, taken back at the
-    // first character that is not.
-    const size_t start = json.size();
-    json.resize(start + static_cast<size_t>(text.size()) + 2);
-    char* out = json.data() + start;
+std::string_view bytesOf(QByteArrayView bytes) {
+    return {bytes.data(), static_cast<size_t>(bytes.size())};
+}
+
+} // namespace
+
+void JsonWriter::grow(size_t count) {
+    m_buffer.resize(std::max(2 * m_buffer.size(), m_written + count));
+}
+
+void JsonWriter::quoted(QStringView text) {
+    // Most names are plain ASCII: written a byte per character in one pass, given up at the first
+    // character that is not (nothing is kept before the closing quote).
+    // Four characters at a time while they are plain, then one at a time.
+    const auto size = static_cast<size_t>(text.size());
+    const char16_t* in = text.utf16();
+    char* out = room(size + 2);
     *out++ = '"';
+    size_t i = 0;
+    for (std::uint64_t units = 0; i + 4 <= size; i += 4, out += 4) {
+        std::memcpy(&units, in + i, sizeof units);
+        if (!arePlainAscii(units)) {
+            break;
+        }
+        out[0] = static_cast<char>(units);
+        out[1] = static_cast<char>(units >> 16);
+        out[2] = static_cast<char>(units >> 32);
+        out[3] = static_cast<char>(units >> 48);
+    }
     bool ascii = true;
-    for (const QChar c : text) {
+    for (; i < size; ++i) {
+        const QChar c(in[i]);
         if (c.unicode() >= 0x7f || !isPlain(c)) {
             ascii = false;
             break;
@@ -35,24 +77,22 @@ void appendQuoted(std::string& json, QStringView text) {
         *out++ = static_cast<char>(c.unicode());
     }
     if (ascii) {
-        *out = '"';
+        *out++ = '"';
+        commit(out);
         return;
     }
-    json.resize(start);
     if (std::all_of(text.begin(), text.end(), isPlain)) {
-        json += '"';
-        append(json, text.toUtf8());
-        json += '"';
+        write("\"");
+        write(bytesOf(text.toUtf8()));
+        write("\"");
         return;
     }
     // Anything else is escaped by Qt's own writer, so that the bytes stay those of QJsonDocument:
     // ["..."] written compactly, the quoted string is all but the brackets.
     const QByteArray array =
         QJsonDocument(QJsonArray{text.toString()}).toJson(QJsonDocument::Compact);
-    append(json, QByteArrayView(array).sliced(1, array.size() - 2));
+    write(bytesOf(QByteArrayView(array).sliced(1, array.size() - 2)));
 }
-
-} // namespace
 
 void JsonWriter::beginValue() {
     if (m_afterKey) {
@@ -61,7 +101,7 @@ void JsonWriter::beginValue() {
     }
     if (!m_levels.empty()) {
         if (!m_levels.back().empty) {
-            m_json += ",\n";
+            write(",\n");
         }
         m_levels.back().empty = false;
         indent();
@@ -69,18 +109,21 @@ void JsonWriter::beginValue() {
 }
 
 void JsonWriter::indent() {
-    m_json.append(4 * m_levels.size(), ' ');
+    const size_t count = 4 * m_levels.size();
+    char* out = room(count);
+    std::memset(out, ' ', count);
+    commit(out + count);
 }
 
 void JsonWriter::beginObject() {
     beginValue();
-    m_json += "{\n";
+    write("{\n");
     m_levels.push_back({});
 }
 
 void JsonWriter::beginArray() {
     beginValue();
-    m_json += "[\n";
+    write("[\n");
     m_levels.push_back({});
 }
 
@@ -88,10 +131,10 @@ void JsonWriter::end(char closing) {
     const bool empty = m_levels.back().empty;
     m_levels.pop_back();
     if (!empty) {
-        m_json += '\n';
+        write("\n");
     }
     indent();
-    m_json += closing;
+    write({&closing, 1});
 }
 
 void JsonWriter::endObject() {
@@ -104,25 +147,26 @@ void JsonWriter::endArray() {
 
 void JsonWriter::key(QStringView name) {
     beginValue();
-    appendQuoted(m_json, name);
-    m_json += ": ";
+    quoted(name);
+    write(": ");
     m_afterKey = true;
 }
 
 void JsonWriter::string(QStringView text) {
     beginValue();
-    appendQuoted(m_json, text);
+    quoted(text);
 }
 
 void JsonWriter::null() {
     beginValue();
-    m_json += "null";
+    write("null");
 }
 
 QByteArray JsonWriter::take() {
-    m_json += '\n';
-    const QByteArray json(m_json.data(), static_cast<qsizetype>(m_json.size()));
-    m_json.clear();
+    write("\n");
+    const QByteArray json(m_buffer.data(), static_cast<qsizetype>(m_written));
+    m_buffer.clear();
+    m_written = 0;
     return json;
 }
 

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QStringView>
 
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvane {
@@ -33,9 +35,28 @@ private:
     void beginValue();
     void indent();
     void end(char closing);
+    void quoted(QStringView text);
 
-    // A standard string grows in place for the many short appends; Qt's arrays cost more each.
-    std::string m_json;
+    // Room for `count` more bytes after what is written, to be written through the pointer and
+    // kept by commit(). A catalogue writes hundreds of thousands of short pieces: the check is
+    // small enough to be inlined into each, and growing is apart.
+    char* room(size_t count) {
+        if (m_buffer.size() - m_written < count) [[unlikely]] {
+            grow(count);
+        }
+        return m_buffer.data() + m_written;
+    }
+    void grow(size_t count);
+    void commit(const char* end) { m_written = static_cast<size_t>(end - m_buffer.data()); }
+    void write(std::string_view bytes) {
+        char* out = room(bytes.size());
+        std::memcpy(out, bytes.data(), bytes.size());
+        commit(out + bytes.size());
+    }
+
+    // Grown ahead of what is written; only the first m_written bytes are the document.
+    std::string m_buffer;
+    size_t m_written = 0;
     std::vector<Level> m_levels;
     bool m_afterKey = false;
 };
