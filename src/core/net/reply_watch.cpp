@@ -36,13 +36,12 @@ void ReplyWatch::timerEvent(QTimerEvent* event) {
         QObject::timerEvent(event);
         return;
     }
-    killTimer(m_quietTimer);
     const std::chrono::milliseconds quiet(m_sinceProgress.elapsed());
     if (quiet < m_inactivityTimeout) {
+        killTimer(m_quietTimer);
         m_quietTimer = startTimer(m_inactivityTimeout - quiet);
         return;
     }
-    m_quietTimer = 0;
     stopTimers();
     m_timedOut = true;
     m_reply->abort();

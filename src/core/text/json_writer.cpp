@@ -27,7 +27,7 @@ static_assert(std::endian::native == std::endian::little,
 bool arePlainAscii(std::uint64_t units) {
     constexpr std::uint64_t ones = 0x0001'0001'0001'0001;
     constexpr std::uint64_t tops = 0x8000'8000'8000'8000;
-    const auto anyBelow = [&](std::uint64_t word, std::uint64_t value) {
+    const auto anyBelow = [](std::uint64_t word, std::uint64_t value) {
         return (word - value * ones) & tops;
     };
     const std::uint64_t failed = (units & 0xff80'ff80'ff80'ff80) |          // 0x80 and above
@@ -49,9 +49,9 @@ void JsonWriter::grow(size_t count) {
 }
 
 void JsonWriter::quoted(QStringView text) {
-    // Most names are plain ASCII: written a byte per character in one pass, given up at the first
-    // character that is not (nothing is kept before the closing quote).
-    // Four characters at a time while they are plain, then one at a time.
+    // Most names are plain ASCII: written a byte per character in one pass, four characters at a
+    // time while they are plain, then one at a time; given up at the first character that is not
+    // (nothing is kept before the closing quote).
     const auto size = static_cast<size_t>(text.size());
     const char16_t* in = text.utf16();
     char* out = room(size + 2);
