@@ -86,14 +86,15 @@ private slots:
     // Plain characters are written several at a time: each kind of character that is not, and
     // the plain ones at the edges, at every place of such a group.
     void everyKindOfCharacterAtEveryPlace() {
-        const QList<char16_t> characters{0x00, 0x1f, 0x20, u'"',   u'\\',  0x7e,
-                                         0x7f, 0x80, 0xe9, 0x2028, 0xd800, 0xffff};
+        const QList<char16_t> characters{0x00, 0x1f,   0x20,   u'"',   u'\\', 0x7e,   0x7f,
+                                         0x80, 0xe9,   0x2028, 0x7fff, 0x8000, 0xd800, 0xffff};
         QJsonArray expected;
         JsonWriter json;
         json.beginArray();
         for (const char16_t character : characters) {
-            for (qsizetype place = 0; place < 9; ++place) {
-                QString text(9, u'a');
+            // Two blocks of eight characters and one beyond them.
+            for (qsizetype place = 0; place < 17; ++place) {
+                QString text(17, u'a');
                 text[place] = QChar(character);
                 expected.append(text);
                 json.string(text);

@@ -4,9 +4,11 @@
 #include <QJsonDocument>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace torvane {
 
@@ -18,26 +20,6 @@ bool isPlain(QChar c) {
     return u >= 0x20 && u != u'"' && u != u'\\' && !(u >= 0x7f && u <= 0x9f) && !c.isSurrogate();
 }
 
-static_assert(std::endian::native == std::endian::little,
-              "four characters are read as one 64-bit word, the first in its low bits");
-
-// True when each of the four UTF-16 units in `units` is printable ASCII other than the quote and
-// the backslash. Once every unit is below 0x80, a unit's subtraction borrows from the unit above
-// it only when it fails itself, so no test misses a failure.
-bool arePlainAscii(std::uint64_t units) {
-    constexpr std::uint64_t ones = 0x0001'0001'0001'0001;
-    constexpr std::uint64_t tops = 0x8000'8000'8000'8000;
-    const auto anyBelow = [](std::uint64_t word, std::uint64_t value) {
-        return (word - value * ones) & tops;
-    };
-    const std::uint64_t failed = (units & 0xff80'ff80'ff80'ff80) |          // 0x80 and above
-                                 ((units + ones) & 0x0080'0080'0080'0080) | // 0x7f
-                                 anyBelow(units, 0x20) |                    // controls
-                                 anyBelow(units ^ (u'"' * ones), 1) |       // the quote
-                                 anyBelow(units ^ (u'\\' * ones), 1);       // the backslash
-    return failed == 0;
-}
-
 std::string_view bytesOf(QByteArrayView bytes) {
     return {bytes.data(), static_cast<size_t>(bytes.size())};
 }
@@ -45,11 +27,13 @@ std::string_view bytesOf(QByteArrayView bytes) {
 } // namespace
 
 void JsonWriter::grow(size_t count) {
-    m_buffer.resize(std::max(2 * m_buffer.size(), m_written + count));
+    m_capacity = std::max(2 * m_capacity, m_written + count);
+    m_buffer.resize(static_cast<qsizetype>(m_capacity));
+    m_data = m_buffer.data();
 }
 
 void JsonWriter::quoted(QStringView text) {
-    // Most names are plain ASCII: written a byte per character in one pass, four characters at a
+    // Most names are plain ASCII: written a byte per character in one pass, eight characters at a
     // time while they are plain, then one at a time; given up at the first character that is not
     // (nothing is kept before the closing quote).
     const auto size = static_cast<size_t>(text.size());
@@ -57,16 +41,23 @@ void JsonWriter::quoted(QStringView text) {
     char* out = room(size + 2);
     *out++ = '"';
     size_t i = 0;
-    for (std::uint64_t units = 0; i + 4 <= size; i += 4, out += 4) {
-        std::memcpy(&units, in + i, sizeof units);
-        if (!arePlainAscii(units)) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i tilde = _mm_set1_epi16(0x7e);
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    for (; i + 8 <= size; i += 8, out += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        // The comparisons are signed: units from 0x8000 up read as negative, below the space.
+        const __m128i failed = _mm_or_si128(
+            _mm_or_si128(_mm_cmplt_epi16(units, space), _mm_cmpgt_epi16(units, tilde)),
+            _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)));
+        if (_mm_movemask_epi8(failed) != 0) {
             break;
         }
-        out[0] = static_cast<char>(units);
-        out[1] = static_cast<char>(units >> 16);
-        out[2] = static_cast<char>(units >> 32);
-        out[3] = static_cast<char>(units >> 48);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
     }
+#endif
     bool ascii = true;
     for (; i < size; ++i) {
         const QChar c(in[i]);
@@ -164,8 +155,10 @@ void JsonWriter::null() {
 
 QByteArray JsonWriter::take() {
     write("\n");
-    const QByteArray json(m_buffer.data(), static_cast<qsizetype>(m_written));
-    m_buffer.clear();
+    m_buffer.truncate(static_cast<qsizetype>(m_written));
+    QByteArray json = std::exchange(m_buffer, {});
+    m_data = nullptr;
+    m_capacity = 0;
     m_written = 0;
     return json;
 }

@@ -4,7 +4,6 @@
 #include <QStringView>
 
 #include <cstring>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,21 +40,25 @@ private:
     // kept by commit(). A catalogue writes hundreds of thousands of short pieces: the check is
     // small enough to be inlined into each, and growing is apart.
     char* room(size_t count) {
-        if (m_buffer.size() - m_written < count) [[unlikely]] {
+        if (m_capacity - m_written < count) [[unlikely]] {
             grow(count);
         }
-        return m_buffer.data() + m_written;
+        return m_data + m_written;
     }
     void grow(size_t count);
-    void commit(const char* end) { m_written = static_cast<size_t>(end - m_buffer.data()); }
+    void commit(const char* end) { m_written = static_cast<size_t>(end - m_data); }
     void write(std::string_view bytes) {
         char* out = room(bytes.size());
         std::memcpy(out, bytes.data(), bytes.size());
         commit(out + bytes.size());
     }
 
-    // Grown ahead of what is written; only the first m_written bytes are the document.
-    std::string m_buffer;
+    // Grown ahead of what is written; only the first m_written bytes are the document. A byte
+    // array grows in place where the allocator can (a large one is remapped, not copied), leaves
+    // the bytes it adds unset and is handed over whole by take().
+    QByteArray m_buffer;
+    char* m_data = nullptr;
+    size_t m_capacity = 0;
     size_t m_written = 0;
     std::vector<Level> m_levels;
     bool m_afterKey = false;
