@@ -27,8 +27,7 @@ std::string_view bytesOf(QByteArrayView bytes) {
 } // namespace
 
 void JsonWriter::grow(size_t count) {
-    m_capacity = std::max(2 * m_capacity, m_written + count);
-    m_buffer.resize(static_cast<qsizetype>(m_capacity));
+    m_buffer.resize(std::max(2 * m_buffer.size(), static_cast<qsizetype>(m_written + count)));
     m_data = m_buffer.data();
 }
 
@@ -158,7 +157,6 @@ QByteArray JsonWriter::take() {
     m_buffer.truncate(static_cast<qsizetype>(m_written));
     QByteArray json = std::exchange(m_buffer, {});
     m_data = nullptr;
-    m_capacity = 0;
     m_written = 0;
     return json;
 }

@@ -40,7 +40,7 @@ private:
     // kept by commit(). A catalogue writes hundreds of thousands of short pieces: the check is
     // small enough to be inlined into each, and growing is apart.
     char* room(size_t count) {
-        if (m_capacity - m_written < count) [[unlikely]] {
+        if (static_cast<size_t>(m_buffer.size()) - m_written < count) [[unlikely]] {
             grow(count);
         }
         return m_data + m_written;
@@ -55,10 +55,10 @@ private:
 
     // Grown ahead of what is written; only the first m_written bytes are the document. A byte
     // array grows in place where the allocator can (a large one is remapped, not copied), leaves
-    // the bytes it adds unset and is handed over whole by take().
+    // the bytes it adds unset and is handed over whole by take(). m_data is its data() as of the
+    // last growth, which spares every write the check for a shared copy.
     QByteArray m_buffer;
     char* m_data = nullptr;
-    size_t m_capacity = 0;
     size_t m_written = 0;
     std::vector<Level> m_levels;
     bool m_afterKey = false;
