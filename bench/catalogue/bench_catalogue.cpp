@@ -13,11 +13,10 @@
 #include "catalogue/software_matcher.h"
 #include "literal_software_matcher.h"
 #include "logging/logger.h"
+#include "net/http_client.h"
 #include "net/index_client.h"
-#include "net/network_access.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -112,7 +111,7 @@ void BM_ExtractLinks(benchmark::State& state) {
         page += QStringLiteral("<a href=\"%1\">%1</a>   15-Dec-2026 10:00   1048576\n").arg(name);
     }
     page += QStringLiteral("</pre></body></html>\n");
-    const auto manager = createNetworkAccessManager();
+    const auto manager = std::make_unique<HttpClient>();
     IndexClient client(*manager);
     for (auto _ : state) {
         // A crawler counts what it holds: one per crawl.

@@ -7,14 +7,13 @@
 
 #include "catalogue/index_crawler.h"
 #include "logging/logger.h"
+#include "net/http_client.h"
 #include "net/index_client.h"
-#include "net/network_access.h"
 #include "process_memory.h"
 #include "test_http_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +56,7 @@ struct Run {
 Run crawlWithin(qint64 bound) {
     TestHttpServer server;
     server.setPageGenerator(endlessPage);
-    const auto network = createNetworkAccessManager();
+    const auto network = std::make_unique<HttpClient>();
     IndexClient client(*network);
     const Logger logger(QStringLiteral("Torvane"));
     const CrawlSettings settings{.maxPages = 1'000'000'000, .maxHeldBytes = bound};

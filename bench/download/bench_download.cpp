@@ -18,7 +18,7 @@
 // network would, and checks that the peak memory stays under the goal all the same.
 
 #include "download/single_download.h"
-#include "net/network_access.h"
+#include "net/http_client.h"
 #include "net/network_settings.h"
 #include "process_memory.h"
 
@@ -26,7 +26,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -152,7 +151,7 @@ void checkDownloaded(const QString& path, qint64 size) {
 }
 
 // `pause` after every chunk stands for a disk slower than the network.
-QCoro::Task<void> download(QNetworkAccessManager& network, QString target, QUrl url,
+QCoro::Task<void> download(HttpClient& network, QString target, QUrl url,
                            std::chrono::microseconds pause) {
     SingleDownload::ProgressCallback onProgress;
     if (pause.count() > 0) {
@@ -177,7 +176,7 @@ struct TorvaneRun {
     qint64 peak;
 };
 
-TorvaneRun torvaneRun(QNetworkAccessManager& network, const QString& target, const QString& link,
+TorvaneRun torvaneRun(HttpClient& network, const QString& target, const QString& link,
                       std::chrono::microseconds pause = {}) {
     process_memory::resetPeak();
     const qint64 before = process_memory::bytes("VmRSS");
@@ -256,7 +255,7 @@ int main(int argc, char** argv) {
     }
 
     const Nginx nginx(folder.path(), root);
-    const std::unique_ptr<QNetworkAccessManager> network = createNetworkAccessManager();
+    const std::unique_ptr<torvane::HttpClient> network = std::make_unique<HttpClient>();
 
     std::printf("output folder: %s, %d runs, median throughput in MiB/s\n\n", qPrintable(out),
                 runs);

@@ -11,7 +11,7 @@
 #include "home/software_list.h"
 #include "home/software_row_delegate.h"
 #include "home/togglable_search_bar.h"
-#include "net/network_access.h"
+#include "net/http_client.h"
 #include "recording_command_runner.h"
 #include "state/my_home_page_state.h"
 #include "test_http_server.h"
@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QTest>
 
 #include <algorithm>
@@ -51,7 +50,7 @@ public:
 // The application on a test server whose index holds 10,000 setups in two packs.
 struct Window {
     TestHttpServer server;
-    std::unique_ptr<QNetworkAccessManager> network = createNetworkAccessManager();
+    std::unique_ptr<torvane::HttpClient> network = std::make_unique<HttpClient>();
     RecordingCommandRunner runner;
     std::unique_ptr<MyApp> app;
     gui::SoftwareList* list = nullptr;

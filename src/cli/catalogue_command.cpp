@@ -12,7 +12,7 @@
 
 namespace torvane::cli {
 
-QCoro::Task<int> runCatalogue(QNetworkAccessManager& manager, CatalogueOptions options) {
+QCoro::Task<int> runCatalogue(HttpClient& manager, CatalogueOptions options) {
     const Logger logger(QStringLiteral("Torvane"));
     IndexClient client(manager);
     std::exception_ptr refreshFailure;

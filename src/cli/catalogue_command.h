@@ -1,9 +1,9 @@
 #pragma once
 
+#include "net/http_client.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
-
-class QNetworkAccessManager;
 
 namespace torvane::cli {
 
@@ -13,6 +13,6 @@ struct CatalogueOptions {
 };
 
 // Reads the catalogue of the index and prints it; returns the exit code.
-QCoro::Task<int> runCatalogue(QNetworkAccessManager& manager, CatalogueOptions options);
+QCoro::Task<int> runCatalogue(HttpClient& manager, CatalogueOptions options);
 
 } // namespace torvane::cli

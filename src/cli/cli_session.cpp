@@ -2,7 +2,7 @@
 
 namespace torvane::cli {
 
-CliSession::CliSession(QNetworkAccessManager& network, const QString& indexLink) {
+CliSession::CliSession(HttpClient& network, const QString& indexLink) {
     HomePageSettings settings;
     settings.indexLink = indexLink;
     state = std::make_unique<MyHomePageState>(network, dialogs, runner, settings);

@@ -44,7 +44,7 @@ std::shared_ptr<Software> findSoftware(const MyHomePageState& state, const QStri
 }
 
 // A software already in the folder with the length the server announces needs no download.
-QCoro::Task<bool> isAlreadyThere(QNetworkAccessManager& network, QString path, QUrl url) {
+QCoro::Task<bool> isAlreadyThere(HttpClient& network, QString path, QUrl url) {
     const QFileInfo file(path);
     if (!file.exists()) {
         co_return false;
@@ -103,7 +103,7 @@ int applyChoices(MyHomePageState& state, const DownloadOptions& options) {
 
 } // namespace
 
-QCoro::Task<int> runDownload(QNetworkAccessManager& network, DownloadOptions options) {
+QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
     CliSession session(network, options.indexLink);
     MyHomePageState& state = *session.state;
     // The folder the window would start with.

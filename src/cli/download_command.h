@@ -1,12 +1,12 @@
 #pragma once
 
+#include "net/http_client.h"
+
 #include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
-
-class QNetworkAccessManager;
 
 namespace torvane::cli {
 
@@ -23,6 +23,6 @@ struct DownloadOptions {
 // Refreshes, applies the packs and the choices, downloads the batch and prints the end report.
 // 0 when everything was downloaded, 1 when anything failed or was cancelled, 2 for an unknown
 // pack or software or no folder, 3 when the catalogue cannot be read.
-QCoro::Task<int> runDownload(QNetworkAccessManager& network, DownloadOptions options);
+QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options);
 
 } // namespace torvane::cli

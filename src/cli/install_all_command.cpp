@@ -9,7 +9,7 @@
 
 namespace torvane::cli {
 
-QCoro::Task<int> runInstallAll(QNetworkAccessManager& network, QString indexLink, QString folder) {
+QCoro::Task<int> runInstallAll(HttpClient& network, QString indexLink, QString folder) {
     CliSession session(network, indexLink);
     MyHomePageState& state = *session.state;
     state.downloadDirectory = QDir::cleanPath(QDir::current().absoluteFilePath(folder)) + u'/';

@@ -6,12 +6,11 @@
 #include "index_link_option.h"
 #include "install_all_command.h"
 #include "logging/log_sink.h"
-#include "net/network_access.h"
+#include "net/http_client.h"
 #include "update_command.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QTimer>
 #include <qcoro/qcorotask.h>
 
@@ -24,7 +23,7 @@ using namespace torvane::cli;
 namespace {
 
 // What a parsed command line runs, or the exit code when there is nothing to run.
-using Run = std::function<QCoro::Task<int>(QNetworkAccessManager&)>;
+using Run = std::function<QCoro::Task<int>(HttpClient&)>;
 using Parsed = std::variant<Run, int>;
 
 const QString generalHelp = QStringLiteral(
@@ -97,8 +96,9 @@ Parsed parseCatalogue(const QStringList& arguments) {
             parseCommon(parser, arguments, QStringLiteral("catalogue"), indexLink)) {
         return *exitCode;
     }
-    return Run([options = CatalogueOptions{indexLink, parser.isSet(json)}](
-                   QNetworkAccessManager& network) { return runCatalogue(network, options); });
+    return Run([options = CatalogueOptions{indexLink, parser.isSet(json)}](HttpClient& network) {
+        return runCatalogue(network, options);
+    });
 }
 
 Parsed parseDownload(const QStringList& arguments) {
@@ -137,7 +137,7 @@ Parsed parseDownload(const QStringList& arguments) {
                             parser.isSet(to) ? std::optional(parser.value(to)) : std::nullopt,
                             parser.isSet(json),
                             parser.isSet(skipExisting)};
-    return Run([options](QNetworkAccessManager& network) { return runDownload(network, options); });
+    return Run([options](HttpClient& network) { return runDownload(network, options); });
 }
 
 Parsed parseInstallAll(const QStringList& arguments) {
@@ -155,7 +155,7 @@ Parsed parseInstallAll(const QStringList& arguments) {
     if (!parser.isSet(to)) {
         return usage(QStringLiteral("install-all needs --to FOLDER"));
     }
-    return Run([indexLink, folder = parser.value(to)](QNetworkAccessManager& network) {
+    return Run([indexLink, folder = parser.value(to)](HttpClient& network) {
         return runInstallAll(network, indexLink, folder);
     });
 }
@@ -172,7 +172,7 @@ Parsed parseUpdate(const QStringList& arguments) {
     if (const auto exitCode = parseCommon(parser, arguments, QStringLiteral("update"), indexLink)) {
         return *exitCode;
     }
-    return Run([indexLink, checkOnly = parser.isSet(check)](QNetworkAccessManager& network) {
+    return Run([indexLink, checkOnly = parser.isSet(check)](HttpClient& network) {
         return runUpdate(network, indexLink, checkOnly);
     });
 }
@@ -212,7 +212,7 @@ int main(int argc, char* argv[]) {
     }
 
     installLogSink();
-    const auto network = createNetworkAccessManager();
+    const auto network = std::make_unique<HttpClient>();
     // Started from the event loop, so that exit() always finds the loop running.
     QTimer::singleShot(0, &app, [&network, run = std::get<Run>(parsed), &app] {
         QCoro::connect(run(*network), &app, [](int exitCode) { QCoreApplication::exit(exitCode); });

@@ -6,7 +6,7 @@
 
 namespace torvane::cli {
 
-QCoro::Task<int> runUpdate(QNetworkAccessManager& network, QString indexLink, bool checkOnly) {
+QCoro::Task<int> runUpdate(HttpClient& network, QString indexLink, bool checkOnly) {
     CliSession session(network, indexLink);
     MyHomePageState& state = *session.state;
     QCoro::Task<bool> refreshing = session.refresh();

@@ -1,13 +1,12 @@
 #include "build_settings.h"
 #include "logging/log_sink.h"
-#include "net/network_access.h"
+#include "net/http_client.h"
 #include "platform/system_command_runner.h"
 #include "state/index_link_validation.h"
 #include "window/my_app.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QNetworkAccessManager>
 
 #include <cstdio>
 
@@ -82,7 +81,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
     // Every record of every logger goes out from the first one on.
     installLogSink();
-    const auto network = createNetworkAccessManager();
+    const auto network = std::make_unique<HttpClient>();
     SystemCommandRunner runner;
     gui::MyApp app(*network, runner, std::move(settings));
     app.showWhenReady();

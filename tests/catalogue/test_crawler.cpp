@@ -1,12 +1,11 @@
 #include "catalogue/index_crawler.h"
 #include "log_capture.h"
 #include "logging/logger.h"
+#include "net/http_client.h"
 #include "net/index_client.h"
-#include "net/network_access.h"
 #include "task_outcome.h"
 #include "test_http_server.h"
 
-#include <QNetworkAccessManager>
 #include <QTest>
 
 #include <functional>
@@ -16,7 +15,7 @@ using namespace torvane;
 class TestCrawler : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QNetworkAccessManager> m_manager = createNetworkAccessManager();
+    std::unique_ptr<torvane::HttpClient> m_manager = std::make_unique<HttpClient>();
     const Logger m_logger{QStringLiteral("Torvane")};
 
     TaskOutcome<QStringList> crawl(TestHttpServer& server, CrawlSettings settings = {}) {

@@ -1,13 +1,12 @@
 #include "net/errors.h"
+#include "net/http_client.h"
 #include "net/index_client.h"
-#include "net/network_access.h"
 #include "net/network_error.h"
 #include "task_outcome.h"
 #include "test_http_server.h"
 #include "under_wine.h"
 #include "unreachable_link.h"
 
-#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -65,7 +64,7 @@ public:
 class TestIndexClient : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QNetworkAccessManager> m_manager = createNetworkAccessManager();
+    std::unique_ptr<torvane::HttpClient> m_manager = std::make_unique<HttpClient>();
 
 private Q_SLOTS:
     // A declared charset is honoured; without one, UTF-8 when the body is valid UTF-8, else
@@ -120,6 +119,7 @@ private Q_SLOTS:
 
         server.setFault(QStringLiteral("missing/"), Fault{});
         server.setFault(QStringLiteral("reset/"), Fault{.resetConnection = true});
+        server.setFile(QStringLiteral("stall/"), QByteArray(100, 'a'), "text/html");
         server.setFault(QStringLiteral("stall/"), Fault{.stallAfterBytes = 0});
         server.setFault(QStringLiteral("loop/"), Fault{.redirectTo = QStringLiteral("loop/")});
         server.setFile(QStringLiteral("cut/"), QByteArray(10000, 'a'), "text/html");

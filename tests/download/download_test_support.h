@@ -1,13 +1,13 @@
 #pragma once
 
 #include "download/single_download.h"
+#include "net/http_client.h"
 #include "task_outcome.h"
 #include "test_http_server.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QStringList>
 #include <QTest>
 
@@ -42,7 +42,7 @@ inline QStringList folderEntries(const QString& path) {
 
 // A download of `path` on `server` into `target`, recording every progress fraction.
 inline std::shared_ptr<torvane::SingleDownload>
-makeDownload(QNetworkAccessManager& network, const TestHttpServer& server, const QString& path,
+makeDownload(torvane::HttpClient& network, const TestHttpServer& server, const QString& path,
              const QString& target, std::vector<double>* fractions = nullptr,
              torvane::NetworkSettings settings = {}) {
     torvane::SingleDownload::ProgressCallback onProgress;

@@ -3,12 +3,11 @@
 #include "download/single_download.h"
 #include "download_test_support.h"
 #include "net/errors.h"
-#include "net/network_access.h"
+#include "net/http_client.h"
 #include "task_outcome.h"
 #include "test_http_server.h"
 #include "unreachable_link.h"
 
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,7 +33,7 @@ QStringList getsIn(const QStringList& requestLog) {
 class TestDownloadManager : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QNetworkAccessManager> m_network = createNetworkAccessManager();
+    std::unique_ptr<torvane::HttpClient> m_network = std::make_unique<HttpClient>();
 
     // A job whose every progress report checks that the jobs before it have ended.
     std::shared_ptr<SingleDownload>
@@ -167,9 +166,9 @@ private Q_SLOTS:
         QTRY_COMPARE(manager.queuedCount(), 0);
     }
 
-    // A head still waiting for its response is not aborted: it ends outside the queue, and its
-    // end must not disturb the jobs queued after the abort.
-    void aJobWithoutResponseGoesOnOutsideTheQueue() {
+    // A head still waiting for its answer is cancelled too, and its answer arriving later
+    // disturbs neither the folder nor the jobs queued after the cancel.
+    void aJobWaitingForItsAnswerIsCancelled() {
         TestHttpServer server;
         QTemporaryDir dir;
         for (const char* name : {"old.exe", "x.exe", "y.exe"}) {
@@ -185,21 +184,19 @@ private Q_SLOTS:
         QTRY_COMPARE(server.requestCount("GET", QStringLiteral("old.exe")), 1);
         QVERIFY(!old->hasResponse());
         manager.abortAll();
+        QVERIFY(outcomeOf(*old).failedWith<CancelException>());
 
         int overlaps = 0;
         const auto x = orderedJob(server, QStringLiteral("x.exe"), dir, {}, overlaps);
         const auto y = orderedJob(server, QStringLiteral("y.exe"), dir, {x}, overlaps);
         manager.addDownload(x);
         manager.addDownload(y);
-
-        const auto oldOutcome = outcomeOf(*old);
-        QVERIFY2(oldOutcome.value, qPrintable(errorText(oldOutcome.error)));
-        QTest::qWait(100);
-        QCOMPARE(manager.queuedCount(), 2);
         QVERIFY(outcomeOf(*x).value);
         QVERIFY(outcomeOf(*y).value);
         QCOMPARE(overlaps, 0);
-        for (const char* name : {"old.exe", "x.exe", "y.exe"}) {
+        QCOMPARE(folderEntries(dir.path()),
+                 (QStringList{QStringLiteral("x.exe"), QStringLiteral("y.exe")}));
+        for (const char* name : {"x.exe", "y.exe"}) {
             QCOMPARE(readFile(dir.filePath(QString::fromLatin1(name))), generatedBytes(fileSize));
         }
     }

@@ -3,12 +3,11 @@
 #include "download/single_download.h"
 #include "download_test_support.h"
 #include "net/errors.h"
-#include "net/network_access.h"
+#include "net/http_client.h"
 #include "net/network_error.h"
 #include "task_outcome.h"
 #include "test_http_server.h"
 
-#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,7 +89,7 @@ const QByteArray earlierContent = "an earlier, complete setup";
 class TestSingleDownload : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QNetworkAccessManager> m_network = createNetworkAccessManager();
+    std::unique_ptr<torvane::HttpClient> m_network = std::make_unique<HttpClient>();
 
 private Q_SLOTS:
     // The length probe, streaming and progress, for the ways a server announces a length.

@@ -4,7 +4,7 @@
 #include "dialogs/dialog_barrier.h"
 #include "dialogs/dialog_panel.h"
 #include "log_capture.h"
-#include "net/network_access.h"
+#include "net/http_client.h"
 #include "recording_command_runner.h"
 #include "state/my_home_page_state.h"
 #include "test_http_server.h"
@@ -12,7 +12,6 @@
 #include "window/my_app.h"
 
 #include <QApplication>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcoro/qcorotask.h>
@@ -25,7 +24,7 @@
 //   Echo Fox (Office)
 struct GuiFixture {
     TestHttpServer server;
-    std::unique_ptr<QNetworkAccessManager> network = torvane::createNetworkAccessManager();
+    std::unique_ptr<torvane::HttpClient> network = std::make_unique<torvane::HttpClient>();
     RecordingCommandRunner runner;
     // The runner the application is given.
     torvane::CommandRunner* commandRunner = &runner;

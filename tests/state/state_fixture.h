@@ -3,14 +3,13 @@
 #include "catalogue/software.h"
 #include "log_capture.h"
 #include "net/errors.h"
-#include "net/network_access.h"
+#include "net/http_client.h"
 #include "recording_command_runner.h"
 #include "scripted_dialogs.h"
 #include "state/my_home_page_state.h"
 #include "task_outcome.h"
 #include "test_http_server.h"
 
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -19,7 +18,7 @@
 // temporary download folder.
 struct StateFixture {
     TestHttpServer server;
-    std::unique_ptr<QNetworkAccessManager> network = torvane::createNetworkAccessManager();
+    std::unique_ptr<torvane::HttpClient> network = std::make_unique<torvane::HttpClient>();
     ScriptedDialogs dialogs;
     RecordingCommandRunner runner;
     QTemporaryDir folder;

@@ -113,7 +113,7 @@ private Q_SLOTS:
         server.setListing({}, {});
         server.setListing(QStringLiteral("Resources/"), {});
         server.setFile(QStringLiteral("Resources/packs.csv"), "S;A\n");
-        const auto network = createNetworkAccessManager();
+        const auto network = std::make_unique<HttpClient>();
         ScriptedDialogs dialogs;
         RecordingCommandRunner runner;
         HomePageSettings settings;

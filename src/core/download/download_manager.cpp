@@ -21,11 +21,7 @@ void DownloadManager::abortAll() {
     std::deque<std::shared_ptr<SingleDownload>> jobs;
     jobs.swap(m_queue);
     for (const std::shared_ptr<SingleDownload>& job : jobs) {
-        if (job->hasResponse()) {
-            job->abort();
-        } else {
-            job->cancelBeforeStart();
-        }
+        job->cancel();
     }
 }
 

@@ -22,9 +22,9 @@ public:
     // Queues the job; it starts at once when the manager is idle.
     void addDownload(std::shared_ptr<SingleDownload> job);
 
-    // Aborts the running job once its response has arrived (a job still waiting for its response
-    // goes on outside the queue), fails the completion of every waiting job with CancelException
-    // without starting it, and leaves the manager idle.
+    // Cancels every job it holds at once, whatever its stage: the running one (its request
+    // stopped even while it waits for its answer) and the waiting ones, which never start. Each
+    // completion fails with CancelException, and the manager is left idle.
     void abortAll();
 
     // Jobs waiting or running; the first one runs.

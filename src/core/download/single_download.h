@@ -5,6 +5,7 @@
 #include "net/network_settings.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
@@ -12,14 +13,11 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace torvane {
 
+class HttpClient;
+class HttpReply;
 class PartFile;
-
-class ReplyWatch;
 
 // Fetches one file over HTTP into one local path, streaming the body to disk chunk by chunk.
 //
@@ -27,6 +25,8 @@ class ReplyWatch;
 // completion(); abort() at any time once the response has arrived. The body goes to a temporary
 // file in the folder of `filePath` that replaces it only once the body is complete, so a failed
 // or aborted transfer leaves an earlier file of that name untouched and no partial file behind.
+// The file is stored byte for byte as the server holds it: no content coding is asked for or
+// undone, and only a whole answer (status 200, its framing complete) is kept.
 //
 // Keep the job alive until its completion has ended (the download manager does so for the jobs
 // it runs); a job destroyed earlier stops its transfer and leaves its waiters waiting.
@@ -41,8 +41,8 @@ public:
     static constexpr qint64 unknownLength = -1;
 
     // Nothing is sent and no file is touched yet.
-    SingleDownload(QNetworkAccessManager& network, ProgressCallback onProgress, QString filePath,
-                   QUrl uri, NetworkSettings settings = {});
+    SingleDownload(HttpClient& network, ProgressCallback onProgress, QString filePath, QUrl uri,
+                   NetworkSettings settings = {});
     ~SingleDownload() override;
 
     const QUrl& uri() const { return m_uri; }
@@ -62,16 +62,18 @@ public:
 
     // Probes the length if it is still 0, sends the GET and returns once the response has
     // arrived and the file is open. Throws when the probe or the request fails, when the server
-    // answers an error status (HttpStatusError), or when the file cannot be created
+    // answers an error status (HttpStatusError) or anything but the whole file (a 206 slice, a
+    // 204, conflicting lengths: HttpProtocolError), or when the file cannot be created
     // (FileSystemError); the completion then fails with the same error. Redirects are followed,
     // unless they loop or lead from https to http (RedirectError). A second call throws
     // LogicException.
     QCoro::Task<void> start();
 
     // Returns when the file has been written completely and put in place; throws the transfer's
-    // error (a body that ends short of the length its response announced, or of the probed length
-    // when the response announced none, is an HttpProtocolError), or CancelException after an
-    // abort. This is the only signal of the job's end, and it ends exactly once.
+    // error (a body whose framing did not end, or that ends short of the probed length when
+    // nothing but the end of the connection framed it, is an HttpProtocolError), or
+    // CancelException after an abort. This is the only signal of the job's end, and it ends
+    // exactly once.
     QCoro::Task<void> completion() { return m_completer.wait(); }
 
     // Stops the transfer, removes the partial file and fails the completion with
@@ -79,15 +81,14 @@ public:
     // Throws LogicException while the response has not arrived.
     QCoro::Task<void> abort();
 
-    // Ends a job that will never be started: its completion fails with CancelException and a
-    // later start() throws it. Does nothing once start() has been called.
-    void cancelBeforeStart();
+    // Stops the job at whatever stage it is, a length probe or a request still waiting for its
+    // answer included: the completion fails with CancelException unless it has ended, a pending
+    // or later retrieveLength() or start() throws it, and no partial file stays.
+    void cancel();
 
 private:
-    void sendRequest(const QUrl& url);
-    bool followRedirect();
-    void onMetaDataChanged();
-    bool acceptResponse();
+    void sendRequest();
+    void acceptResponse();
     void onReceivedData();
     void onFinished();
     void onDownloadedDone();
@@ -96,7 +97,7 @@ private:
     void cancelSubscription();
     void reportProgress() const;
 
-    QNetworkAccessManager& m_network;
+    HttpClient& m_network;
     NetworkSettings m_settings;
     ProgressCallback m_onProgress;
     QString m_filePath;
@@ -105,11 +106,11 @@ private:
     qint64 m_receivedLength = 0;
     // The length the GET response announces, which the body must match.
     qint64 m_announcedLength = unknownLength;
-    int m_redirects = 0;
     bool m_startCalled = false;
     bool m_hasResponse = false;
-    LaterDeleted<QNetworkReply> m_response;
-    ReplyWatch* m_watch = nullptr;
+    bool m_cancelled = false;
+    QPointer<HttpReply> m_probe;
+    LaterDeleted<HttpReply> m_response;
     std::unique_ptr<PartFile> m_file;
     Completion m_responseArrival;
     Completion m_completer;

@@ -2,45 +2,36 @@
 
 #include "net/delete_later.h"
 #include "net/errors.h"
-#include "net/network_error.h"
-#include "net/reply_watch.h"
+#include "net/http_client.h"
+#include "net/http_reply.h"
 #include "net/text_body.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <qcoro/qcoronetworkreply.h>
-
-#include <memory>
 
 namespace torvane {
 
-IndexClient::IndexClient(QNetworkAccessManager& manager, NetworkSettings settings)
-    : m_manager(manager)
+IndexClient::IndexClient(HttpClient& client, NetworkSettings settings)
+    : m_client(client)
     , m_settings(settings) {}
 
 QCoro::Task<QString> IndexClient::getText(QUrl url) {
-    const LaterDeleted<QNetworkReply> reply(m_manager.get(QNetworkRequest(url)));
-    const auto* watch = new ReplyWatch(reply.get(), m_settings.inactivityTimeout,
-                                       m_settings.maxTextBytes, m_settings.textDeadline);
-    co_await qCoro(reply.get()).waitForFinished();
-
-    if (watch->pastDeadline()) {
-        throw IndexClientError(std::make_exception_ptr(
-            SocketError(QStringLiteral("The answer of %1 did not arrive within %2 s")
-                            .arg(url.toDisplayString())
-                            .arg(std::chrono::duration<double>(m_settings.textDeadline).count()))));
+    HttpRequest request;
+    request.url = url;
+    request.inactivityTimeout = m_settings.inactivityTimeout;
+    request.maxBodyBytes = m_settings.maxTextBytes;
+    request.deadline = m_settings.textDeadline;
+    const LaterDeleted<HttpReply> reply(m_client.send(std::move(request)));
+    QCoro::Task<void> finishing = reply->waitForFinished();
+    co_await finishing;
+    if (const std::exception_ptr& error = reply->error()) {
+        throw IndexClientError(error);
     }
-    if (watch->tooLarge()) {
-        throw IndexClientError(std::make_exception_ptr(
-            FormatError(QStringLiteral("The answer of %1 is larger than %2 bytes")
-                            .arg(url.toDisplayString())
-                            .arg(m_settings.maxTextBytes))));
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        throw IndexClientError(errorFromReply(*reply, watch->timedOut()));
+    // No coding is asked for; a server that applies one anyway sends no text Torvane can read.
+    const QByteArray coding = reply->head().field("Content-Encoding");
+    if (!coding.isEmpty() && coding.compare("identity", Qt::CaseInsensitive) != 0) {
+        throw FormatError(QStringLiteral("The answer of %1 is sent in the %2 coding, not as text")
+                              .arg(url.toDisplayString(), QString::fromLatin1(coding)));
     }
     co_return decodeTextBody(reply->readAll(),
-                             reply->header(QNetworkRequest::ContentTypeHeader).toString(), url);
+                             QString::fromLatin1(reply->head().field("Content-Type")), url);
 }
 
 } // namespace torvane

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "net/http_client.h"
 #include "net/network_settings.h"
 
 #include <QString>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 
-class QNetworkAccessManager;
-
 namespace torvane {
 
 // Reads the index's listing pages and the packs file as text.
 class IndexClient {
 public:
-    IndexClient(QNetworkAccessManager& manager, NetworkSettings settings = {});
+    IndexClient(HttpClient& client, NetworkSettings settings = {});
 
     // GET `url` and return its body as text. A failed request (no connection, a status outside
     // 200-299, a timeout, an answer not whole by the deadline or beyond the size limit) throws
@@ -21,7 +20,7 @@ public:
     QCoro::Task<QString> getText(QUrl url);
 
 private:
-    QNetworkAccessManager& m_manager;
+    HttpClient& m_client;
     NetworkSettings m_settings;
 };
 

@@ -122,11 +122,11 @@ QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> softwa
     };
     auto job = std::make_shared<SingleDownload>(m_network, onProgress, storedPath(*software), url,
                                                 m_settings.network);
-    const int cancelsAtStart = m_cancels;
+    // Until the manager holds it, the job is cancelled through the batch's list.
+    std::erase_if(m_batchJobs,
+                  [](const std::weak_ptr<SingleDownload>& held) { return held.expired(); });
+    m_batchJobs.push_back(job);
     const qint64 length = co_await job->retrieveLength();
-    if (m_cancels != cancelsAtStart) {
-        throw CancelException();
-    }
     // A server that announces no length leaves the length unknown, not negative.
     software->fileLength = length >= 0 ? std::optional<qint64>(length) : std::nullopt;
     downloadManager.addDownload(job);
@@ -239,8 +239,16 @@ void MyHomePageState::recomputeDownloadProgress() {
 }
 
 void MyHomePageState::cancel() {
-    ++m_cancels;
     recentConnectionError.setError(false);
+    // Every request of the batch stops at once, a length probe or a request still waiting for its
+    // answer included.
+    std::vector<std::weak_ptr<SingleDownload>> jobs;
+    jobs.swap(m_batchJobs);
+    for (const std::weak_ptr<SingleDownload>& held : jobs) {
+        if (const std::shared_ptr<SingleDownload> job = held.lock()) {
+            job->cancel();
+        }
+    }
     downloadManager.abortAll();
     setState([this] { progressNotifier.setValue(0.0); });
 }

@@ -9,8 +9,8 @@
 
 namespace torvane {
 
-MyHomePageState::MyHomePageState(QNetworkAccessManager& network, Dialogs& dialogs,
-                                 CommandRunner& runner, HomePageSettings settings)
+MyHomePageState::MyHomePageState(HttpClient& network, Dialogs& dialogs, CommandRunner& runner,
+                                 HomePageSettings settings)
     : indexLink(settings.indexLink)
     , m_network(network)
     , m_dialogs(dialogs)

@@ -5,6 +5,7 @@
 #include "download/download_manager.h"
 #include "download/recent_connection_error.h"
 #include "logging/logger.h"
+#include "net/http_client.h"
 #include "net/index_client.h"
 #include "state/home_page_settings.h"
 #include "text/language.h"
@@ -16,9 +17,9 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
+#include <vector>
 
 namespace torvane {
 
@@ -35,7 +36,7 @@ class Software;
 class MyHomePageState : public QObject {
     Q_OBJECT
 public:
-    MyHomePageState(QNetworkAccessManager& network, Dialogs& dialogs, CommandRunner& runner,
+    MyHomePageState(HttpClient& network, Dialogs& dialogs, CommandRunner& runner,
                     HomePageSettings settings = {});
     ~MyHomePageState() override;
 
@@ -120,14 +121,14 @@ private:
     QCoro::Task<> watchSelfUpdate(std::shared_ptr<SingleDownload> download,
                                   std::shared_ptr<SelfUpdateModel> model, QString signatureAddress);
 
-    QNetworkAccessManager& m_network;
+    HttpClient& m_network;
     Dialogs& m_dialogs;
     CommandRunner& m_runner;
     HomePageSettings m_settings;
     IndexClient m_httpClient;
-    // How many times cancel() was called: a software still asking for its length when the count
-    // moves is cancelled before it reaches the download manager.
-    int m_cancels = 0;
+    // The jobs of the batches under way, so that a cancel reaches those still asking for their
+    // length as well as those the download manager holds.
+    std::vector<std::weak_ptr<SingleDownload>> m_batchJobs;
 };
 
 } // namespace torvane

@@ -25,15 +25,6 @@ QString statusFor(const std::exception_ptr& error, Language language) {
     return errorIsNetworkError(error) ? texts::connectionLost.get(language) : errorText(error);
 }
 
-// Stops a transfer the user left; a transfer without response has nothing to stop.
-QCoro::Task<> abortQuietly(std::shared_ptr<SingleDownload> download) {
-    try {
-        QCoro::Task<> aborting = download->abort();
-        co_await aborting;
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 QCoro::Task<> MyHomePageState::watchSelfUpdate(std::shared_ptr<SingleDownload> download,
@@ -110,12 +101,12 @@ QCoro::Task<> MyHomePageState::selfUpdate() {
     switch (answer) {
     case SelfUpdateAnswer::Cancelled:
         if (!model->downloadFailed() && setupDownload) {
-            abortQuietly(setupDownload);
+            setupDownload->cancel();
         }
         break;
     case SelfUpdateAnswer::Declined:
         if (setupDownload) {
-            abortQuietly(setupDownload);
+            setupDownload->cancel();
         }
         break;
     case SelfUpdateAnswer::Confirmed:

@@ -9,7 +9,7 @@
 
 namespace torvane::gui {
 
-MyApp::MyApp(QNetworkAccessManager& network, CommandRunner& runner, HomePageSettings settings,
+MyApp::MyApp(HttpClient& network, CommandRunner& runner, HomePageSettings settings,
              LanguageScope::PreferredLocales preferredLocales)
     : m_language(std::move(preferredLocales))
     , m_dialogs(m_window, m_language)

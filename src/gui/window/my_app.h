@@ -1,13 +1,12 @@
 #pragma once
 
 #include "dialogs/widget_dialogs.h"
+#include "net/http_client.h"
 #include "state/home_page_settings.h"
 #include "window/language_scope.h"
 #include "window/main_window.h"
 
 #include <memory>
-
-class QNetworkAccessManager;
 
 namespace torvane {
 class CommandRunner;
@@ -23,7 +22,7 @@ class HomeScreen;
 class MyApp : public QObject {
     Q_OBJECT
 public:
-    MyApp(QNetworkAccessManager& network, CommandRunner& runner, HomePageSettings settings,
+    MyApp(HttpClient& network, CommandRunner& runner, HomePageSettings settings,
           LanguageScope::PreferredLocales preferredLocales = LanguageScope::systemPreferredLocales);
     ~MyApp() override;
 

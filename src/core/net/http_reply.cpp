@@ -1,0 +1,524 @@
+#include "net/http_reply.h"
+
+#include "net/errors.h"
+#include "net/http_client.h"
+
+#include <QSslSocket>
+#include <QTimerEvent>
+#include <qcoro/qcorosignal.h>
+
+namespace torvane {
+
+namespace {
+
+// The largest slice read from a connection at once.
+constexpr qint64 readChunkBytes = 256 * 1024;
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isHttps(const QUrl& url) {
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray basicCredentials(const QString& user, const QString& password) {
+    return "Basic " + (user + u':' + password).toUtf8().toBase64();
+}
+
+} // namespace
+
+HttpReply::HttpReply(HttpClient& client, HttpRequest request)
+    : m_client(&client)
+    , m_request(std::move(request))
+    , m_url(m_request.url)
+    , m_parser(m_request.method == "HEAD") {}
+
+HttpReply::~HttpReply() {
+    if (!m_finished) {
+        m_finished = true;
+        const bool waitingForSlot = !m_holdsSlot;
+        releaseConnection(false);
+        if (m_client && waitingForSlot) {
+            m_client->forget(m_slotKey, this);
+        }
+    }
+}
+
+QByteArray HttpReply::read(qint64 maxBytes) {
+    QByteArray bytes;
+    if (maxBytes >= m_unread.size()) {
+        bytes.swap(m_unread);
+    } else {
+        bytes = m_unread.left(maxBytes);
+        m_unread.remove(0, maxBytes);
+    }
+    // Reading may have paused while the reader was behind.
+    if (!m_finished && m_socket && !bytes.isEmpty()) {
+        QMetaObject::invokeMethod(this, &HttpReply::pump, Qt::QueuedConnection);
+    }
+    return bytes;
+}
+
+QByteArray HttpReply::readAll() {
+    return read(m_unread.size());
+}
+
+void HttpReply::abort() {
+    if (!m_finished) {
+        failHere(QStringLiteral("Operation canceled"));
+    }
+}
+
+QCoro::Task<void> HttpReply::waitForFinished() {
+    if (!m_finished) {
+        auto finishing = qCoro(this, &HttpReply::finished);
+        co_await finishing;
+    }
+}
+
+void HttpReply::startHop() {
+    if (m_finished) {
+        return;
+    }
+    const QString scheme = m_url.scheme().toLower();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        m_url.host().isEmpty()) {
+        fail(std::make_exception_ptr(
+            HttpProtocolError(describe(QStringLiteral("Not an http or https address")))));
+        return;
+    }
+    if (!m_client) {
+        failHere(QStringLiteral("Operation canceled"));
+        return;
+    }
+    m_slotKey = m_client->routeKey(m_url, m_client->proxyFor(m_url));
+    m_client->acquire(m_slotKey, this);
+}
+
+void HttpReply::begin(QAbstractSocket* idle) {
+    m_holdsSlot = true;
+    m_parser = HttpResponseParser(m_request.method == "HEAD");
+    m_input.clear();
+    m_socketClosed = false;
+    m_tlsError.clear();
+    // The clocks run from the moment the request is on the wire.
+    m_sinceActivity.start();
+    if (m_quietTimer == 0) {
+        m_quietTimer = startTimer(m_request.inactivityTimeout);
+    }
+    if (m_deadlineTimer == 0 && m_request.deadline.count() > 0) {
+        m_deadlineTimer = startTimer(m_request.deadline);
+    }
+    if (idle) {
+        m_reused = true;
+        m_socket = idle;
+        m_socket->setParent(this);
+        connect(m_socket, &QAbstractSocket::readyRead, this, &HttpReply::pump);
+        connect(m_socket, &QAbstractSocket::bytesWritten, this, &HttpReply::noteActivity);
+        connect(m_socket, &QAbstractSocket::errorOccurred, this, &HttpReply::onSocketError);
+        connect(m_socket, &QAbstractSocket::disconnected, this, &HttpReply::onSocketClosed);
+        sendRequest();
+        return;
+    }
+    m_reused = false;
+    openSocket();
+}
+
+void HttpReply::openSocket() {
+    const QNetworkProxy proxy = m_client ? m_client->proxyFor(m_url) : QNetworkProxy();
+    const bool tls = isHttps(m_url);
+    QAbstractSocket* socket = nullptr;
+    if (tls) {
+        auto* ssl = new QSslSocket(this);
+        connect(ssl, &QSslSocket::encrypted, this, [this] {
+            noteActivity();
+            sendRequest();
+        });
+        connect(ssl, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+            if (!errors.isEmpty()) {
+                m_tlsError = errors.front().errorString();
+            }
+        });
+        socket = ssl;
+    } else {
+        socket = new QTcpSocket(this);
+        connect(socket, &QAbstractSocket::connected, this, [this] {
+            noteActivity();
+            sendRequest();
+        });
+    }
+    m_socket = socket;
+    // Bounded, so that a reader slower than the network holds the server back.
+    socket->setReadBufferSize(std::max<qint64>(m_request.readBufferSize, 4 * readChunkBytes));
+    connect(socket, &QAbstractSocket::readyRead, this, &HttpReply::pump);
+    connect(socket, &QAbstractSocket::bytesWritten, this, &HttpReply::noteActivity);
+    connect(socket, &QAbstractSocket::errorOccurred, this, &HttpReply::onSocketError);
+    connect(socket, &QAbstractSocket::disconnected, this, &HttpReply::onSocketClosed);
+
+    QString host = m_url.host();
+    quint16 port = static_cast<quint16>(m_url.port(tls ? 443 : 80));
+    const bool httpProxy =
+        proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy;
+    if (httpProxy && !tls) {
+        // Plain http goes to the proxy itself, which is asked for the whole address.
+        socket->setProxy(QNetworkProxy::NoProxy);
+        host = proxy.hostName();
+        port = proxy.port();
+    } else if (httpProxy) {
+        QNetworkProxy tunnel(QNetworkProxy::HttpProxy, proxy.hostName(), proxy.port(), proxy.user(),
+                             proxy.password());
+        socket->setProxy(tunnel);
+    } else {
+        socket->setProxy(proxy.type() == QNetworkProxy::Socks5Proxy
+                             ? proxy
+                             : QNetworkProxy(QNetworkProxy::NoProxy));
+    }
+    if (tls) {
+        static_cast<QSslSocket*>(socket)->connectToHostEncrypted(host, port);
+    } else {
+        socket->connectToHost(host, port);
+    }
+}
+
+void HttpReply::sendRequest() {
+    const QNetworkProxy proxy = m_client ? m_client->proxyFor(m_url) : QNetworkProxy();
+    const bool viaHttpProxy = !isHttps(m_url) && (proxy.type() == QNetworkProxy::HttpProxy ||
+                                                  proxy.type() == QNetworkProxy::HttpCachingProxy);
+    QByteArray target;
+    if (viaHttpProxy) {
+        target = m_url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+    } else {
+        target = m_url.path(QUrl::FullyEncoded).toLatin1();
+        if (target.isEmpty()) {
+            target = "/";
+        }
+        if (m_url.hasQuery()) {
+            target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
+        }
+    }
+    QByteArray head = m_request.method + ' ' + target + " HTTP/1.1\r\nHost: " +
+                      m_url.authority(QUrl::FullyEncoded | QUrl::RemoveUserInfo).toLatin1() +
+                      "\r\nAccept: */*\r\n"
+                      // The bytes the server holds, never a coding of them.
+                      "Accept-Encoding: identity\r\n"
+                      "Connection: keep-alive\r\n";
+    if (!m_url.userName().isEmpty()) {
+        head += "Authorization: " +
+                basicCredentials(m_url.userName(QUrl::FullyDecoded),
+                                 m_url.password(QUrl::FullyDecoded)) +
+                "\r\n";
+    }
+    if (viaHttpProxy && !proxy.user().isEmpty()) {
+        head += "Proxy-Authorization: " + basicCredentials(proxy.user(), proxy.password()) + "\r\n";
+    }
+    m_socket->write(head + "\r\n");
+}
+
+void HttpReply::pump() {
+    if (m_finished || !m_socket || m_pumping) {
+        return;
+    }
+    const QPointer<HttpReply> self(this);
+    m_pumping = true;
+    bool received = false;
+    for (;;) {
+        if (heldBack()) {
+            break;
+        }
+        const QByteArray bytes = m_socket->read(readChunkBytes);
+        if (bytes.isEmpty() && m_input.isEmpty()) {
+            break;
+        }
+        if (!bytes.isEmpty()) {
+            noteActivity();
+            m_input += bytes;
+        }
+        const bool hadHead = m_parser.state() != HttpResponseParser::State::ReadingHead;
+        const qsizetype before = m_unread.size();
+        const HttpResponseParser::State state = m_parser.parse(m_input, m_unread);
+        received = received || m_unread.size() > before;
+        if (state == HttpResponseParser::State::Failed) {
+            m_pumping = false;
+            fail(std::make_exception_ptr(HttpProtocolError(describe(m_parser.error()))));
+            return;
+        }
+        if (!hadHead && state != HttpResponseParser::State::ReadingHead) {
+            m_pumping = false;
+            if (!handleHead() || !self) {
+                return;
+            }
+            m_pumping = true;
+        }
+        if (m_request.maxBodyBytes != HttpRequest::noLimit &&
+            m_parser.bodyReceived() > m_request.maxBodyBytes) {
+            m_pumping = false;
+            fail(std::make_exception_ptr(
+                FormatError(QStringLiteral("The answer of %1 is larger than %2 bytes")
+                                .arg(m_url.toDisplayString())
+                                .arg(m_request.maxBodyBytes))));
+            return;
+        }
+        if (state == HttpResponseParser::State::Complete) {
+            m_pumping = false;
+            if (received) {
+                Q_EMIT readyRead();
+                if (!self || m_finished) {
+                    return;
+                }
+            }
+            finishWhole();
+            return;
+        }
+        if (bytes.isEmpty()) {
+            break; // what is left of the input waits for more bytes
+        }
+    }
+    m_pumping = false;
+    if (received) {
+        Q_EMIT readyRead();
+        if (!self || m_finished) {
+            return;
+        }
+    }
+    if (m_socketClosed && m_socket && m_socket->bytesAvailable() == 0) {
+        judgeClosedConnection();
+    }
+}
+
+// Acts on the final head: follows a redirect, refuses a failure status. False when the reply
+// goes no further with this answer.
+bool HttpReply::handleHead() {
+    const HttpResponseHead& head = m_parser.head();
+    const QByteArray location = head.field("Location");
+    if (isRedirect(head.status) && !location.isNull()) {
+        const QUrl from = m_url;
+        const QUrl to = from.resolved(QUrl::fromEncoded(location));
+        if (m_redirects >= 50) {
+            fail(std::make_exception_ptr(
+                RedirectError(QStringLiteral("Too many redirects (%1 to %2)")
+                                  .arg(from.toDisplayString(), to.toDisplayString()))));
+            return false;
+        }
+        const QString scheme = to.scheme().toLower();
+        if (scheme != QLatin1String("https") &&
+            (isHttps(from) || scheme != QLatin1String("http"))) {
+            fail(std::make_exception_ptr(
+                RedirectError(QStringLiteral("Insecure redirect from %1 to %2")
+                                  .arg(from.toDisplayString(), to.toDisplayString()))));
+            return false;
+        }
+        ++m_redirects;
+        m_unread.clear();
+        releaseConnection(false);
+        m_url = to;
+        startHop();
+        return false;
+    }
+    const int status = head.status;
+    if (status < 200 || status > 299) {
+        QString what = QStringLiteral("HTTP status %1").arg(status);
+        if (!head.reason.isEmpty()) {
+            what += u' ' + QString::fromLatin1(head.reason);
+        }
+        fail(std::make_exception_ptr(HttpStatusError(status, describe(what))));
+        return false;
+    }
+    if (m_request.wholeFile && status != 200) {
+        fail(std::make_exception_ptr(
+            HttpProtocolError(describe(QStringLiteral("HTTP status %1 %2 is not the whole file")
+                                           .arg(status)
+                                           .arg(QString::fromLatin1(head.reason))
+                                           .trimmed()))));
+        return false;
+    }
+    m_headAccepted = true;
+    const QPointer<HttpReply> self(this);
+    Q_EMIT headReceived();
+    return self && !m_finished;
+}
+
+void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
+    if (m_finished) {
+        return;
+    }
+    m_socketError = error;
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        m_socketClosed = true;
+        pump();
+        return;
+    }
+    const QString text = !m_tlsError.isEmpty() ? m_tlsError : m_socket->errorString();
+    switch (error) {
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
+        fail(std::make_exception_ptr(TlsError(describe(text))));
+        return;
+    default:
+        break;
+    }
+    // A kept-alive connection the server closed as the request went out: the request never
+    // reached it, so it goes once more on a new connection.
+    if (m_reused && !m_retried && !m_parser.receivedAnything()) {
+        retryOnNewConnection();
+        return;
+    }
+    if (m_parser.receivedAnything()) {
+        fail(std::make_exception_ptr(HttpProtocolError(
+            describe(QStringLiteral("Connection lost while receiving data (%1)").arg(text)))));
+        return;
+    }
+    fail(std::make_exception_ptr(SocketError(describe(text))));
+}
+
+void HttpReply::onSocketClosed() {
+    if (m_finished || !m_socket) {
+        return;
+    }
+    m_socketClosed = true;
+    // What the connection delivered before it closed is read first; the verdict waits for that.
+    if (!m_pumping) {
+        pump();
+    }
+}
+
+// The connection closed and everything it delivered has been read.
+void HttpReply::judgeClosedConnection() {
+    // A kept-alive connection the server closed as the request went out: the request never
+    // reached it, so it goes once more on a new connection.
+    if (!m_parser.receivedAnything() && m_reused && !m_retried) {
+        retryOnNewConnection();
+        return;
+    }
+    const HttpResponseParser::State state = m_parser.endOfInput();
+    if (state == HttpResponseParser::State::Complete) {
+        finishWhole();
+        return;
+    }
+    if (!m_parser.receivedAnything()) {
+        fail(std::make_exception_ptr(SocketError(describe(m_parser.error()))));
+        return;
+    }
+    fail(std::make_exception_ptr(HttpProtocolError(describe(m_parser.error()))));
+}
+
+void HttpReply::retryOnNewConnection() {
+    m_retried = true;
+    QAbstractSocket* old = m_socket;
+    m_socket = nullptr;
+    old->disconnect(this);
+    old->abort();
+    old->deleteLater();
+    begin(nullptr);
+}
+
+void HttpReply::failTimedOut(bool pastDeadline) {
+    if (pastDeadline) {
+        fail(std::make_exception_ptr(
+            SocketError(QStringLiteral("The answer of %1 did not arrive within %2 s")
+                            .arg(m_url.toDisplayString())
+                            .arg(std::chrono::duration<double>(m_request.deadline).count()))));
+        return;
+    }
+    failHere(QStringLiteral("Connection timed out"));
+}
+
+bool HttpReply::heldBack() const {
+    return m_request.readBufferSize != HttpRequest::noLimit && m_headAccepted &&
+           m_unread.size() >= m_request.readBufferSize;
+}
+
+void HttpReply::noteActivity() {
+    m_sinceActivity.restart();
+}
+
+void HttpReply::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_deadlineTimer) {
+        failTimedOut(true);
+        return;
+    }
+    if (event->timerId() != m_quietTimer) {
+        QObject::timerEvent(event);
+        return;
+    }
+    const std::chrono::milliseconds quiet(m_sinceActivity.elapsed());
+    // A reader that is behind keeps the connection quiet on purpose.
+    const bool waitingForReader = heldBack();
+    if (quiet < m_request.inactivityTimeout || waitingForReader) {
+        killTimer(m_quietTimer);
+        m_quietTimer = startTimer(waitingForReader ? m_request.inactivityTimeout
+                                                   : m_request.inactivityTimeout - quiet);
+        return;
+    }
+    failTimedOut(false);
+}
+
+void HttpReply::releaseConnection(bool reusable) {
+    if (!m_socket) {
+        if (m_holdsSlot && m_client) {
+            m_holdsSlot = false;
+            m_client->release(m_slotKey, nullptr);
+        }
+        m_holdsSlot = false;
+        return;
+    }
+    QAbstractSocket* socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    if (!reusable) {
+        socket->abort();
+        socket->deleteLater();
+        socket = nullptr;
+    }
+    if (m_holdsSlot && m_client) {
+        m_holdsSlot = false;
+        m_client->release(m_slotKey, socket);
+    } else if (socket) {
+        socket->abort();
+        socket->deleteLater();
+    }
+    m_holdsSlot = false;
+}
+
+void HttpReply::finishWhole() {
+    const bool reusable = m_parser.keepAlive() && m_input.isEmpty() && !m_socketClosed &&
+                          m_socket && m_socket->bytesAvailable() == 0 &&
+                          m_socket->state() == QAbstractSocket::ConnectedState;
+    releaseConnection(reusable);
+    finish();
+}
+
+void HttpReply::fail(std::exception_ptr error) {
+    if (m_finished) {
+        return;
+    }
+    m_error = std::move(error);
+    const bool waitingForSlot = !m_holdsSlot;
+    releaseConnection(false);
+    if (m_client && waitingForSlot) {
+        m_client->forget(m_slotKey, this);
+    }
+    finish();
+}
+
+void HttpReply::failHere(const QString& what) {
+    fail(std::make_exception_ptr(SocketError(describe(what))));
+}
+
+void HttpReply::finish() {
+    m_finished = true;
+    for (int* timer : {&m_quietTimer, &m_deadlineTimer}) {
+        if (*timer != 0) {
+            killTimer(*timer);
+            *timer = 0;
+        }
+    }
+    Q_EMIT finished();
+}
+
+QString HttpReply::describe(const QString& what) const {
+    return what + QStringLiteral(" (") + m_url.toDisplayString() + u')';
+}
+
+} // namespace torvane

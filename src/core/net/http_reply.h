@@ -1,0 +1,115 @@
+#pragma once
+
+#include "net/http_request.h"
+#include "net/http_response_parser.h"
+
+#include <QAbstractSocket>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QSslError>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+
+namespace torvane {
+
+class HttpClient;
+
+// The answer to one HttpRequest, read from a connection of its HttpClient. Redirects are
+// followed (never from https to http, at most 50); a final status outside 200-299 fails the reply
+// with HttpStatusError. The body is judged by its own framing: a body cut short, however it was
+// framed, fails with HttpProtocolError, never ends as a success.
+//
+// Signals come from the event loop, never from inside send(). Delete the reply with deleteLater()
+// (a LaterDeleted) when done; deleting an unfinished reply stops its transfer.
+class HttpReply : public QObject {
+    Q_OBJECT
+public:
+    ~HttpReply() override;
+
+    // The address of the current hop: the request's, or where the redirects led.
+    const QUrl& url() const { return m_url; }
+    bool isFinished() const { return m_finished; }
+    // Null when the reply finished whole (or has not finished yet).
+    const std::exception_ptr& error() const { return m_error; }
+
+    // The final head, once headReceived() has been emitted.
+    const HttpResponseHead& head() const { return m_parser.head(); }
+    bool hasHead() const { return m_headAccepted; }
+    // The length the final head announces; HttpResponseParser::unknownLength when none.
+    qint64 contentLength() const { return m_parser.contentLength(); }
+
+    qint64 bytesAvailable() const { return m_unread.size(); }
+    QByteArray read(qint64 maxBytes);
+    QByteArray readAll();
+
+    // Stops the transfer: the reply finishes with a SocketError "Operation canceled" unless it
+    // has finished already.
+    void abort();
+
+    // Returns once the reply has finished, whole or not; error() tells which.
+    QCoro::Task<void> waitForFinished();
+
+Q_SIGNALS:
+    // The final answer's head arrived and is a success; its body follows.
+    void headReceived();
+    void readyRead();
+    // Emitted once.
+    void finished();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    friend class HttpClient;
+    HttpReply(HttpClient& client, HttpRequest request);
+
+    void startHop();
+    // Called by the client when a connection slot is free; `idle` is a kept-alive connection to
+    // reuse, or null.
+    void begin(QAbstractSocket* idle);
+    void openSocket();
+    void sendRequest();
+    void pump();
+    bool handleHead();
+    void onSocketError(QAbstractSocket::SocketError error);
+    void onSocketClosed();
+    void judgeClosedConnection();
+    void retryOnNewConnection();
+    void failTimedOut(bool pastDeadline);
+    // A reader that is behind holds the connection back.
+    bool heldBack() const;
+    void noteActivity();
+    void releaseConnection(bool reusable);
+    void finishWhole();
+    void fail(std::exception_ptr error);
+    void failHere(const QString& what);
+    void finish();
+    QString describe(const QString& what) const;
+
+    QPointer<HttpClient> m_client;
+    HttpRequest m_request;
+    QUrl m_url;
+    QString m_slotKey;
+    QAbstractSocket* m_socket = nullptr;
+    HttpResponseParser m_parser;
+    QByteArray m_input;
+    QByteArray m_unread;
+    QString m_tlsError;
+    QAbstractSocket::SocketError m_socketError = QAbstractSocket::UnknownSocketError;
+    QElapsedTimer m_sinceActivity;
+    int m_quietTimer = 0;
+    int m_deadlineTimer = 0;
+    int m_redirects = 0;
+    bool m_holdsSlot = false;
+    bool m_reused = false;
+    bool m_retried = false;
+    bool m_socketClosed = false;
+    bool m_headAccepted = false;
+    bool m_pumping = false;
+    bool m_finished = false;
+    std::exception_ptr m_error;
+};
+
+} // namespace torvane

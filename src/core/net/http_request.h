@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <chrono>
+
+namespace torvane {
+
+// One GET or HEAD request and the bounds its answer must keep.
+struct HttpRequest {
+    static constexpr qint64 noLimit = -1;
+
+    QByteArray method = "GET";
+    QUrl url;
+    // Silence on the wire for this long fails the request as a time-out. The clock runs only
+    // while the request is on the wire, not while it waits for a connection.
+    std::chrono::milliseconds inactivityTimeout{30'000};
+    // The whole answer must have arrived this long after the request went on the wire (0: never
+    // too late).
+    std::chrono::milliseconds deadline{0};
+    // A longer body fails.
+    qint64 maxBodyBytes = noLimit;
+    // Body bytes held for the reader before reading from the connection pauses, so that a reader
+    // slower than the network holds the transfer back instead of filling memory. Without a
+    // limit the body is held whole until read (maxBodyBytes bounds it).
+    qint64 readBufferSize = noLimit;
+    // The answer must be the whole file: only 200 is a success (a 206 slice, a 204 without body
+    // or another 2xx is refused).
+    bool wholeFile = false;
+};
+
+} // namespace torvane
