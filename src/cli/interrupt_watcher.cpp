@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <atomic>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -16,10 +18,16 @@ namespace torvane::cli {
 namespace {
 
 InterruptWatcher* g_watcher = nullptr;
+std::atomic<int> g_interrupts{0};
 
 #ifdef Q_OS_WIN
 BOOL WINAPI onConsoleControl(DWORD type) {
-    if (type != CTRL_C_EVENT || !g_watcher) {
+    if ((type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT && type != CTRL_CLOSE_EVENT) ||
+        !g_watcher) {
+        return FALSE;
+    }
+    // The second one goes to the default handler, which ends the process.
+    if (++g_interrupts > 1) {
         return FALSE;
     }
     // Called on a thread of its own: hand the news to the event loop.
@@ -27,10 +35,16 @@ BOOL WINAPI onConsoleControl(DWORD type) {
     return TRUE;
 }
 #else
+constexpr int watchedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 int g_pipe[2] = {-1, -1};
 
-void onInterrupt(int) {
+void onInterrupt(int signal) {
     // Only async-signal-safe calls here: the event loop reads the pipe.
+    if (++g_interrupts > 1) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(g_pipe[1], &byte, 1);
 }
@@ -40,6 +54,7 @@ void onInterrupt(int) {
 
 InterruptWatcher::InterruptWatcher() {
     g_watcher = this;
+    g_interrupts = 0;
 #ifdef Q_OS_WIN
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
 #else
@@ -50,7 +65,9 @@ InterruptWatcher::InterruptWatcher() {
             [[maybe_unused]] const auto read = ::read(g_pipe[0], &byte, 1);
             Q_EMIT interrupted();
         });
-        std::signal(SIGINT, onInterrupt);
+        for (const int signal : watchedSignals) {
+            std::signal(signal, onInterrupt);
+        }
     }
 #endif
 }
@@ -59,7 +76,9 @@ InterruptWatcher::~InterruptWatcher() {
 #ifdef Q_OS_WIN
     SetConsoleCtrlHandler(onConsoleControl, FALSE);
 #else
-    std::signal(SIGINT, SIG_DFL);
+    for (const int signal : watchedSignals) {
+        std::signal(signal, SIG_DFL);
+    }
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
 #endif

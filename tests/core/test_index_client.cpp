@@ -126,6 +126,13 @@ private Q_SLOTS:
         server.setFault(QStringLiteral("cut/"), Fault{.dropAfterBytes = 100});
         server.setFile(QStringLiteral("big/"), QByteArray(5000, 'a'), "text/html");
         server.setFault(QStringLiteral("error/"), Fault{.status = 500});
+        for (const int status : {300, 304, 399}) {
+            server.setFile(QStringLiteral("%1/").arg(status), QByteArray(100, 'a'), "text/html");
+            server.setFault(QStringLiteral("%1/").arg(status),
+                            Fault{.status = status, .statusBody = QByteArray(100, 'b')});
+        }
+        server.setFile(QStringLiteral("lengths/"), QByteArray(100, 'a'), "text/html");
+        server.setFault(QStringLiteral("lengths/"), Fault{.extraHeaders = {"Content-Length: 10"}});
         // Steady, but never whole in time.
         server.setFile(QStringLiteral("trickle/"), QByteArray(200, 'a'), "text/html");
         server.setFault(QStringLiteral("trickle/"), Fault{.trickleMs = 20});
@@ -153,6 +160,10 @@ private Q_SLOTS:
             {"tls", QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(notTls.serverPort())),
              Kind::Tls, false},
             {"too large", at("big/"), Kind::Format, false},
+            {"300 with a body", at("300/"), Kind::Status, false},
+            {"304 with a body", at("304/"), Kind::Status, false},
+            {"399 with a body", at("399/"), Kind::Status, false},
+            {"two lengths", at("lengths/"), Kind::HttpProtocol, true},
         };
 
         NetworkSettings settings;
@@ -177,6 +188,47 @@ private Q_SLOTS:
         QVERIFY(runTask(client.getText(at("page/"))).value);
         QVERIFY(errorText(runTask(client.getText(at("trickle/"))).error)
                     .endsWith(QStringLiteral("did not arrive within 2.5 s")));
+    }
+
+    // Interim answers before the page are skipped; the page is read whole, in any framing.
+    void interimAnswersAreSkipped() {
+        const QByteArray page = "<a href=\"Setup_Foo_1.0.exe\">Setup_Foo_1.0.exe</a>";
+        for (const bool chunked : {false, true}) {
+            TestHttpServer server;
+            server.setFile(QStringLiteral("page/"), page, "text/html");
+            server.setFault(QStringLiteral("page/"),
+                            Fault{.chunked = chunked, .interimStatuses = {100, 102, 103}});
+            IndexClient client(*m_manager);
+            const auto outcome =
+                runTask(client.getText(server.baseUrl().resolved(QUrl(QStringLiteral("page/")))));
+            QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+            QCOMPARE(*outcome.value, QString::fromLatin1(page));
+        }
+    }
+
+    // A listing page or packs file whose chunks end before the last one is never read as whole,
+    // wherever the cut falls (20 runs a place: the verdict rests on the framing, not on timing).
+    void cutChunkedTextFails() {
+        const QByteArray text(2'500, 'a');
+        constexpr qint64 whole = 2 * 1'007 + 507 + 5;
+        for (const qint64 cut : {qint64(2), qint64(5), qint64(500), qint64(1'005), qint64(1'007),
+                                 whole - 5, whole - 3, whole - 1}) {
+            for (int run = 0; run < 20; ++run) {
+                TestHttpServer server;
+                server.setFile(QStringLiteral("packs.csv"), text, "text/csv");
+                server.setFault(QStringLiteral("packs.csv"),
+                                Fault{.chunked = true, .cutChunkedAt = cut, .chunkBytes = 1'000});
+                IndexClient client(*m_manager);
+                const auto outcome = runTask(
+                    client.getText(server.baseUrl().resolved(QUrl(QStringLiteral("packs.csv")))));
+                QVERIFY2(innerIs(outcome.error, Kind::HttpProtocol),
+                         qPrintable(QStringLiteral("cut at %1, run %2: %3")
+                                        .arg(cut)
+                                        .arg(run)
+                                        .arg(outcome.value ? QStringLiteral("read")
+                                                           : errorText(outcome.error))));
+            }
+        }
     }
 
     void connectivityClassification() {

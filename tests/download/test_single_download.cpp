@@ -141,6 +141,27 @@ private Q_SLOTS:
              fileSize,
              1,
              1.0},
+            // Interim answers come before the real one, as HTTP allows.
+            {"interim answers first",
+             QStringLiteral("setup.exe"),
+             {Fault{.interimStatuses = {100, 102, 103}}},
+             fileSize,
+             1,
+             1.0},
+            // A coding the server claims is not undone: the setup is stored as the server holds
+            // it (a .gz that Apache labels gzip, for one).
+            {"labelled gzip",
+             QStringLiteral("setup.exe"),
+             {Fault{.extraHeaders = {"Content-Encoding: gzip"}}},
+             fileSize,
+             1,
+             1.0},
+            {"labelled gzip, chunked",
+             QStringLiteral("setup.exe"),
+             {Fault{.chunked = true, .extraHeaders = {"Content-Encoding: gzip"}}},
+             SingleDownload::unknownLength,
+             1,
+             -size},
             // The probe is a floor, not a ceiling, for a body of no announced length.
             {"HEAD shorter than a GET of no length",
              QStringLiteral("setup.exe"),
@@ -176,6 +197,12 @@ private Q_SLOTS:
             const auto completed = outcomeOf(*job);
             QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
 
+            // The file is asked for as the server holds it, never in a coding.
+            for (const QByteArray method : {"HEAD", "GET"}) {
+                QVERIFY2(
+                    server.requestHeaders(method, c.path).contains("Accept-Encoding: identity"),
+                    c.name);
+            }
             QVERIFY2(server.requestCount("HEAD", c.path) == c.headsAfterStart, c.name);
             QVERIFY2(server.requestCount("GET", c.path) == 1, c.name);
             QVERIFY2(readFile(target) == expected, c.name);
@@ -246,6 +273,30 @@ private Q_SLOTS:
              false,
              Kind::HttpProtocol,
              0},
+            // Answers that are not the whole file, whatever their status says.
+            {"206 to a request for the whole file",
+             {Fault{
+                 .method = "GET",
+                 .status = 206,
+                 .extraHeaders = {"Content-Range: bytes 0-49999/" + QByteArray::number(fileSize)},
+                 .statusBody = QByteArray(50'000, 'x')}},
+             false,
+             true,
+             Kind::HttpProtocol,
+             0},
+            {"204 on HEAD and GET", {Fault{.status = 204}}, false, true, Kind::HttpProtocol, 0},
+            {"two different lengths",
+             {Fault{.method = "GET", .extraHeaders = {"Content-Length: 1000"}}},
+             false,
+             true,
+             Kind::HttpProtocol,
+             0},
+            {"300 with a body",
+             {Fault{.method = "GET", .status = 300, .statusBody = QByteArray(1000, 'x')}},
+             false,
+             true,
+             Kind::Status,
+             300},
             {"stalled mid-body",
              {Fault{.method = "GET", .stallAfterBytes = 200'000}},
              false,
@@ -301,6 +352,110 @@ private Q_SLOTS:
                     QCOMPARE(readFile(target), earlierContent);
                 }
             }
+        }
+    }
+
+    // A chunked body with no length announced anywhere, cut at every kind of place of its
+    // framing: never stored, always a protocol failure. The verdict rests on the framing alone,
+    // not on timing, so a few runs per place suffice to show that the delivery of the bytes in
+    // other pieces changes nothing; the parser's own test splits the bytes everywhere. 20 runs
+    // per place made the old client's intermittent success (11 runs in 20) all but certain to
+    // show.
+    void chunkedBodyCutAnywhereIsNeverStored() {
+        // Three chunks of 1,000, 1,000 and 500 bytes: "3e8\r\n" + data + "\r\n" is 1,007 bytes,
+        // "1f4\r\n" + data + "\r\n" 507, and the last chunk "0\r\n\r\n" 5: 2,526 in all.
+        constexpr qint64 size = 2'500;
+        constexpr qint64 whole = 2 * 1'007 + 507 + 5;
+        struct Case {
+            const char* name;
+            qint64 cut;
+        };
+        const std::vector<Case> cuts{
+            {"inside the first size line", 2},
+            {"after the first size line", 5},
+            {"inside the first chunk's data", 500},
+            {"after a chunk's data, before its CR LF", 1'005},
+            {"between two chunks", 1'007},
+            {"between the last data chunk and the last chunk", whole - 5},
+            {"inside the last chunk", whole - 3},
+            {"before the last CR LF", whole - 2},
+            {"before the last LF", whole - 1},
+        };
+        constexpr int runsPerCut = 20;
+        for (const Case& c : cuts) {
+            for (int run = 0; run < runsPerCut; ++run) {
+                TestHttpServer server;
+                server.setGeneratedFile(QStringLiteral("setup.exe"), size);
+                server.setFault(QStringLiteral("setup.exe"),
+                                Fault{.chunked = true, .cutChunkedAt = c.cut, .chunkBytes = 1'000});
+                QTemporaryDir dir;
+                const QString target = dir.filePath(QStringLiteral("setup.exe"));
+                const auto job =
+                    makeDownload(*m_network, server, QStringLiteral("setup.exe"), target);
+                runTask(job->start());
+                const auto completed = outcomeOf(*job);
+                QVERIFY2(completed.failedWith<HttpProtocolError>(),
+                         qPrintable(QStringLiteral("%1, run %2: %3")
+                                        .arg(QString::fromLatin1(c.name))
+                                        .arg(run)
+                                        .arg(errorText(completed.error))));
+                QCOMPARE(folderEntries(dir.path()), QStringList{});
+            }
+        }
+
+        // The same answer, whole, is stored.
+        TestHttpServer server;
+        server.setGeneratedFile(QStringLiteral("setup.exe"), size);
+        server.setFault(QStringLiteral("setup.exe"), Fault{.chunked = true, .chunkBytes = 1'000});
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("setup.exe"));
+        const auto job = makeDownload(*m_network, server, QStringLiteral("setup.exe"), target);
+        QVERIFY(runTask(job->start()).value);
+        QVERIFY(outcomeOf(*job).value);
+        QCOMPARE(readFile(target), generatedBytes(size));
+    }
+
+    // cancel() stops the job at any stage, a probe or a request still waiting for its answer
+    // included, at once and without a partial file.
+    void cancelAtAnyStage() {
+        struct Case {
+            const char* name;
+            Fault fault;
+            bool probeFirst;
+        };
+        const std::vector<Case> cases{
+            {"probe waiting for its answer", Fault{.method = "HEAD", .delayMs = 5000}, true},
+            {"GET waiting for its answer", Fault{.method = "GET", .delayMs = 5000}, false},
+            {"body under way", Fault{.method = "GET", .stallAfterBytes = 100'000}, false},
+        };
+        for (const Case& c : cases) {
+            TestHttpServer server;
+            server.setGeneratedFile(QStringLiteral("setup.exe"), fileSize);
+            server.setFault(QStringLiteral("setup.exe"), c.fault);
+            QTemporaryDir dir;
+            const QString target = dir.filePath(QStringLiteral("setup.exe"));
+            const auto job = makeDownload(*m_network, server, QStringLiteral("setup.exe"), target);
+            std::optional<QCoro::Task<qint64>> probing;
+            std::optional<QCoro::Task<void>> starting;
+            if (c.probeFirst) {
+                probing.emplace(job->retrieveLength());
+                QTRY_COMPARE(server.requestCount("HEAD", QStringLiteral("setup.exe")), 1);
+            } else {
+                starting.emplace(job->start());
+                QTRY_COMPARE(server.requestCount("GET", QStringLiteral("setup.exe")), 1);
+            }
+            job->cancel();
+            if (probing) {
+                QVERIFY2(runTask(std::move(*probing)).failedWith<CancelException>(), c.name);
+                QVERIFY2(runTask(job->start()).failedWith<CancelException>(), c.name);
+            } else {
+                QVERIFY2(runTask(std::move(*starting)).failedWith<CancelException>() ||
+                             job->hasResponse(),
+                         c.name);
+            }
+            QVERIFY2(outcomeOf(*job).failedWith<CancelException>(), c.name);
+            QCOMPARE(folderEntries(dir.path()), QStringList{});
+            QCOMPARE(server.requestCount("GET", QStringLiteral("setup.exe")), c.probeFirst ? 0 : 1);
         }
     }
 

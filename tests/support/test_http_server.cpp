@@ -10,10 +10,26 @@ constexpr qint64 chunkSize = 64 * 1024;
 
 QByteArray reasonFor(int status) {
     switch (status) {
+    case 100:
+        return "Continue";
+    case 101:
+        return "Switching Protocols";
+    case 102:
+        return "Processing";
+    case 103:
+        return "Early Hints";
     case 200:
         return "OK";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 300:
+        return "Multiple Choices";
     case 302:
         return "Found";
+    case 304:
+        return "Not Modified";
     case 403:
         return "Forbidden";
     case 404:
@@ -27,6 +43,11 @@ QByteArray reasonFor(int status) {
     }
 }
 
+// Answers of these statuses end with their head, whatever the request.
+bool hasNoBody(int status) {
+    return status == 204 || status == 304;
+}
+
 } // namespace
 
 // One client connection: reads requests one after another and streams each answer in chunks,
@@ -37,8 +58,9 @@ public:
         : QObject(socket)
         , m_server(server)
         , m_socket(socket) {
-        // The head and the body go out in separate writes: without this, Nagle's algorithm and
-        // the client's delayed acknowledgement hold the body back 40 ms on every answer.
+        // A head goes out with the first body bytes, but the body's later pieces and the heads of
+        // bodiless answers are small writes of their own: without this, Nagle's algorithm and the
+        // client's delayed acknowledgement hold them back 40 ms.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, &Connection::onReadyRead);
         connect(socket, &QTcpSocket::bytesWritten, this, &Connection::pump);
@@ -48,7 +70,7 @@ public:
 private:
     void onReadyRead() {
         m_buffer += m_socket->readAll();
-        if (!m_answering) {
+        if (!m_answering && !m_delaying) {
             handleNext();
         }
     }
@@ -71,8 +93,16 @@ private:
             target.truncate(query);
         }
         m_path = QUrl::fromPercentEncoding(target.mid(1));
-        m_server.m_counts[QString::fromLatin1(m_method) + QLatin1Char(' ') + m_path] += 1;
-        m_server.m_requestLog.append(QString::fromLatin1(m_method) + QLatin1Char(' ') + m_path);
+        const QString key = QString::fromLatin1(m_method) + QLatin1Char(' ') + m_path;
+        m_server.m_counts[key] += 1;
+        m_server.m_requestLog.append(key);
+        QList<QByteArray> fields = head.split('\n').mid(1);
+        for (QByteArray& field : fields) {
+            if (field.endsWith('\r')) {
+                field.chop(1);
+            }
+        }
+        m_server.m_requestHeaders.insert(key, fields);
 
         m_fault = {};
         for (const Fault& fault : m_server.m_faults.value(m_path)) {
@@ -81,15 +111,30 @@ private:
                 break;
             }
         }
-        m_answering = true;
+        m_sent = 0;
+        m_encodedSent = 0;
+        m_bodyless = m_method == "HEAD";
+        m_chunkedAnswer = false;
+        for (const int status : m_fault.interimStatuses) {
+            m_pendingHead += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonFor(status) +
+                             "\r\n" + (status == 103 ? "Link: </style.css>; rel=preload\r\n" : "") +
+                             "\r\n";
+        }
         if (m_fault.delayMs > 0) {
-            QTimer::singleShot(m_fault.delayMs, this, &Connection::answer);
+            // The interim heads tell the client to wait for the answer.
+            m_delaying = true;
+            send({});
+            QTimer::singleShot(m_fault.delayMs, this, [this] {
+                m_delaying = false;
+                answer();
+            });
         } else {
             answer();
         }
     }
 
     void answer() {
+        m_answering = true;
         if (m_fault.resetConnection) {
             m_socket->abort();
             return;
@@ -113,17 +158,24 @@ private:
         }
         int status = m_fault.status != 0 ? m_fault.status : (resource ? 200 : 404);
         if (status != 200 || !resource) {
-            const QByteArray body = reasonFor(status);
-            m_resource = Resource{body, -1, "text/plain"};
+            m_resource = m_fault.statusBody
+                             ? Resource{*m_fault.statusBody, -1, "application/octet-stream"}
+                             : Resource{reasonFor(status), -1, "text/plain"};
         } else {
             m_resource = std::move(*resource);
         }
-        m_sent = 0;
-        m_length = m_method == "HEAD" ? 0 : m_resource.size();
+        m_bodyless = m_bodyless || hasNoBody(status);
+        m_length = m_bodyless ? 0 : m_resource.size();
         const qint64 announced = m_fault.contentLength.value_or(m_resource.size());
         QByteArray extra;
-        if (m_fault.chunked) {
+        if (hasNoBody(status)) {
+            // Neither a length nor chunks: the head is the whole answer.
+            if (m_fault.noContentLength) {
+                extra = "Connection: close\r\n";
+            }
+        } else if (m_fault.chunked) {
             extra = "Transfer-Encoding: chunked\r\n";
+            m_chunkedAnswer = true;
         } else if (m_fault.noContentLength) {
             extra = "Connection: close\r\n";
         } else {
@@ -140,7 +192,50 @@ private:
         if (length >= 0) {
             head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         }
-        m_socket->write(head + "\r\n");
+        for (const QByteArray& line : m_fault.extraHeaders) {
+            head += line + "\r\n";
+        }
+        // Held back to go out with the first body bytes.
+        m_pendingHead += head + "\r\n";
+    }
+
+    // Whether the answer's chunked stream is cut short by the fault.
+    bool cutsChunks() const { return m_chunkedAnswer && !m_bodyless && m_fault.cutChunkedAt >= 0; }
+
+    // Writes the head held back, if any, and these bytes of the body as they go on the wire;
+    // false once the chunked stream reached its cut and the connection is closing.
+    bool send(QByteArray bytes) {
+        bool cut = false;
+        if (cutsChunks()) {
+            const qint64 room = m_fault.cutChunkedAt - m_encodedSent;
+            if (bytes.size() >= room) {
+                bytes.truncate(room);
+                cut = true;
+            }
+            m_encodedSent += bytes.size();
+        }
+        if (!m_pendingHead.isEmpty() || !bytes.isEmpty()) {
+            m_socket->write(m_pendingHead + bytes);
+            m_pendingHead.clear();
+        }
+        if (cut) {
+            // A clean close after what was written, not a reset.
+            m_answering = false;
+            m_socket->flush();
+            m_socket->disconnectFromHost();
+        }
+        return !cut;
+    }
+
+    // The chunked framing of these body bytes, in chunks of the fault's size.
+    QByteArray framed(const QByteArray& data) const {
+        const qint64 step = m_fault.chunkBytes > 0 ? m_fault.chunkBytes : data.size();
+        QByteArray bytes;
+        for (qint64 at = 0; at < data.size(); at += step) {
+            const QByteArray chunk = data.mid(at, step);
+            bytes += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+        }
+        return bytes;
     }
 
     void pump() {
@@ -152,30 +247,34 @@ private:
                                                             : m_length;
         const qint64 end = std::min(m_length, limit);
         if (m_sent < end && m_fault.trickleMs > 0) {
-            if (!m_trickling) {
+            if (!m_trickling && send({})) {
                 m_trickling = true;
                 QTimer::singleShot(m_fault.trickleMs, this, [this] {
                     m_trickling = false;
-                    m_socket->write(slice(m_sent, 1));
-                    m_sent += 1;
+                    if (m_answering) {
+                        const QByteArray byte = slice(m_sent, 1);
+                        m_sent += 1;
+                        send(m_chunkedAnswer ? framed(byte) : byte);
+                    }
                 });
             }
             return;
         }
         if (m_sent < end) {
             const qint64 n = std::min(chunkSize, end - m_sent);
-            if (m_fault.chunked) {
-                m_socket->write(QByteArray::number(n, 16) + "\r\n" + slice(m_sent, n) + "\r\n");
-            } else {
-                m_socket->write(slice(m_sent, n));
-            }
+            const QByteArray bytes = slice(m_sent, n);
             m_sent += n;
+            send(m_chunkedAnswer ? framed(bytes) : bytes);
             return;
         }
         if (m_fault.stallAfterBytes >= 0 && m_fault.dropAfterBytes < 0 && m_sent < m_length) {
+            send({});
             return; // stalled: the connection stays open and silent
         }
         if (m_fault.dropAfterBytes >= 0 && m_sent < m_length) {
+            if (!send({})) {
+                return;
+            }
             m_answering = false;
             m_socket->flush();
             m_socket->abort();
@@ -186,10 +285,10 @@ private:
 
     void finishAnswer() {
         m_answering = false;
-        if (m_fault.chunked && m_method != "HEAD") {
-            m_socket->write("0\r\n\r\n");
+        if (!send(m_chunkedAnswer && !m_bodyless ? QByteArray("0\r\n\r\n") : QByteArray())) {
+            return;
         }
-        if (m_fault.noContentLength) {
+        if (m_fault.noContentLength || cutsChunks()) {
             m_socket->disconnectFromHost();
             return;
         }
@@ -214,9 +313,14 @@ private:
     QString m_path;
     Fault m_fault;
     Resource m_resource;
+    QByteArray m_pendingHead;
     qint64 m_sent = 0;
+    qint64 m_encodedSent = 0;
+    bool m_bodyless = false;
+    bool m_chunkedAnswer = false;
     qint64 m_length = 0;
     bool m_answering = false;
+    bool m_delaying = false; // a request waits for its answer's delay
     bool m_trickling = false;
 };
 
@@ -278,6 +382,11 @@ char TestHttpServer::generatedByte(qint64 offset) {
 
 int TestHttpServer::requestCount(const QByteArray& method, const QString& path) const {
     return m_counts.value(QString::fromLatin1(method) + QLatin1Char(' ') + path);
+}
+
+QList<QByteArray> TestHttpServer::requestHeaders(const QByteArray& method,
+                                                 const QString& path) const {
+    return m_requestHeaders.value(QString::fromLatin1(method) + QLatin1Char(' ') + path);
 }
 
 int TestHttpServer::totalRequests() const {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,18 @@ public:
         std::optional<QString> redirectTo = {};   // answer 302 to this path
         bool resetConnection = false;             // close the connection without answering
         int trickleMs = 0;                        // send the body one byte every this many ms
+        // Interim 1xx heads sent before the answer, in order (103 with a Link field).
+        QList<int> interimStatuses = {};
+        // Raw header lines, without their CR LF, added to the answer's head as they are.
+        QList<QByteArray> extraHeaders = {};
+        // With `chunked`: send only this many bytes of the chunked stream (size lines, data, CR LFs
+        // and the last chunk counted), then close the connection cleanly. At or past the stream's
+        // end the whole answer goes out before the close.
+        qint64 cutChunkedAt = -1;
+        qint64 chunkBytes = 0; // with `chunked`: data bytes per chunk (0: 64 KiB)
+        // The body of an answer that is not the resource's (a `status` other than 200, a missing
+        // path) instead of the reason phrase. 204 and 304 never have one.
+        std::optional<QByteArray> statusBody = {};
     };
 
     explicit TestHttpServer(QObject* parent = nullptr);
@@ -59,6 +72,9 @@ public:
 
     int requestCount(const QByteArray& method, const QString& path) const;
     int totalRequests() const;
+    // The header lines ("Name: value") of the last request of that method for that path, as
+    // received; empty when there was none.
+    QList<QByteArray> requestHeaders(const QByteArray& method, const QString& path) const;
     QStringList requestLog() const { return m_requestLog; }
 
 private:
@@ -77,5 +93,6 @@ private:
     std::function<std::optional<QString>(const QString&)> m_pageGenerator;
     QHash<QString, QList<Fault>> m_faults;
     QHash<QString, int> m_counts;
+    QHash<QString, QList<QByteArray>> m_requestHeaders;
     QStringList m_requestLog;
 };

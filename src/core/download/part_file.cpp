@@ -1,7 +1,9 @@
 #include "download/part_file.h"
 
+#include "platform/file_lock.h"
 #include "platform/replace_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -11,6 +13,8 @@ namespace {
 
 // Tries a few names, in case another download (or an earlier, killed one) holds one.
 constexpr int nameAttempts = 16;
+
+const QString partFilePattern = QStringLiteral("torvane-????????.part");
 
 QString partFileName(const QString& folder) {
     return folder + QStringLiteral("/torvane-%1.part")
@@ -29,6 +33,17 @@ PartFile::~PartFile() {
     }
 }
 
+void PartFile::removeAbandoned(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({partFilePattern}, QDir::Files | QDir::Hidden)) {
+        QFile file(dir.filePath(name));
+        // A download under way holds the lock of its part file until it ends.
+        if (file.open(QIODevice::ReadWrite) && tryLockOpenFile(file)) {
+            file.remove();
+        }
+    }
+}
+
 bool PartFile::open() {
     const QString folder = QFileInfo(m_targetPath).path();
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
@@ -36,6 +51,8 @@ bool PartFile::open() {
         // Unbuffered: the chunks are large already, and a write that fails reports its own errno.
         if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             m_created = true;
+            // Tells a later batch into this folder that the file is in use.
+            tryLockOpenFile(m_file);
             return true;
         }
         if (!QFileInfo::exists(m_file.fileName())) {

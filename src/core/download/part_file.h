@@ -22,6 +22,10 @@ public:
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
 
+    // Removes the part files of `folder` that no process holds any more: those of a download whose
+    // process was killed.
+    static void removeAbandoned(const QString& folder);
+
     bool open();
     bool write(const QByteArray& bytes);
     // Closes the temporary file and renames it over the target.

@@ -148,6 +148,15 @@ HttpResponseParser::State HttpResponseParser::endOfInput() {
 // Reads one head if it is all there: true when it was read (an interim one is then skipped),
 // false when more input is needed or the head is malformed.
 bool HttpResponseParser::parseHead(QByteArray& input) {
+    // Empty lines before a status line (a server's stray line end after its last answer) carry
+    // nothing.
+    qsizetype blank = 0;
+    while (blank < input.size() &&
+           (input[blank] == '\n' ||
+            (input[blank] == '\r' && blank + 1 < input.size() && input[blank + 1] == '\n'))) {
+        blank += input[blank] == '\n' ? 1 : 2;
+    }
+    input.remove(0, blank);
     // A line holding nothing but its terminator ends the head.
     qsizetype headLength = -1;
     for (qsizetype lineStart = 0;;) {

@@ -1,5 +1,6 @@
 #include "catalogue/software.h"
 #include "download/cancel_exception.h"
+#include "download/part_file.h"
 #include "download/single_download.h"
 #include "net/errors.h"
 #include "net/network_error.h"
@@ -38,6 +39,9 @@ QCoro::Task<> MyHomePageState::download() {
         Q_EMIT downloadRunEnded();
         co_return;
     }
+
+    // What a killed run left behind goes before this one writes beside it.
+    PartFile::removeAbandoned(*downloadDirectory);
 
     // Every software of the batch is counted and marked before any of them starts: one that fails
     // before its first wait (a name that cannot be stored) ends at once, and the batch must not
