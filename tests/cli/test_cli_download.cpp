@@ -280,35 +280,101 @@ private Q_SLOTS:
             qPrintable(update.err));
     }
 
+    // Ctrl-C, SIGTERM and SIGHUP cancel the batch as the cancel button does, a request still
+    // waiting for its answer included (the server would answer only after the run's wait).
+    void interruptCancelsTheBatch_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("answerPending");
+#ifdef Q_OS_WIN
+        QTest::newRow("Windows") << 0 << false;
+#else
+        for (const auto& [name, signal] :
+             {std::pair{"Ctrl-C", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}}) {
+            QTest::addRow("%s, body under way", name) << signal << false;
+            QTest::addRow("%s, answer pending", name) << signal << true;
+        }
+#endif
+    }
+
     void interruptCancelsTheBatch() {
 #ifdef Q_OS_WIN
         QSKIP("Windows delivers Ctrl-C to a console's process group only: a test cannot press it "
               "for one child");
 #else
+        QFETCH(int, signal);
+        QFETCH(bool, answerPending);
         TestHttpServer server;
         serveIndex(server);
-        server.setFault("Setup_Editor_2.0.exe", Fault{.method = "GET", .stallAfterBytes = 20'000});
+        for (const char* setup : {"Setup_Editor_2.0.exe", "Setup_Browser_1.5.msi"}) {
+            server.setFault(setup, answerPending
+                                       ? Fault{.method = "GET", .delayMs = 120'000}
+                                       : Fault{.method = "GET", .stallAfterBytes = 20'000});
+        }
         QTemporaryDir folder;
 
         const CliRun run =
             runCli({"download", "--index-link", server.baseLink(), "--pack", "Base", "--to",
                     folder.path(), "--json"},
-                   {.whileRunning = [&server](QProcess& process) {
+                   {.whileRunning = [&server, signal](QProcess& process) {
                        QTRY_VERIFY(server.requestCount("GET", "Setup_Editor_2.0.exe") +
                                        server.requestCount("GET", "Setup_Browser_1.5.msi") >
                                    0);
                        QTest::qWait(300);
-                       ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+                       ::kill(static_cast<pid_t>(process.processId()), signal);
                    }});
 
         QCOMPARE(run.exitCode, 1);
         const QJsonArray failed = json(run).value("failed").toArray();
-        QVERIFY2(!failed.isEmpty(), qPrintable(run.out + run.err));
+        QCOMPARE(failed.size(), 2);
         for (const QJsonValue& failure : failed) {
             QCOMPARE(failure.toObject().value("reason").toString(),
                      QStringLiteral("Cancelled by user"));
         }
-        QVERIFY(!QFileInfo::exists(folder.filePath("Setup_Editor_2.0.exe")));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+#endif
+    }
+
+    // A second Ctrl-C ends the process at once; the part file a killed run leaves is removed by
+    // the next run into that folder, which downloads everything.
+    void secondInterruptEndsAtOnceAndTheNextRunCleansUp() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows delivers Ctrl-C to a console's process group only");
+#else
+        TestHttpServer server;
+        serveIndex(server);
+        server.setFault("Setup_Editor_2.0.exe", Fault{.method = "GET", .stallAfterBytes = 20'000});
+        QTemporaryDir folder;
+        const QStringList arguments{"download", "--index-link", server.baseLink(), "--select",
+                                    "Editor",   "--to",         folder.path()};
+
+        const CliRun twice =
+            runCli(arguments, {.whileRunning = [&server](QProcess& process) {
+                       QTRY_COMPARE(server.requestCount("GET", "Setup_Editor_2.0.exe"), 1);
+                       // Both pending when the process runs again: the second comes before
+                       // the first is handled.
+                       const auto pid = static_cast<pid_t>(process.processId());
+                       ::kill(pid, SIGSTOP);
+                       ::kill(pid, SIGINT);
+                       ::kill(pid, SIGTERM);
+                       ::kill(pid, SIGCONT);
+                   }});
+        QCOMPARE(twice.exitCode, -1); // ended by the signal
+
+        const CliRun killed =
+            runCli(arguments, {.whileRunning = [&server](QProcess& process) {
+                       QTRY_COMPARE(server.requestCount("GET", "Setup_Editor_2.0.exe"), 2);
+                       QTest::qWait(300);
+                       process.kill();
+                   }});
+        QCOMPARE(killed.exitCode, -1);
+        QVERIFY2(!QDir(folder.path()).entryList({"torvane-*.part"}, QDir::Files).isEmpty(),
+                 "a killed run leaves its part file");
+
+        server.clearFaults();
+        const CliRun next = runCli(arguments);
+        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Setup_Editor_2.0.exe"});
 #endif
     }
 

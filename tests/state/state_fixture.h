@@ -25,11 +25,12 @@ struct StateFixture {
     LogCapture log;
     std::unique_ptr<torvane::MyHomePageState> state;
 
-    explicit StateFixture(QString updatePublicKey = {}) {
+    explicit StateFixture(std::chrono::milliseconds inactivityTimeout = std::chrono::seconds(5),
+                          QString updatePublicKey = {}) {
         torvane::HomePageSettings settings;
         settings.indexLink = server.baseLink();
         settings.downloadFolderCandidates = {};
-        settings.network.inactivityTimeout = std::chrono::seconds(5);
+        settings.network.inactivityTimeout = inactivityTimeout;
         settings.temporaryFolder = folder.path();
         settings.updatePublicKey = std::move(updatePublicKey);
         state = std::make_unique<torvane::MyHomePageState>(*network, dialogs, runner, settings);

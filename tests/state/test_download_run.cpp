@@ -1,4 +1,5 @@
 #include "net/errors.h"
+#include "platform/file_lock.h"
 #include "state/stored_file_name.h"
 #include "state_fixture.h"
 
@@ -249,28 +250,91 @@ private Q_SLOTS:
         QVERIFY(QDir(*f.state->downloadDirectory).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
-    // A cancel while the batch still asks for the lengths reaches the software not yet queued.
-    void cancelDuringTheLengthProbes() {
-        StateFixture f;
+    // A cancel reaches every request of the batch at once, whatever its stage: the length probes
+    // still waiting for their answers, and a GET still waiting for its own. The server would
+    // answer only long after the wait below gives up.
+    void cancelReachesRequestsWaitingForTheirAnswers_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("length probes") << QByteArray("HEAD");
+        QTest::newRow("a GET") << QByteArray("GET");
+    }
+
+    void cancelReachesRequestsWaitingForTheirAnswers() {
+        QFETCH(QByteArray, method);
+        StateFixture f(std::chrono::seconds(60));
         f.serveSetups({"A", "B", "C"}, 100'000);
         for (const char* name : {"A", "B", "C"}) {
             f.server.setFault(setupPath(QString::fromUtf8(name)),
-                              Fault{.method = "HEAD", .delayMs = 200});
+                              Fault{.method = method, .delayMs = 30'000});
         }
         QVERIFY(f.refresh());
         f.activateAllPacks();
 
         runTask(f.state->download());
+        QTRY_COMPARE(f.server.requestCount(method, setupPath("A")), 1);
         f.state->cancel();
         QTRY_VERIFY_WITH_TIMEOUT(f.state->pendingDownloads == 0, 10'000);
 
         for (const char* name : {"A", "B", "C"}) {
             QCOMPARE(f.software(QString::fromUtf8(name))->status, DownloadStatus::NotStarted);
-            QCOMPARE(f.server.requestCount("GET", setupPath(QString::fromUtf8(name))), 0);
         }
-        // Each ends when its probe returns, in whatever order the probes do.
+        QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
         QCOMPARE(sortedFailures(f.dialogs.shown.last().text), (QStringList{"A", "B", "C"}));
         QVERIFY(QDir(*f.state->downloadDirectory).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A batch far larger than the connections to one server, against a server slow to answer
+    // each request: requests waiting for a connection are not on the wire, so their silence is no
+    // time-out, and every setup is downloaded.
+    void largeBatchAgainstASlowServer() {
+        StateFixture f(std::chrono::milliseconds(600));
+        QStringList names;
+        for (int i = 0; i < 40; ++i) {
+            names << QStringLiteral("S%1").arg(i);
+        }
+        f.serveSetups(names, 1'000);
+        for (const QString& name : names) {
+            f.server.setFault(setupPath(name), Fault{.method = "HEAD", .delayMs = 150});
+        }
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+
+        runBatch(f);
+
+        for (const QString& name : names) {
+            QVERIFY2(f.software(name)->status == DownloadStatus::Ended, qPrintable(name));
+        }
+        QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
+    }
+
+    // Part files of a run that was killed are removed by the next batch into that folder; one a
+    // running download holds is left alone.
+    void partFilesOfAKilledRunAreRemoved() {
+        StateFixture f;
+        f.serveSetups({"A"}, 1'000);
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+        QVERIFY(QDir().mkpath(*f.state->downloadDirectory));
+        const QString abandoned =
+            *f.state->downloadDirectory + QStringLiteral("torvane-0badc0de.part");
+        const QString unrelated = *f.state->downloadDirectory + QStringLiteral("notes.part");
+        for (const QString& path : {abandoned, unrelated}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("cut");
+        }
+        // Held as a running download holds its part file.
+        const QString held = *f.state->downloadDirectory + QStringLiteral("torvane-0000beef.part");
+        QFile holder(held);
+        QVERIFY(holder.open(QIODevice::WriteOnly));
+        QVERIFY(tryLockOpenFile(holder));
+
+        runBatch(f);
+
+        QCOMPARE(f.software("A")->status, DownloadStatus::Ended);
+        QVERIFY(!QFileInfo::exists(abandoned));
+        QVERIFY(QFileInfo::exists(unrelated));
+        QVERIFY(QFileInfo::exists(held));
     }
 
     void downloadedSoftwareWhoseFileIsThereIsSkipped() {

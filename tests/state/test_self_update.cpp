@@ -116,7 +116,7 @@ private Q_SLOTS:
         SigningKeys other(QStringLiteral("other"));
         QVERIFY2(!maker.publicKey.isEmpty(), "minisign could not make a key");
 
-        StateFixture f(fixture == u"no key" ? QString() : maker.publicKey);
+        StateFixture f(std::chrono::seconds(5), fixture == u"no key" ? QString() : maker.publicKey);
         f.state->updateSetupName = setupName;
         QByteArray signature =
             (fixture == u"other key" ? other : maker)
@@ -174,7 +174,7 @@ private Q_SLOTS:
     void declinedConfirmationKeepsTheSetup() {
         skipWithoutMinisign();
         SigningKeys maker(QStringLiteral("maker"));
-        StateFixture f(maker.publicKey);
+        StateFixture f(std::chrono::seconds(5), maker.publicKey);
         f.state->updateSetupName = setupName;
         f.server.setFile(setupName, m_setup);
         f.server.setFile(setupName + QStringLiteral(".minisig"),
