@@ -1,4 +1,9 @@
+#include "download/single_download.h"
+#include "download_test_support.h"
+#include "net/errors.h"
+#include "net/http_client.h"
 #include "real_servers.h"
+#include "test_http_server.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -268,6 +273,70 @@ private Q_SLOTS:
         compareWithKnownSoftwares(run.document[u"softwares"].toArray(), QStringLiteral("Tools/"));
         QCOMPARE(toStringList(run.document[u"packs"]), knownPacks);
         QCOMPARE(run.document[u"updateSetupName"].toString(), knownUpdate);
+    }
+
+    // Setups from an application server behind nginx, which compresses on the fly what the
+    // client accepts: a setup is stored byte for byte, and one the application server stops
+    // sending midway (after announcing its length, or in chunks) is never stored. Each cut is
+    // tried 20 times: through nginx the old client stored such a body 1 to 2 times in 20-30 runs.
+    void setupsBehindAReverseProxy() {
+        using Fault = TestHttpServer::Fault;
+        constexpr qint64 size = 200'000;
+        TestHttpServer upstream;
+        upstream.setGeneratedFile(QStringLiteral("Setup_App_1.0.exe"), size);
+        RealServer proxy(RealServer::Kind::Nginx, m_site.path());
+        proxy.proxyTo(upstream.baseLink());
+        QVERIFY2(proxy.start(), qPrintable(proxy.errorString()));
+        torvane::HttpClient network;
+
+        struct Case {
+            const char* name;
+            std::optional<Fault> fault;
+            int runs;
+        };
+        const std::vector<Case> cases{
+            {"whole", std::nullopt, 1},
+            {"cut after its announced length began",
+             Fault{.method = "GET", .dropAfterBytes = 50'000}, 20},
+            {"cut between chunks",
+             Fault{.method = "GET",
+                   .chunked = true,
+                   .cutChunkedAt = 5 * 10'007,
+                   .chunkBytes = 10'000},
+             20},
+            {"cut inside a chunk",
+             Fault{.method = "GET",
+                   .chunked = true,
+                   .cutChunkedAt = 5 * 10'007 + 3'000,
+                   .chunkBytes = 10'000},
+             20},
+        };
+        for (const Case& c : cases) {
+            upstream.clearFaults();
+            if (c.fault) {
+                upstream.setFault(QStringLiteral("Setup_App_1.0.exe"), *c.fault);
+            }
+            for (int run = 0; run < c.runs; ++run) {
+                QTemporaryDir dir;
+                const QString target = dir.filePath(QStringLiteral("Setup_App_1.0.exe"));
+                torvane::SingleDownload job(
+                    network, {}, target,
+                    QUrl(proxy.baseLink() + QStringLiteral("Setup_App_1.0.exe")));
+                runTask(job.start());
+                const auto completed = outcomeOf(job);
+                const QString name =
+                    QStringLiteral("%1, run %2").arg(QString::fromLatin1(c.name)).arg(run);
+                if (!c.fault) {
+                    QVERIFY2(completed.value,
+                             qPrintable(name + u' ' + torvane::errorText(completed.error)));
+                    QCOMPARE(readFile(target), generatedBytes(size));
+                } else {
+                    QVERIFY2(completed.failedWith<torvane::HttpProtocolError>(),
+                             qPrintable(name + u' ' + torvane::errorText(completed.error)));
+                    QCOMPARE(folderEntries(dir.path()), QStringList{});
+                }
+            }
+        }
     }
 
 private:

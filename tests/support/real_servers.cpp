@@ -93,7 +93,26 @@ QString nginxListening(quint16 port, const QString& certificateFile, const QStri
         .arg(QString::number(port), certificateFile, keyFile);
 }
 
-QString nginxConfiguration(const QString& folder, const QString& root, const QString& listening) {
+// The folder's listings, or every request passed on to an upstream server, unbuffered, with
+// answers compressed on the fly whenever the client accepts it.
+QString nginxLocation(const QString& upstreamLink) {
+    if (upstreamLink.isEmpty()) {
+        return QStringLiteral("        location / { autoindex on; }\n");
+    }
+    return QStringLiteral("        location / {\n"
+                          "            proxy_pass %1;\n"
+                          "            proxy_http_version 1.1;\n"
+                          "            proxy_buffering off;\n"
+                          "            gzip on;\n"
+                          "            gzip_proxied any;\n"
+                          "            gzip_min_length 1;\n"
+                          "            gzip_types *;\n"
+                          "        }\n")
+        .arg(upstreamLink);
+}
+
+QString nginxConfiguration(const QString& folder, const QString& root, const QString& listening,
+                           const QString& location) {
     return QStringLiteral("worker_processes 1;\n"
                           "pid \"%1/nginx.pid\";\n"
                           "error_log \"%1/error.log\" warn;\n"
@@ -111,10 +130,10 @@ QString nginxConfiguration(const QString& folder, const QString& root, const QSt
                           "%3"
                           "        server_name 127.0.0.1;\n"
                           "        root \"%2\";\n"
-                          "        location / { autoindex on; }\n"
+                          "%4"
                           "    }\n"
                           "}\n")
-        .arg(folder, root, listening);
+        .arg(folder, root, listening, location);
 }
 
 } // namespace
@@ -149,6 +168,10 @@ QString RealServer::kindName(Kind kind) {
 void RealServer::useTls(QString certificateFile, QString keyFile) {
     m_certificateFile = std::move(certificateFile);
     m_keyFile = std::move(keyFile);
+}
+
+void RealServer::proxyTo(QString upstreamLink) {
+    m_upstreamLink = std::move(upstreamLink);
 }
 
 QString RealServer::baseLink() const {
@@ -246,7 +269,8 @@ bool RealServer::writeConfiguration(quint16 port) {
     case Kind::Nginx:
         written = writeFile(m_folder.filePath(QStringLiteral("nginx.conf")),
                             nginxConfiguration(folder, m_documentRoot,
-                                               nginxListening(port, m_certificateFile, m_keyFile)));
+                                               nginxListening(port, m_certificateFile, m_keyFile),
+                                               nginxLocation(m_upstreamLink)));
         break;
     case Kind::Python:
         break;

@@ -27,6 +27,11 @@ public:
     // Serves https with this certificate and key, from the next start(); nginx only.
     void useTls(QString certificateFile, QString keyFile);
 
+    // Passes every request on to `upstreamLink` instead of serving the folder, as a reverse proxy
+    // in front of an application server, compressing what it may on the fly; nginx only, from
+    // the next start().
+    void proxyTo(QString upstreamLink);
+
     // "http://127.0.0.1:PORT/", or "https://…" with TLS.
     QString baseLink() const;
 
@@ -42,6 +47,7 @@ private:
     QString m_documentRoot;
     QString m_certificateFile;
     QString m_keyFile;
+    QString m_upstreamLink;
     QTemporaryDir m_folder;
     QProcess m_process;
     quint16 m_port = 0;
