@@ -6,6 +6,7 @@ CliSession::CliSession(HttpClient& network, const QString& indexLink) {
     HomePageSettings settings;
     settings.indexLink = indexLink;
     state = std::make_unique<MyHomePageState>(network, dialogs, runner, settings);
+    state->removeLeftoverUpdateFolders();
 }
 
 QCoro::Task<bool> CliSession::refresh() {

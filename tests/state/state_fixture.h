@@ -25,15 +25,22 @@ struct StateFixture {
     LogCapture log;
     std::unique_ptr<torvane::MyHomePageState> state;
 
+    torvane::HomePageSettings settings;
+
     explicit StateFixture(std::chrono::milliseconds inactivityTimeout = std::chrono::seconds(5),
                           QString updatePublicKey = {}) {
-        torvane::HomePageSettings settings;
         settings.indexLink = server.baseLink();
         settings.downloadFolderCandidates = {};
         settings.network.inactivityTimeout = inactivityTimeout;
         settings.temporaryFolder = folder.path();
         settings.updatePublicKey = std::move(updatePublicKey);
-        state = std::make_unique<torvane::MyHomePageState>(*network, dialogs, runner, settings);
+        useRunner(runner);
+    }
+
+    // A new state, with the same settings, that runs its commands with `commandRunner`.
+    void useRunner(torvane::CommandRunner& commandRunner) {
+        state =
+            std::make_unique<torvane::MyHomePageState>(*network, dialogs, commandRunner, settings);
         state->downloadDirectory = folder.path() + QStringLiteral("/Setups/");
         state->language = torvane::Language::English;
     }

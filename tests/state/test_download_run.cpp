@@ -283,6 +283,40 @@ private Q_SLOTS:
         QVERIFY(QDir(*f.state->downloadDirectory).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
+    // The state may go while its run waits (the window closed mid-batch): the run's coroutines,
+    // resumed by the answers that come later, must not touch it (a use after free shows under
+    // the sanitizer build), and no file is left behind.
+    void stateDestroyedWhileTheRunWaits_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("stall");
+        QTest::newRow("length probes in flight") << QByteArray("HEAD") << false;
+        QTest::newRow("a GET waiting for its answer") << QByteArray("GET") << false;
+        QTest::newRow("a body under way") << QByteArray("GET") << true;
+    }
+
+    void stateDestroyedWhileTheRunWaits() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, stall);
+        StateFixture f;
+        f.serveSetups({"A", "B"}, 200'000);
+        for (const char* name : {"A", "B"}) {
+            f.server.setFault(setupPath(QString::fromUtf8(name)),
+                              stall ? Fault{.method = method, .stallAfterBytes = 50'000}
+                                    : Fault{.method = method, .delayMs = 300});
+        }
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+        const QString folder = *f.state->downloadDirectory;
+
+        runTask(f.state->download());
+        QTRY_COMPARE(f.server.requestCount(method, setupPath("A")), 1);
+        f.state.reset();
+        // Long enough for the delayed answers to arrive and resume whatever still waits.
+        QTest::qWait(600);
+
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
     // A batch far larger than the connections to one server, against a server slow to answer
     // each request: requests waiting for a connection are not on the wire, so their silence is no
     // time-out, and every setup is downloaded.

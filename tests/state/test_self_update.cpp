@@ -1,4 +1,5 @@
 #include "can_start.h"
+#include "platform/system_command_runner.h"
 #include "state/self_update_model.h"
 #include "state_fixture.h"
 #include "unreachable_link.h"
@@ -32,6 +33,22 @@ bool minisign(const QStringList& arguments, const QString& folder) {
 #else
 #define skipWithoutMinisign()
 #endif
+
+// The setup the self-update stored in its own folder under `temporaryFolder`, or "" when none.
+QString storedSetup(const QString& temporaryFolder) {
+    const QDir dir(temporaryFolder);
+    for (const QString& folder : dir.entryList({QStringLiteral("torvane-update-*")}, QDir::Dirs)) {
+        const QString path = dir.filePath(folder + QStringLiteral("/Setup_Torvane_1.3.0.exe"));
+        if (QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+QStringList updateFolders(const QString& temporaryFolder) {
+    return QDir(temporaryFolder).entryList({QStringLiteral("torvane-update-*")}, QDir::Dirs);
+}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -142,7 +159,7 @@ private Q_SLOTS:
 
         QVERIFY(runTask(f.state->selfUpdate()).value);
 
-        const QString stored = f.folder.filePath(QStringLiteral("Setup_Torvane_1.3.0.exe"));
+        const QString stored = storedSetup(f.folder.path());
         if (status.isEmpty()) {
             QCOMPARE(f.dialogs.kinds(), (QStringList{"self-update", "confirmation"}));
             QCOMPARE(f.runner.runs.size(), 1);
@@ -154,7 +171,8 @@ private Q_SLOTS:
             QVERIFY2(f.dialogs.shown[0].text.contains(status), qPrintable(f.dialogs.shown[0].text));
             QVERIFY(f.runner.runs.isEmpty());
             QCOMPARE(closing.size(), 0);
-            QVERIFY(!QFileInfo::exists(stored));
+            // The run's folder goes with the run.
+            QTRY_COMPARE(updateFolders(f.folder.path()), QStringList{});
         }
     }
 
@@ -185,7 +203,94 @@ private Q_SLOTS:
 
         QVERIFY(f.runner.runs.isEmpty());
         QTest::qWait(50);
-        QCOMPARE(readAll(f.folder.filePath(QStringLiteral("Setup_Torvane_1.3.0.exe"))), m_setup);
+        QCOMPARE(readAll(storedSetup(f.folder.path())), m_setup);
+
+        // A later start removes it, its run being over.
+        f.state.reset();
+        StateFixture later;
+        later.settings.temporaryFolder = f.folder.path();
+        later.useRunner(later.runner);
+        later.state->removeLeftoverUpdateFolders();
+        QCOMPARE(updateFolders(f.folder.path()), QStringList{});
+    }
+
+    // The setup is checked again, held closed to writers, right before it starts: a file
+    // replaced while the user made up their mind is not started, and the dialog says why.
+    void setupReplacedBeforeTheStartIsRefused() {
+        skipWithoutMinisign();
+        SigningKeys maker(QStringLiteral("maker"));
+        StateFixture f(std::chrono::seconds(5), maker.publicKey);
+        f.state->updateSetupName = setupName;
+        f.server.setFile(setupName, m_setup);
+        f.server.setFile(setupName + QStringLiteral(".minisig"),
+                         maker.sign(m_setup, QStringLiteral("Setup_Torvane_1.3.0.exe"), false));
+        f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Confirmed};
+        f.dialogs.beforeConfirming = [&f] {
+            QFile setup(storedSetup(f.folder.path()));
+            QVERIFY(setup.open(QIODevice::WriteOnly));
+            setup.write(QByteArray(300'000, 'E'));
+        };
+        QSignalSpy closing(f.state.get(), &MyHomePageState::closeRequested);
+
+        QVERIFY(runTask(f.state->selfUpdate()).value);
+
+        QVERIFY(f.runner.runs.isEmpty());
+        QCOMPARE(closing.size(), 0);
+        QCOMPARE(f.dialogs.kinds(), (QStringList{"self-update", "confirmation", "self-update"}));
+        QVERIFY2(f.dialogs.shown[2].text.contains(QStringLiteral("does not match its signature")),
+                 qPrintable(f.dialogs.shown[2].text));
+        QVERIFY(f.log.lines.filter(QStringLiteral("Self-update failed: ")).size() == 1);
+    }
+
+    // A setup that cannot be started is not reported as started: the window stays, the reason
+    // is logged and shown.
+    void setupThatCannotStartIsReported_data() {
+        QTest::addColumn<QString>("opener"); // the opener's script; none when empty
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no opener") << QString() << "Cannot start xdg-open";
+        QTest::newRow("opener fails") << "#!/bin/sh\nexit 3\n"
+                                      << "ended with status 3";
+    }
+
+    void setupThatCannotStartIsReported() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows starts a setup through cmd.exe, whose start is tried under Wine apart");
+#else
+        QFETCH(QString, opener);
+        QFETCH(QString, reason);
+        skipWithoutMinisign();
+        SigningKeys maker(QStringLiteral("maker"));
+        StateFixture f(std::chrono::seconds(5), maker.publicKey);
+        SystemCommandRunner runner;
+        f.useRunner(runner);
+        f.state->updateSetupName = setupName;
+        f.server.setFile(setupName, m_setup);
+        f.server.setFile(setupName + QStringLiteral(".minisig"),
+                         maker.sign(m_setup, QStringLiteral("Setup_Torvane_1.3.0.exe"), false));
+        f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Confirmed};
+        QSignalSpy closing(f.state.get(), &MyHomePageState::closeRequested);
+
+        // The only programs found are those of a folder made for the test.
+        QTemporaryDir bin;
+        if (!opener.isEmpty()) {
+            QFile script(bin.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(opener.toUtf8());
+            script.close();
+            QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        const auto outcome = runTask(f.state->selfUpdate());
+        qputenv("PATH", path);
+
+        QVERIFY(outcome.value);
+        QCOMPARE(closing.size(), 0);
+        QCOMPARE(f.dialogs.kinds(), (QStringList{"self-update", "confirmation", "self-update"}));
+        QVERIFY2(f.dialogs.shown[2].text.contains(reason), qPrintable(f.dialogs.shown[2].text));
+        QVERIFY2(f.log.lines.filter(QStringLiteral("Self-update failed: ")).size() == 1,
+                 qPrintable(f.log.lines.join(u'\n')));
+#endif
     }
 
     void progressShowsWholeHundredthsAndTheEnd() {

@@ -72,6 +72,9 @@ QCoro::Task<SelfUpdateAnswer> ScriptedDialogs::showSelfUpdate(SelfUpdateModel& m
         if (!model.canInstall()) {
             co_return SelfUpdateAnswer::Cancelled;
         }
+        if (beforeConfirming) {
+            beforeConfirming();
+        }
         shown.append({QStringLiteral("confirmation"), {}, texts::warningClose.get(m_language)});
     }
     co_return answer;

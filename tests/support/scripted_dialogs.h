@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 #include <optional>
 
 // Dialogs that record what was shown, rendered in one language, and answer as the test tells.
@@ -32,6 +33,8 @@ public:
     // press "Ok" once the download has ended and answer the confirmation; when "Ok" stays
     // disabled the dialog is cancelled instead.
     std::deque<torvane::SelfUpdateAnswer> selfUpdateAnswers;
+    // Called when "Ok" is pressed on an installable setup, before the confirmation is answered.
+    std::function<void()> beforeConfirming;
     // Answers of confirmClose() asked directly; "Ok" once they run out.
     std::deque<bool> confirmAnswers;
     // Answers of chooseIndexLink(); cancelled once they run out.

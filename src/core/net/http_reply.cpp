@@ -71,9 +71,9 @@ void HttpReply::abort() {
 }
 
 QCoro::Task<void> HttpReply::waitForFinished() {
-    if (!m_finished) {
-        auto finishing = qCoro(this, &HttpReply::finished);
-        co_await finishing;
+    if (!m_settled) {
+        auto settling = qCoro(this, &HttpReply::settled);
+        co_await settling;
     }
 }
 
@@ -91,6 +91,11 @@ void HttpReply::startHop() {
     if (!m_client) {
         failHere(QStringLiteral("Operation canceled"));
         return;
+    }
+    // Silence while waiting for a connection is no time-out: the clock starts on the wire.
+    if (m_quietTimer != 0) {
+        killTimer(m_quietTimer);
+        m_quietTimer = 0;
     }
     m_slotKey = m_client->routeKey(m_url, m_client->proxyFor(m_url));
     m_client->acquire(m_slotKey, this);
@@ -514,6 +519,13 @@ void HttpReply::finish() {
             *timer = 0;
         }
     }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_settled = true;
+            Q_EMIT settled();
+        },
+        Qt::QueuedConnection);
     Q_EMIT finished();
 }
 

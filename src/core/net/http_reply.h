@@ -48,7 +48,9 @@ public:
     // has finished already.
     void abort();
 
-    // Returns once the reply has finished, whole or not; error() tells which.
+    // Returns once the reply has finished, whole or not; error() tells which. The waiter resumes
+    // on a later turn of the event loop, never inside the call that finished the reply (an
+    // abort() from the code that owns the waiter, or from its destructor).
     QCoro::Task<void> waitForFinished();
 
 Q_SIGNALS:
@@ -57,6 +59,8 @@ Q_SIGNALS:
     void readyRead();
     // Emitted once.
     void finished();
+    // Emitted once, on the turn of the event loop after finished().
+    void settled();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -109,6 +113,7 @@ private:
     bool m_headAccepted = false;
     bool m_pumping = false;
     bool m_finished = false;
+    bool m_settled = false;
     std::exception_ptr m_error;
 };
 

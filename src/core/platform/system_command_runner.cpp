@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <qcoro/qcoroprocess.h>
+#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
@@ -24,7 +25,13 @@ QCoro::Task<> runProcess(QString program, QStringList arguments, QString working
     Q_UNUSED(nativeArguments);
 #endif
     process->start(program, arguments);
-    if (!co_await qCoro(process.get()).waitForStarted()) {
+    // The start ends one way or the other with the first change of state; QCoro's waitForStarted()
+    // would sit out its whole time-out when the program cannot start.
+    if (process->state() == QProcess::Starting) {
+        auto starting = qCoro(process.get(), &QProcess::stateChanged);
+        co_await starting;
+    }
+    if (process->state() == QProcess::NotRunning && process->error() == QProcess::FailedToStart) {
         throw FileSystemError(
             QStringLiteral("Cannot start %1: %2").arg(program, process->errorString()));
     }

@@ -11,12 +11,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <cmath>
 
 namespace torvane {
 
+// Every coroutine of the run checks, after each wait, that its state still exists: the state may
+// go (the window closed) while a request or a dialog is awaited.
 QCoro::Task<> MyHomePageState::download() {
+    const QPointer<MyHomePageState> self(this);
     pendingDownloads = 0;
     bool folderReady = false;
     std::exception_ptr folderFailure;
@@ -25,18 +29,25 @@ QCoro::Task<> MyHomePageState::download() {
     } catch (const std::exception&) {
         folderFailure = std::current_exception();
     }
+    if (!self) {
+        co_return;
+    }
     if (folderFailure) {
         QCoro::Task<> shown = showErrorDetailsDialog(
             localized(texts::error), texts::errorWhileDownloadFolderCreation, folderFailure);
         co_await shown;
-        Q_EMIT downloadRunEnded();
+        if (self) {
+            Q_EMIT downloadRunEnded();
+        }
         co_return;
     }
     if (!folderReady) {
         QCoro::Task<> shown = showSimpleErrorDialog(
             localized(texts::downloadCancelled), localized(texts::downloadCancelledSelectFolder));
         co_await shown;
-        Q_EMIT downloadRunEnded();
+        if (self) {
+            Q_EMIT downloadRunEnded();
+        }
         co_return;
     }
 
@@ -77,6 +88,7 @@ QCoro::Task<> MyHomePageState::download() {
 
 QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> software,
                                                    std::exception_ptr refusal) {
+    const QPointer<MyHomePageState> self(this);
     std::exception_ptr failure = refusal;
     if (!failure) {
         try {
@@ -84,6 +96,9 @@ QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> sof
             co_await transfer;
         } catch (const std::exception&) {
             failure = std::current_exception();
+        }
+        if (!self) {
+            co_return;
         }
     }
 
@@ -95,6 +110,9 @@ QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> sof
     } else {
         QCoro::Task<> handling = handleFailure(software, failure);
         co_await handling;
+        if (!self) {
+            co_return;
+        }
     }
 
     pendingDownloads -= 1;
@@ -102,6 +120,9 @@ QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> sof
     const bool batchEnded = pendingDownloads == 0;
     if (batchEnded) {
         co_await showDownloadEndDialog();
+        if (!self) {
+            co_return;
+        }
     }
     setState([] {});
     if (batchEnded) {
@@ -116,12 +137,13 @@ QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> softwa
             QStringLiteral("Invalid address %1: %2").arg(url.toString(), url.errorString()));
     }
 
+    const QPointer<MyHomePageState> self(this);
     auto lastReported = std::make_shared<double>(0.0);
-    const auto onProgress = [this, software, lastReported](double fraction) {
-        if (fraction > *lastReported + 0.01) {
+    const auto onProgress = [self, software, lastReported](double fraction) {
+        if (self && fraction > *lastReported + 0.01) {
             *lastReported = fraction;
             software->progress.setValue(fraction);
-            recomputeDownloadProgress();
+            self->recomputeDownloadProgress();
         }
     };
     auto job = std::make_shared<SingleDownload>(m_network, onProgress, storedPath(*software), url,
@@ -131,15 +153,22 @@ QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> softwa
                   [](const std::weak_ptr<SingleDownload>& held) { return held.expired(); });
     m_batchJobs.push_back(job);
     const qint64 length = co_await job->retrieveLength();
+    if (!self) {
+        co_return;
+    }
     // A server that announces no length leaves the length unknown, not negative.
     software->fileLength = length >= 0 ? std::optional<qint64>(length) : std::nullopt;
     downloadManager.addDownload(job);
     co_await job->completion();
+    if (!self) {
+        co_return;
+    }
     logger.info(software->toString() + QStringLiteral(" has ended downloading."));
 }
 
 QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
                                              std::exception_ptr error) {
+    const QPointer<MyHomePageState> self(this);
     bool cancelled = false;
     try {
         std::rethrow_exception(error);
@@ -166,6 +195,9 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
                 m_dialogs.showConnectivity(localized(texts::errorWhileDownloadingSoftwares), text);
             co_await shown;
         }
+        if (!self) {
+            co_return;
+        }
     }
     setState([] {});
     failedDownloads.append(software->name);
@@ -190,6 +222,7 @@ QString MyHomePageState::storedPath(const Software& software) const {
 }
 
 QCoro::Task<bool> MyHomePageState::createDownloadDirectory() {
+    const QPointer<MyHomePageState> self(this);
     logger.info(QStringLiteral("Downloads will be into '") + downloadDirectory.value_or(QString()) +
                 QLatin1Char('\''));
     if (downloadDirectory) {
@@ -201,6 +234,9 @@ QCoro::Task<bool> MyHomePageState::createDownloadDirectory() {
     }
     const std::optional<QString> previous = downloadDirectory;
     co_await saveDirectorySelection();
+    if (!self) {
+        co_return false;
+    }
     if (downloadDirectory != previous) {
         // The new folder is checked in its turn, so a batch never starts into a missing folder.
         co_return co_await createDownloadDirectory();
@@ -209,8 +245,9 @@ QCoro::Task<bool> MyHomePageState::createDownloadDirectory() {
 }
 
 QCoro::Task<> MyHomePageState::saveDirectorySelection() {
+    const QPointer<MyHomePageState> self(this);
     const std::optional<QString> chosen = co_await m_dialogs.chooseFolder();
-    if (!chosen) {
+    if (!self || !chosen) {
         co_return;
     }
     QString folder = *chosen;
@@ -244,8 +281,14 @@ void MyHomePageState::recomputeDownloadProgress() {
 
 void MyHomePageState::cancel() {
     recentConnectionError.setError(false);
-    // Every request of the batch stops at once, a length probe or a request still waiting for its
-    // answer included.
+    cancelBatchJobs();
+    downloadManager.abortAll();
+    setState([this] { progressNotifier.setValue(0.0); });
+}
+
+// Every request of the batch stops at once, a length probe or a request still waiting for its
+// answer included.
+void MyHomePageState::cancelBatchJobs() {
     std::vector<std::weak_ptr<SingleDownload>> jobs;
     jobs.swap(m_batchJobs);
     for (const std::weak_ptr<SingleDownload>& held : jobs) {
@@ -253,8 +296,6 @@ void MyHomePageState::cancel() {
             job->cancel();
         }
     }
-    downloadManager.abortAll();
-    setState([this] { progressNotifier.setValue(0.0); });
 }
 
 } // namespace torvane

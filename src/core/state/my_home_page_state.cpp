@@ -1,6 +1,7 @@
 #include "state/my_home_page_state.h"
 
 #include "catalogue/software.h"
+#include "download/single_download.h"
 #include "net/errors.h"
 #include "state/dialogs.h"
 #include "text/localized_texts.h"
@@ -18,9 +19,13 @@ MyHomePageState::MyHomePageState(HttpClient& network, Dialogs& dialogs, CommandR
     , m_settings(std::move(settings))
     , m_httpClient(network, m_settings.network) {}
 
-MyHomePageState::~MyHomePageState() = default;
+MyHomePageState::~MyHomePageState() {
+    // No request of a batch outlives the state; the run's coroutines, resumed later, find it gone.
+    cancelBatchJobs();
+}
 
 void MyHomePageState::initState() {
+    removeLeftoverUpdateFolders();
     chooseDefaultDownloadDirectory();
     refresh();
 }

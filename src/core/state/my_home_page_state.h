@@ -28,6 +28,7 @@ class Dialogs;
 class SelfUpdateModel;
 class SingleDownload;
 class Software;
+class UpdateFolder;
 
 // The application's model: the index link, the download folder, the catalogue, the user's
 // selection and the bookkeeping of a download batch, with the flows that change them (one source
@@ -87,6 +88,9 @@ public:
 
     // Downloads, checks and starts the newer setup of the application.
     QCoro::Task<> selfUpdate();
+    // Removes what earlier self-updates left in the temporary folder: the folders their setups
+    // were started from, once those runs are over.
+    void removeLeftoverUpdateFolders() const;
 
     // Lets the user type another index link; the catalogue is read from it at the next refresh.
     QCoro::Task<> showIndexLinkSelectionDialog();
@@ -118,8 +122,14 @@ private:
                                       std::exception_ptr refusal);
     QCoro::Task<> handleFailure(std::shared_ptr<Software> software, std::exception_ptr error);
     void recomputeDownloadProgress();
+    void cancelBatchJobs();
     QCoro::Task<> watchSelfUpdate(std::shared_ptr<SingleDownload> download,
-                                  std::shared_ptr<SelfUpdateModel> model, QString signatureAddress);
+                                  std::shared_ptr<SelfUpdateModel> model, QString signatureAddress,
+                                  std::shared_ptr<QByteArray> verifiedSignature,
+                                  std::shared_ptr<UpdateFolder> folder);
+    QCoro::Task<> startVerifiedSetup(QString setupFilePath, QString folder, QByteArray signature);
+    // Where the self-update makes its folders.
+    QString temporaryFolder() const;
 
     HttpClient& m_network;
     Dialogs& m_dialogs;

@@ -3,14 +3,15 @@
 #include "net/errors.h"
 #include "net/network_error.h"
 #include "platform/command_runner.h"
+#include "platform/held_file.h"
 #include "platform/temporary_folder.h"
 #include "state/dialogs.h"
 #include "state/my_home_page_state.h"
 #include "state/self_update_model.h"
 #include "state/stored_file_name.h"
+#include "state/update_folder.h"
 #include "text/localized_texts.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -27,9 +28,22 @@ QString statusFor(const std::exception_ptr& error, Language language) {
 
 } // namespace
 
+QString MyHomePageState::temporaryFolder() const {
+    return m_settings.temporaryFolder.isEmpty() ? temporaryFolderPath()
+                                                : m_settings.temporaryFolder;
+}
+
+void MyHomePageState::removeLeftoverUpdateFolders() const {
+    UpdateFolder::removeLeftovers(temporaryFolder());
+}
+
 QCoro::Task<> MyHomePageState::watchSelfUpdate(std::shared_ptr<SingleDownload> download,
                                                std::shared_ptr<SelfUpdateModel> model,
-                                               QString signatureAddress) {
+                                               QString signatureAddress,
+                                               std::shared_ptr<QByteArray> verifiedSignature,
+                                               std::shared_ptr<UpdateFolder> folder) {
+    // The run's folder stays until the watch is over too.
+    Q_UNUSED(folder);
     // The transfer may end after the state is gone (a command that returned once the start had
     // failed): the watch then ends without a word.
     const QPointer<MyHomePageState> self(this);
@@ -49,6 +63,7 @@ QCoro::Task<> MyHomePageState::watchSelfUpdate(std::shared_ptr<SingleDownload> d
         verifyMinisignSignature(download->filePath(), signature.toUtf8(),
                                 m_settings.updatePublicKey,
                                 QFileInfo(download->filePath()).fileName());
+        *verifiedSignature = signature.toUtf8();
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
@@ -56,7 +71,6 @@ QCoro::Task<> MyHomePageState::watchSelfUpdate(std::shared_ptr<SingleDownload> d
         co_return;
     }
     if (failure) {
-        QFile::remove(download->filePath());
         logger.warning(QStringLiteral("Self-update failed: ") + errorText(failure));
         model->setDownloadFailed(true);
         model->setStatusText(statusFor(failure, language));
@@ -64,17 +78,38 @@ QCoro::Task<> MyHomePageState::watchSelfUpdate(std::shared_ptr<SingleDownload> d
     model->setDownloadFinished(true);
 }
 
+QCoro::Task<> MyHomePageState::startVerifiedSetup(QString setupFilePath, QString folder,
+                                                  QByteArray signature) {
+    // Held closed to writers and deleters, checked again, then started: what starts is what was
+    // checked, whatever happened to the file while the user made up their mind.
+    HeldFile held;
+    if (!held.open(setupFilePath)) {
+        throw FileSystemError(
+            QStringLiteral("Cannot open %1: %2").arg(setupFilePath, held.errorString()));
+    }
+    verifyMinisignSignature(setupFilePath, signature, m_settings.updatePublicKey,
+                            QFileInfo(setupFilePath).fileName());
+    QCoro::Task<> starting =
+        m_runner.run(QStringLiteral("start \"\" \"%1\"").arg(setupFilePath), folder);
+    co_await starting;
+}
+
 QCoro::Task<> MyHomePageState::selfUpdate() {
+    const QPointer<MyHomePageState> self(this);
     const QString setupAddress = indexLink + updateSetupName.value_or(QString());
     const QString fileName = setupAddress.section(u'/', -1);
-    const QString folder =
-        m_settings.temporaryFolder.isEmpty() ? temporaryFolderPath() : m_settings.temporaryFolder;
-    const QString setupFilePath = folder + u'/' + fileName;
+    // Private to this run: nothing else writes there, and nothing of another run is touched.
+    const auto folder = std::make_shared<UpdateFolder>(temporaryFolder());
+    const QString setupFilePath = folder->filePath(fileName);
     auto model = std::make_shared<SelfUpdateModel>();
+    auto signature = std::make_shared<QByteArray>();
     std::shared_ptr<SingleDownload> setupDownload;
 
     std::exception_ptr startFailure;
     try {
+        if (!folder->isValid()) {
+            throw FileSystemError(folder->errorString());
+        }
         checkStoredFileName(fileName);
         const QUrl url(setupAddress);
         if (!url.isValid()) {
@@ -83,11 +118,15 @@ QCoro::Task<> MyHomePageState::selfUpdate() {
         setupDownload = std::make_shared<SingleDownload>(
             m_network, [model](double fraction) { model->reportProgress(fraction); }, setupFilePath,
             url, m_settings.network);
-        watchSelfUpdate(setupDownload, model, setupAddress + QStringLiteral(".minisig"));
+        watchSelfUpdate(setupDownload, model, setupAddress + QStringLiteral(".minisig"), signature,
+                        folder);
         QCoro::Task<> starting = setupDownload->start();
         co_await starting;
     } catch (const std::exception&) {
         startFailure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
     }
     if (startFailure) {
         const QByteArray line = errorText(startFailure).toUtf8() + '\n';
@@ -96,27 +135,44 @@ QCoro::Task<> MyHomePageState::selfUpdate() {
         model->setStatusText(statusFor(startFailure, language));
     }
 
-    QCoro::Task<SelfUpdateAnswer> showing = m_dialogs.showSelfUpdate(*model);
-    const SelfUpdateAnswer answer = co_await showing;
-    switch (answer) {
-    case SelfUpdateAnswer::Cancelled:
-        if (!model->downloadFailed() && setupDownload) {
-            setupDownload->cancel();
+    for (;;) {
+        QCoro::Task<SelfUpdateAnswer> showing = m_dialogs.showSelfUpdate(*model);
+        const SelfUpdateAnswer answer = co_await showing;
+        if (!self) {
+            co_return;
         }
-        break;
-    case SelfUpdateAnswer::Declined:
-        if (setupDownload) {
-            setupDownload->cancel();
+        if (answer == SelfUpdateAnswer::Declined) {
+            // The checked setup stays where it is; a later start of Torvane removes it.
+            folder->keep();
+            co_return;
         }
-        break;
-    case SelfUpdateAnswer::Confirmed:
-        if (model->canInstall()) {
-            m_runner.run(QStringLiteral("start \"\" \"%1\"").arg(setupFilePath), folder);
+        if (answer != SelfUpdateAnswer::Confirmed || !model->canInstall()) {
+            // Nobody can confirm any more: a transfer still under way stops, and the run's
+            // folder goes with it.
+            if (setupDownload) {
+                setupDownload->cancel();
+            }
+            co_return;
+        }
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<> starting = startVerifiedSetup(setupFilePath, folder->path(), *signature);
+            co_await starting;
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+        }
+        if (!self) {
+            co_return;
+        }
+        if (!failure) {
+            folder->keep();
             Q_EMIT closeRequested();
+            co_return;
         }
-        break;
-    case SelfUpdateAnswer::Dismissed:
-        break;
+        // The window stays, and the dialog says why nothing started.
+        logger.warning(QStringLiteral("Self-update failed: ") + errorText(failure));
+        model->setDownloadFailed(true);
+        model->setStatusText(statusFor(failure, language));
     }
 }
 

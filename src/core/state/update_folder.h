@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace torvane {
+
+// The folder of one self-update run, made afresh under the temporary folder and private to the
+// user (owner-only on POSIX systems; on Windows inside the user's own temporary folder, whose
+// rights it inherits), so that nobody else can write the setup between its check and its start.
+// A lock marks it in use while the run's process lives. It goes with the run, unless the setup
+// was started from it: then a later start of Torvane removes it, once its lock is free.
+class UpdateFolder {
+public:
+    explicit UpdateFolder(const QString& base);
+    ~UpdateFolder();
+
+    UpdateFolder(const UpdateFolder&) = delete;
+    UpdateFolder& operator=(const UpdateFolder&) = delete;
+
+    bool isValid() const { return m_lock != nullptr; }
+    const QString& errorString() const { return m_error; }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    QString path() const { return m_dir.path(); }
+
+    // The setup runs from the folder: it stays after the run.
+    void keep();
+
+    // Removes the folders of earlier runs under `base` whose lock is free.
+    static void removeLeftovers(const QString& base);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_error;
+};
+
+} // namespace torvane
