@@ -280,6 +280,37 @@ private Q_SLOTS:
             qPrintable(update.err));
     }
 
+    // A setup whose transfer breaks off twice is resumed each time and reported downloaded,
+    // whole (the pauses before the resumptions make this test take 3 s).
+    void brokenTransfersAreResumed() {
+        TestHttpServer server;
+        serveIndex(server);
+        server.setValidators("Setup_Editor_2.0.exe", "\"editor-2.0\"", {});
+        server.setFault("Setup_Editor_2.0.exe",
+                        Fault{.method = "GET", .breakAfterBytes = {10'000, 20'000}});
+        QTemporaryDir folder;
+
+        const CliRun run = runCli({"download", "--index-link", server.baseLink(), "--select",
+                                   "Editor", "--to", folder.path(), "--json"});
+
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(json(run).value("downloaded").toArray().size(), 1);
+        QCOMPARE(server.requestCount("GET", "Setup_Editor_2.0.exe"), 3);
+        QVERIFY2(run.err.contains(QStringLiteral("at 10000 of 50000 bytes (attempt 1 of 5)")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("at 30000 of 50000 bytes (attempt 2 of 5)")),
+                 qPrintable(run.err));
+        QFile stored(folder.filePath("Setup_Editor_2.0.exe"));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray bytes = stored.readAll();
+        QCOMPARE(bytes.size(), 50'000);
+        for (qint64 i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != TestHttpServer::generatedByte(i)) {
+                QFAIL(qPrintable(QStringLiteral("byte %1 differs").arg(i)));
+            }
+        }
+    }
+
     // Ctrl-C, SIGTERM and SIGHUP cancel the batch as the cancel button does, a request still
     // waiting for its answer included (the server would answer only after the run's wait).
     void interruptCancelsTheBatch_data() {

@@ -727,6 +727,249 @@ private slots:
         QVERIFY(answer.raw.endsWith(chunkedEncoding(body, 64 * 1024)));
     }
 
+    // Ranges "bytes=N-" of a resource, with or without If-Range, and the faults that bend them.
+    void testServerServesRanges_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("fields"); // of the request
+        QTest::addColumn<bool>("validators");   // the file has an ETag and a Last-Modified
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("from"); // the body's offset in the file; -1: no body
+        QTest::addColumn<QList<QByteArray>>("expected"); // "Name: value", or "Name" when absent
+        const QByteArray etag = "ETag: \"v1\"";
+        const QByteArray modified = "Last-Modified: Tue, 01 Oct 2024 10:00:00 GMT";
+        const QByteArray ranges = "Accept-Ranges: bytes";
+        const auto row = [](const char* name, const QByteArray& method, const QByteArray& fields,
+                            bool validators, const Fault& fault, int status, qint64 from,
+                            const QList<QByteArray>& expected) {
+            QTest::newRow(name) << method << fields << validators << fault << status << from
+                                << expected;
+        };
+
+        row("no range", "GET", "", true, {}, 200, 0,
+            {"Content-Length: 1000", ranges, etag, modified, "Content-Range"});
+        row("no validators", "GET", "", false, {}, 200, 0, {ranges, "ETag", "Last-Modified"});
+        row("from 300", "GET", "Range: bytes=300-\r\n", true, {}, 206, 300,
+            {"Content-Length: 700", "Content-Range: bytes 300-999/1000", ranges, etag, modified});
+        row("from 0", "GET", "Range: bytes=0-\r\n", false, {}, 206, 0,
+            {"Content-Length: 1000", "Content-Range: bytes 0-999/1000", ranges, "ETag"});
+        row("the last byte", "GET", "range:  bytes=999- \r\n", true, {}, 206, 999,
+            {"Content-Length: 1", "Content-Range: bytes 999-999/1000"});
+        row("If-Range, the ETag", "GET", "Range: bytes=300-\r\nIf-Range: \"v1\"\r\n", true, {}, 206,
+            300, {"Content-Range: bytes 300-999/1000", etag});
+        row("If-Range, the Last-Modified", "GET",
+            "Range: bytes=300-\r\nIf-Range: Tue, 01 Oct 2024 10:00:00 GMT\r\n", true, {}, 206, 300,
+            {"Content-Range: bytes 300-999/1000", modified});
+        row("If-Range, another ETag", "GET", "Range: bytes=300-\r\nIf-Range: \"v2\"\r\n", true, {},
+            200, 0, {"Content-Length: 1000", "Content-Range", ranges, etag});
+        row("If-Range, the ETag weak", "GET", "Range: bytes=300-\r\nIf-Range: W/\"v1\"\r\n", true,
+            {}, 200, 0, {"Content-Length: 1000", "Content-Range"});
+        row("If-Range, no validators", "GET", "Range: bytes=300-\r\nIf-Range: \"v1\"\r\n", false,
+            {}, 200, 0, {"Content-Length: 1000", "Content-Range"});
+        row("at the end", "GET", "Range: bytes=1000-\r\n", true, {}, 416, -1,
+            {"Content-Length: 0", "Content-Range: bytes */1000", "Accept-Ranges", "ETag"});
+        row("past the end", "GET", "Range: bytes=5000-\r\nIf-Range: \"v1\"\r\n", true, {}, 416, -1,
+            {"Content-Range: bytes */1000"});
+        row("past the end, If-Range not matching", "GET",
+            "Range: bytes=5000-\r\nIf-Range: \"v0\"\r\n", true, {}, 200, 0,
+            {"Content-Length: 1000", "Content-Range"});
+        for (const char* range : {"bytes=0-99", "bytes=-100", "bytes=1-2,5-", "bytes=x-",
+                                  "items=5-", "bytes=99999999999999999999-"}) {
+            const QByteArray name = QByteArray("other form ") + range;
+            row(name.constData(), "GET", "Range: " + QByteArray(range) + "\r\n", true, {}, 200, 0,
+                {"Content-Length: 1000", "Content-Range"});
+        }
+        row("HEAD with a range", "HEAD", "Range: bytes=300-\r\n", true, {}, 200, -1,
+            {"Content-Length: 1000", "Content-Range", ranges, etag, modified});
+        row("ignoreRanges", "GET", "Range: bytes=300-\r\nIf-Range: \"v1\"\r\n", true,
+            {.ignoreRanges = true}, 200, 0, {"Content-Length: 1000", "Content-Range", etag});
+        row("contentRangeShift", "GET", "Range: bytes=300-\r\n", true, {.contentRangeShift = 10},
+            206, 300, {"Content-Length: 700", "Content-Range: bytes 310-999/1000"});
+        row("contentRangeShift back", "GET", "Range: bytes=300-\r\n", true,
+            {.contentRangeShift = -300}, 206, 300,
+            {"Content-Length: 700", "Content-Range: bytes 0-999/1000"});
+        row("contentRangeTotal", "GET", "Range: bytes=300-\r\n", true, {.contentRangeTotal = 2000},
+            206, 300, {"Content-Length: 700", "Content-Range: bytes 300-999/2000"});
+        row("acceptRangesNone", "GET", "", true, {.acceptRangesNone = true}, 200, 0,
+            {"Accept-Ranges: none"});
+        row("acceptRangesNone, a range all the same", "GET", "Range: bytes=300-\r\n", true,
+            {.acceptRangesNone = true}, 206, 300,
+            {"Accept-Ranges: none", "Content-Range: bytes 300-999/1000"});
+        row("acceptRangesNone, HEAD", "HEAD", "", true, {.acceptRangesNone = true}, 200, -1,
+            {"Accept-Ranges: none", etag});
+        row("a fault's status instead", "GET", "Range: bytes=300-\r\n", true, {.status = 503}, 503,
+            -1, {"Content-Range", "Accept-Ranges", "ETag"});
+    }
+
+    void testServerServesRanges() {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, fields);
+        QFETCH(bool, validators);
+        QFETCH(Fault, fault);
+        QFETCH(int, status);
+        QFETCH(qint64, from);
+        QFETCH(QList<QByteArray>, expected);
+        const QByteArray file = sampleBody(1000);
+        TestHttpServer server;
+        if (validators) {
+            server.setValidators(QStringLiteral("file"), "\"v1\"", "Tue, 01 Oct 2024 10:00:00 GMT");
+        }
+        server.setFile(QStringLiteral("file"), file);
+        server.setFault(QStringLiteral("file"), fault);
+
+        // Twice on one connection: the answer is framed right.
+        Client client(server);
+        for (int i = 0; i < 2; ++i) {
+            const Answer answer = client.ask(request(method, "file", fields), method == "HEAD");
+            QVERIFY2(answer.state == State::Complete, qPrintable(answer.error));
+            QVERIFY(!answer.closed);
+            QCOMPARE(answer.head.status, status);
+            if (from >= 0) {
+                QCOMPARE(answer.body, file.sliced(from));
+            } else if (status != 503) {
+                QCOMPARE(answer.body, QByteArray());
+            }
+            for (const QByteArray& field : expected) {
+                const qsizetype colon = field.indexOf(':');
+                if (colon < 0) {
+                    QVERIFY2(answer.head.field(field).isNull(), field.constData());
+                } else {
+                    QCOMPARE(answer.head.field(field.first(colon)), field.sliced(colon + 2));
+                }
+            }
+        }
+    }
+
+    // A generated file serves its ranges from the same bytes.
+    void testServerServesRangesOfGeneratedFiles() {
+        constexpr qint64 size = 300'000;
+        TestHttpServer server;
+        server.setGeneratedFile(QStringLiteral("big"), size);
+        server.setValidators(QStringLiteral("big"), "\"g\"", {});
+        Client client(server);
+        const Answer answer =
+            client.ask(request("GET", "big", "Range: bytes=123457-\r\nIf-Range: \"g\"\r\n"));
+        QVERIFY2(answer.state == State::Complete, qPrintable(answer.error));
+        QCOMPARE(answer.head.status, 206);
+        QCOMPARE(answer.head.field("Content-Range"), QByteArray("bytes 123457-299999/300000"));
+        QCOMPARE(answer.head.field("ETag"), QByteArray("\"g\""));
+        QVERIFY(answer.head.field("Last-Modified").isNull());
+        QCOMPARE(answer.body.size(), size - 123457);
+        for (qint64 i = 0; i < answer.body.size(); ++i) {
+            if (answer.body[i] != TestHttpServer::generatedByte(123457 + i)) {
+                QFAIL(qPrintable(QStringLiteral("byte %1 differs").arg(i)));
+            }
+        }
+    }
+
+    // breakAfterBytes cuts the body of the GETs it applies to, in turn, after exactly that many
+    // bytes of each answer's body; HEAD requests do not count, later GETs are whole, and
+    // clearFaults() starts the count over.
+    void testServerBreaksBodies() {
+        const QByteArray file = sampleBody(300'000);
+        TestHttpServer server;
+        server.setFile(QStringLiteral("file"), file);
+        server.setFault(QStringLiteral("file"), Fault{.breakAfterBytes = {70'000, 150'000}});
+
+        const auto get = [&server](const QByteArray& fields) {
+            Client client(server);
+            return client.ask(request("GET", "file", fields));
+        };
+        const Answer first = get({});
+        QVERIFY(first.closed);
+        QCOMPARE(first.state, State::Failed);
+        QCOMPARE(first.head.status, 200);
+        QCOMPARE(first.contentLength, qint64(300'000));
+        QVERIFY(first.body == file.first(70'000));
+
+        Client head(server);
+        const Answer probe = head.ask(request("HEAD", "file"), true);
+        QCOMPARE(probe.state, State::Complete);
+        QCOMPARE(probe.contentLength, qint64(300'000));
+
+        const Answer second = get("Range: bytes=70000-\r\n");
+        QVERIFY(second.closed);
+        QCOMPARE(second.state, State::Failed);
+        QCOMPARE(second.head.status, 206);
+        QVERIFY(second.body == file.sliced(70'000, 150'000));
+
+        const Answer third = get("Range: bytes=220000-\r\n");
+        QCOMPARE(third.state, State::Complete);
+        QCOMPARE(third.head.status, 206);
+        QVERIFY(third.body == file.sliced(220'000));
+        const Answer fourth = get({});
+        QCOMPARE(fourth.state, State::Complete);
+        QVERIFY(fourth.body == file);
+
+        server.clearFaults();
+        server.setFault(QStringLiteral("file"), Fault{.breakAfterBytes = {0}});
+        const Answer again = get({});
+        QCOMPARE(again.state, State::Failed);
+        QCOMPARE(again.head.status, 200);
+        QVERIFY(again.body.isEmpty());
+        QCOMPARE(get({}).state, State::Complete);
+    }
+
+    // A break deep in a large body still comes after exactly its bytes.
+    void testServerBreaksLargeBodies() {
+        constexpr qint64 size = 8 * 1024 * 1024;
+        constexpr qint64 cut = 5'000'003;
+        TestHttpServer server;
+        server.setGeneratedFile(QStringLiteral("big"), size);
+        server.setFault(QStringLiteral("big"), Fault{.breakAfterBytes = {cut}});
+        Client client(server);
+        const Answer answer = client.ask(request("GET", "big"), false, true);
+        QVERIFY(answer.closed);
+        QCOMPARE(answer.state, State::Failed);
+        QCOMPARE(answer.body.size(), cut);
+        QCOMPARE(answer.body.back(), TestHttpServer::generatedByte(cut - 1));
+    }
+
+    // The hook sees every request once counted and before its answer, so it can change the file
+    // and its validators between two GETs; setFile() keeps the validators.
+    void testServerRequestHook() {
+        const QByteArray first = sampleBody(1000);
+        const QByteArray second = sampleBody(1200).sliced(200);
+        const QByteArray third = QByteArray(1500, 'z');
+        TestHttpServer server;
+        server.setFile(QStringLiteral("file"), first);
+        server.setValidators(QStringLiteral("file"), "\"v1\"", {});
+        QStringList calls;
+        server.setRequestHook([&](const QByteArray& method, const QString& path, int count) {
+            calls.append(
+                QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(method), path).arg(count));
+            QCOMPARE(server.requestCount(method, path), count);
+            if (method == "GET" && count == 2) {
+                server.setFile(QStringLiteral("file"), second);
+            } else if (method == "GET" && count == 3) {
+                server.setFile(QStringLiteral("file"), third);
+                server.setValidators(QStringLiteral("file"), "\"v2\"", "Wed, 02 Oct 2024");
+            }
+        });
+        const QByteArray resume = "Range: bytes=600-\r\nIf-Range: \"v1\"\r\n";
+
+        Client client(server);
+        const Answer one = client.ask(request("GET", "file"));
+        QVERIFY(one.body == first);
+        QCOMPARE(one.head.field("ETag"), QByteArray("\"v1\""));
+        client.ask(request("HEAD", "file"), true);
+        // The file changed, its ETag did not: the range is of the new file.
+        const Answer two = client.ask(request("GET", "file", resume));
+        QCOMPARE(two.head.status, 206);
+        QVERIFY(two.body == second.sliced(600));
+        QCOMPARE(two.head.field("ETag"), QByteArray("\"v1\""));
+        // Both changed: the whole new file.
+        const Answer three = client.ask(request("GET", "file", resume));
+        QCOMPARE(three.head.status, 200);
+        QVERIFY(three.body == third);
+        QCOMPARE(three.head.field("ETag"), QByteArray("\"v2\""));
+        QCOMPARE(three.head.field("Last-Modified"), QByteArray("Wed, 02 Oct 2024"));
+        client.ask(request("GET", "other"));
+        QCOMPARE(calls, (QStringList{QStringLiteral("GET file 1"), QStringLiteral("HEAD file 1"),
+                                     QStringLiteral("GET file 2"), QStringLiteral("GET file 3"),
+                                     QStringLiteral("GET other 1")}));
+    }
+
     // The header lines of the last request of each method and path, as the client sent them.
     void testServerRecordsRequestHeaders() {
         TestHttpServer server;

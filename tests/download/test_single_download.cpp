@@ -2,15 +2,19 @@
 #include "download/logic_exception.h"
 #include "download/single_download.h"
 #include "download_test_support.h"
+#include "log_capture.h"
 #include "net/errors.h"
 #include "net/http_client.h"
 #include "net/network_error.h"
 #include "task_outcome.h"
 #include "test_http_server.h"
 
+#include <QCryptographicHash>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #ifndef Q_OS_WIN
 #include <csignal>
@@ -19,6 +23,8 @@
 
 using namespace torvane;
 using Fault = TestHttpServer::Fault;
+
+Q_DECLARE_METATYPE(TestHttpServer::Fault)
 
 namespace {
 
@@ -457,6 +463,140 @@ private Q_SLOTS:
             QCOMPARE(folderEntries(dir.path()), QStringList{});
             QCOMPARE(server.requestCount("GET", QStringLiteral("setup.exe")), c.probeFirst ? 0 : 1);
         }
+    }
+
+    // A transfer that breaks off after bytes were stored goes on from where it broke off, as
+    // long as the server names the file the same way and each attempt brings new bytes; the
+    // stored file is the server's, byte for byte, or there is none.
+    void brokenTransferResumes_data() {
+        QTest::addColumn<QList<qint64>>("breaks");
+        QTest::addColumn<QByteArray>("etag");
+        QTest::addColumn<QByteArray>("lastModified");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("changeFile"); // replaced, with a new ETag, before the second GET
+        QTest::addColumn<int>("gets");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QByteArray>("ifRange"); // what the second GET names the file by
+        const QByteArray strong = "\"v1\"";
+        const QByteArray date = "Wed, 16 Dec 2026 10:00:00 GMT";
+        const QList<qint64> once{300'000};
+        const QList<qint64> five(5, 100'000);
+        const QList<qint64> six(6, 100'000);
+        QTest::newRow("resumed once")
+            << once << strong << date << Fault{} << false << 2 << true << strong;
+        QTest::newRow("resumed five times")
+            << five << strong << date << Fault{} << false << 6 << true << strong;
+        QTest::newRow("six breaks")
+            << six << strong << date << Fault{} << false << 6 << false << strong;
+        QTest::newRow("weak ETag: Last-Modified names the file")
+            << once << QByteArray("W/\"v1\"") << date << Fault{} << false << 2 << true << date;
+        QTest::newRow("file changed between attempts")
+            << once << strong << date << Fault{} << true << 2 << true << strong;
+        QTest::newRow("ranges ignored") << once << strong << date << Fault{.ignoreRanges = true}
+                                        << false << 2 << true << strong;
+        QTest::newRow("a range that starts elsewhere")
+            << once << strong << date << Fault{.contentRangeShift = 10} << false << 2 << false
+            << strong;
+        QTest::newRow("a range of another total")
+            << once << strong << date << Fault{.contentRangeTotal = 5} << false << 2 << false
+            << strong;
+        QTest::newRow("no validator") << once << QByteArray() << QByteArray() << Fault{} << false
+                                      << 1 << false << QByteArray();
+        QTest::newRow("ranges refused") << once << strong << date << Fault{.acceptRangesNone = true}
+                                        << false << 1 << false << QByteArray();
+    }
+
+    void brokenTransferResumes() {
+        QFETCH(QList<qint64>, breaks);
+        QFETCH(QByteArray, etag);
+        QFETCH(QByteArray, lastModified);
+        QFETCH(Fault, fault);
+        QFETCH(bool, changeFile);
+        QFETCH(int, gets);
+        QFETCH(bool, stored);
+        QFETCH(QByteArray, ifRange);
+        constexpr qint64 size = 1'000'000;
+        const QString path = QStringLiteral("setup.exe");
+        TestHttpServer server;
+        server.setGeneratedFile(path, size);
+        server.setValidators(path, etag, lastModified);
+        fault.method = "GET";
+        fault.breakAfterBytes = breaks;
+        server.setFault(path, fault);
+        const QByteArray changed(size + 1000, 'N');
+        if (changeFile) {
+            server.setRequestHook([&](const QByteArray& method, const QString&, int count) {
+                if (method == "GET" && count == 2) {
+                    server.setFile(path, changed);
+                    server.setValidators(path, "\"v2\"", {});
+                }
+            });
+        }
+        QTemporaryDir dir;
+        const QString target = dir.filePath(path);
+        std::vector<double> fractions;
+        LogCapture log;
+        const auto job =
+            makeDownload(*m_network, server, path, target, &fractions,
+                         NetworkSettings{.resumePause = std::chrono::milliseconds(10)});
+
+        runTask(job->start());
+        const auto completed = outcomeOf(*job);
+
+        QCOMPARE(server.requestCount("GET", path), gets);
+        if (gets > 1) {
+            const QList<QByteArray> asked = server.requestHeaders("GET", path);
+            QVERIFY2(asked.contains("If-Range: " + ifRange), asked.join(", ").constData());
+            QVERIFY(std::ranges::any_of(
+                asked, [](const QByteArray& line) { return line.startsWith("Range: bytes="); }));
+        }
+        const QStringList resumptions = log.lines.filter(QStringLiteral("[INFO] Resuming "));
+        QCOMPARE(resumptions.size(), gets - 1);
+        if (!resumptions.isEmpty()) {
+            QCOMPARE(resumptions.first(),
+                     QStringLiteral("[INFO] Resuming %1 at %2 of %3 bytes (attempt 1 of 5)")
+                         .arg(server.baseUrl().resolved(QUrl(path)).toDisplayString())
+                         .arg(breaks.first())
+                         .arg(size));
+        }
+        if (stored) {
+            QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
+            const QByteArray expected = changeFile ? changed : generatedBytes(size);
+            QCOMPARE(QCryptographicHash::hash(readFile(target), QCryptographicHash::Sha256).toHex(),
+                     QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex());
+            QCOMPARE(folderEntries(dir.path()), QStringList{path});
+        } else {
+            QVERIFY2(completed.failedWith<HttpProtocolError>(),
+                     qPrintable(errorText(completed.error)));
+            QCOMPARE(folderEntries(dir.path()), QStringList{});
+        }
+        // Progress goes on from where it was; it goes back only when the file starts over.
+        const bool startsOver = changeFile || fault.ignoreRanges;
+        QCOMPARE(std::is_sorted(fractions.begin(), fractions.end()), !startsOver);
+    }
+
+    // A cancel during the pause before a resumption ends the job at once, without a part file
+    // and without asking again.
+    void cancelDuringTheResumptionPause() {
+        const QString path = QStringLiteral("setup.exe");
+        TestHttpServer server;
+        server.setGeneratedFile(path, 1'000'000);
+        server.setValidators(path, "\"v1\"", {});
+        server.setFault(path, Fault{.method = "GET", .breakAfterBytes = {300'000}});
+        QTemporaryDir dir;
+        const QString target = dir.filePath(path);
+        LogCapture log;
+        const auto job = makeDownload(*m_network, server, path, target, nullptr,
+                                      NetworkSettings{.resumePause = std::chrono::seconds(60)});
+
+        QVERIFY(runTask(job->start()).value);
+        QTRY_COMPARE(log.lines.filter(QStringLiteral("[INFO] Resuming ")).size(), 1);
+        job->cancel();
+
+        QVERIFY(outcomeOf(*job).failedWith<CancelException>());
+        QCOMPARE(folderEntries(dir.path()), QStringList{});
+        QTest::qWait(50);
+        QCOMPARE(server.requestCount("GET", path), 1);
     }
 
     void fileSystemFailures() {

@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
@@ -34,6 +36,8 @@ QByteArray reasonFor(int status) {
         return "Forbidden";
     case 404:
         return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
     case 500:
         return "Internal Server Error";
     case 503:
@@ -46,6 +50,34 @@ QByteArray reasonFor(int status) {
 // Answers of these statuses end with their head, whatever the request.
 bool hasNoBody(int status) {
     return status == 204 || status == 304;
+}
+
+// The value of the first request field of that name, trimmed; null when there is none.
+QByteArray fieldValue(const QList<QByteArray>& fields, QByteArrayView name) {
+    for (const QByteArray& field : fields) {
+        const qsizetype colon = field.indexOf(':');
+        if (colon >= 0 &&
+            QByteArrayView(field).first(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            const QByteArray value = field.sliced(colon + 1).trimmed();
+            return value.isNull() ? QByteArray("") : value;
+        }
+    }
+    return {};
+}
+
+// N of a "bytes=N-" range; nothing for any other form.
+std::optional<qint64> rangeStart(const QByteArray& range) {
+    if (!range.startsWith("bytes=") || !range.endsWith('-')) {
+        return std::nullopt;
+    }
+    const QByteArray digits = range.sliced(6, range.size() - 7);
+    if (digits.isEmpty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 start = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(start) : std::nullopt;
 }
 
 } // namespace
@@ -103,6 +135,12 @@ private:
             }
         }
         m_server.m_requestHeaders.insert(key, fields);
+        m_fields = fields;
+        if (m_server.m_requestHook) {
+            // A copy: the hook may replace itself.
+            const auto hook = m_server.m_requestHook;
+            hook(m_method, m_path, m_server.m_counts.value(key));
+        }
 
         m_fault = {};
         for (const Fault& fault : m_server.m_faults.value(m_path)) {
@@ -111,6 +149,18 @@ private:
                 break;
             }
         }
+        m_breakAt = -1;
+        if (m_method == "GET" && !m_fault.breakAfterBytes.isEmpty()) {
+            const int k = m_server.m_breakCounts[m_path]++;
+            if (k < m_fault.breakAfterBytes.size()) {
+                m_breakAt = m_fault.breakAfterBytes[k];
+            }
+        }
+        m_cutAt = m_fault.dropAfterBytes;
+        if (m_breakAt >= 0 && (m_cutAt < 0 || m_breakAt < m_cutAt)) {
+            m_cutAt = m_breakAt;
+        }
+        m_offset = 0;
         m_sent = 0;
         m_encodedSent = 0;
         m_bodyless = m_method == "HEAD";
@@ -164,22 +214,56 @@ private:
         } else {
             m_resource = std::move(*resource);
         }
-        m_bodyless = m_bodyless || hasNoBody(status);
-        m_length = m_bodyless ? 0 : m_resource.size();
-        const qint64 announced = m_fault.contentLength.value_or(m_resource.size());
+        // The fields of an answer that is the resource, and the range it serves.
         QByteArray extra;
+        if (status == 200 && resource) {
+            const Validators validators = m_server.m_validators.value(m_path);
+            extra = "Accept-Ranges: " + QByteArray(m_fault.acceptRangesNone ? "none" : "bytes") +
+                    "\r\n";
+            if (!validators.etag.isEmpty()) {
+                extra += "ETag: " + validators.etag + "\r\n";
+            }
+            if (!validators.lastModified.isEmpty()) {
+                extra += "Last-Modified: " + validators.lastModified + "\r\n";
+            }
+            const std::optional<qint64> start = m_method == "GET" && !m_fault.ignoreRanges
+                                                    ? rangeStart(fieldValue(m_fields, "Range"))
+                                                    : std::nullopt;
+            const QByteArray ifRange = fieldValue(m_fields, "If-Range");
+            const bool sameResource =
+                ifRange.isNull() || (!validators.etag.isEmpty() && ifRange == validators.etag) ||
+                (!validators.lastModified.isEmpty() && ifRange == validators.lastModified);
+            if (start && sameResource) {
+                const qint64 size = m_resource.size();
+                if (*start >= size) {
+                    writeHead(416, 0, "text/plain",
+                              "Content-Range: bytes */" + QByteArray::number(size) + "\r\n");
+                    return finishAnswer();
+                }
+                status = 206;
+                m_offset = *start;
+                extra += "Content-Range: bytes " +
+                         QByteArray::number(m_offset + m_fault.contentRangeShift) + '-' +
+                         QByteArray::number(size - 1) + '/' +
+                         QByteArray::number(m_fault.contentRangeTotal.value_or(size)) + "\r\n";
+            }
+        }
+        m_bodyless = m_bodyless || hasNoBody(status);
+        const qint64 bodySize = m_resource.size() - m_offset;
+        m_length = m_bodyless ? 0 : bodySize;
+        const qint64 announced = m_fault.contentLength.value_or(bodySize);
         if (hasNoBody(status)) {
             // Neither a length nor chunks: the head is the whole answer.
             if (m_fault.noContentLength) {
-                extra = "Connection: close\r\n";
+                extra += "Connection: close\r\n";
             }
         } else if (m_fault.chunked) {
-            extra = "Transfer-Encoding: chunked\r\n";
+            extra += "Transfer-Encoding: chunked\r\n";
             m_chunkedAnswer = true;
         } else if (m_fault.noContentLength) {
-            extra = "Connection: close\r\n";
+            extra += "Connection: close\r\n";
         } else {
-            extra = "Content-Length: " + QByteArray::number(announced) + "\r\n";
+            extra += "Content-Length: " + QByteArray::number(announced) + "\r\n";
         }
         writeHead(status, -1, m_resource.contentType, extra);
         pump();
@@ -242,7 +326,7 @@ private:
         if (!m_answering || m_socket->bytesToWrite() > chunkSize) {
             return;
         }
-        const qint64 limit = m_fault.dropAfterBytes >= 0    ? m_fault.dropAfterBytes
+        const qint64 limit = m_cutAt >= 0                   ? m_cutAt
                              : m_fault.stallAfterBytes >= 0 ? m_fault.stallAfterBytes
                                                             : m_length;
         const qint64 end = std::min(m_length, limit);
@@ -267,12 +351,17 @@ private:
             send(m_chunkedAnswer ? framed(bytes) : bytes);
             return;
         }
-        if (m_fault.stallAfterBytes >= 0 && m_fault.dropAfterBytes < 0 && m_sent < m_length) {
+        if (m_fault.stallAfterBytes >= 0 && m_cutAt < 0 && m_sent < m_length) {
             send({});
             return; // stalled: the connection stays open and silent
         }
-        if (m_fault.dropAfterBytes >= 0 && m_sent < m_length) {
+        if (m_cutAt >= 0 && m_sent < m_length) {
             if (!send({})) {
+                return;
+            }
+            if (m_cutAt == m_breakAt && m_socket->bytesToWrite() > 0) {
+                // A break cuts after exactly its bytes: close once the system has them all (the
+                // next bytesWritten comes back here).
                 return;
             }
             m_answering = false;
@@ -295,7 +384,9 @@ private:
         handleNext();
     }
 
+    // `n` bytes of the answer's body from `offset` on.
     QByteArray slice(qint64 offset, qint64 n) const {
+        offset += m_offset;
         if (m_resource.generatedSize < 0) {
             return m_resource.body.mid(offset, n);
         }
@@ -311,7 +402,11 @@ private:
     QByteArray m_buffer;
     QByteArray m_method;
     QString m_path;
+    QList<QByteArray> m_fields; // of the request being answered
     Fault m_fault;
+    qint64 m_breakAt = -1; // where breakAfterBytes cuts this answer's body
+    qint64 m_cutAt = -1;   // where the body is cut and the connection closed abruptly
+    qint64 m_offset = 0;   // of the body in the resource (a range's start)
     Resource m_resource;
     QByteArray m_pendingHead;
     qint64 m_sent = 0;
@@ -374,6 +469,16 @@ void TestHttpServer::setFault(const QString& path, const Fault& fault) {
 
 void TestHttpServer::clearFaults() {
     m_faults.clear();
+    m_breakCounts.clear();
+}
+
+void TestHttpServer::setValidators(const QString& path, QByteArray etag, QByteArray lastModified) {
+    m_validators.insert(path, Validators{std::move(etag), std::move(lastModified)});
+}
+
+void TestHttpServer::setRequestHook(
+    std::function<void(const QByteArray& method, const QString& path, int count)> hook) {
+    m_requestHook = std::move(hook);
 }
 
 char TestHttpServer::generatedByte(qint64 offset) {

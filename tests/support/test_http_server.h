@@ -43,6 +43,14 @@ public:
         // The body of an answer that is not the resource's (a `status` other than 200, a missing
         // path) instead of the reason phrase. 204 and 304 never have one.
         std::optional<QByteArray> statusBody = {};
+        // The k-th GET of the path this fault applies to has its body cut after
+        // breakAfterBytes[k] bytes (the connection closed abruptly, once they have been handed
+        // to the system); later GETs are whole.
+        QList<qint64> breakAfterBytes = {};
+        bool ignoreRanges = false;    // Range is ignored: the whole file with 200
+        qint64 contentRangeShift = 0; // a 206 announces its first byte this much further on
+        std::optional<qint64> contentRangeTotal = {}; // a 206 announces this total instead
+        bool acceptRangesNone = false;                // "Accept-Ranges: none" instead of bytes
     };
 
     explicit TestHttpServer(QObject* parent = nullptr);
@@ -64,8 +72,20 @@ public:
     // Answers the paths that have no resource: an HTML page for each path it gives one for, so
     // that a test can serve an endless tree.
     void setPageGenerator(std::function<std::optional<QString>(const QString& path)> generator);
+    // The `ETag` and `Last-Modified` values of the path's resource, sent on its 200, 206 and
+    // HEAD answers; an empty value is not sent. They outlast setFile() and remove().
+    //
+    // Every resource serves ranges: a GET with "Range: bytes=N-" (no other form) and no If-Range,
+    // or one equal to the current ETag or Last-Modified, gets a 206 with the file from N, or a
+    // 416 when N is at or past its end; a GET whose If-Range differs gets the whole file.
+    void setValidators(const QString& path, QByteArray etag, QByteArray lastModified);
     void setFault(const QString& path, const Fault& fault);
+    // Also starts the count of breakAfterBytes over.
     void clearFaults();
+    // Called for every request once it is counted (`count` includes it) and before it is
+    // answered, so that a test can change the resource between attempts.
+    void setRequestHook(
+        std::function<void(const QByteArray& method, const QString& path, int count)> hook);
 
     // The byte at `offset` of a generated file.
     static char generatedByte(qint64 offset);
@@ -84,6 +104,10 @@ private:
         QByteArray contentType;
         qint64 size() const { return generatedSize >= 0 ? generatedSize : body.size(); }
     };
+    struct Validators {
+        QByteArray etag;
+        QByteArray lastModified;
+    };
     class Connection;
 
     void onNewConnection();
@@ -91,7 +115,10 @@ private:
     QTcpServer m_server;
     QHash<QString, Resource> m_resources;
     std::function<std::optional<QString>(const QString&)> m_pageGenerator;
+    QHash<QString, Validators> m_validators;
     QHash<QString, QList<Fault>> m_faults;
+    QHash<QString, int> m_breakCounts; // GETs of each path a breakAfterBytes fault applied to
+    std::function<void(const QByteArray&, const QString&, int)> m_requestHook;
     QHash<QString, int> m_counts;
     QHash<QString, QList<QByteArray>> m_requestHeaders;
     QStringList m_requestLog;

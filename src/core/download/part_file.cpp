@@ -75,6 +75,13 @@ bool PartFile::write(const QByteArray& bytes) {
     return true;
 }
 
+bool PartFile::restart() {
+    if (!m_file.resize(0) || !m_file.seek(0)) {
+        return fail(m_file.errorString());
+    }
+    return true;
+}
+
 bool PartFile::commit() {
     m_file.close();
     if (m_file.error() != QFileDevice::NoError) {

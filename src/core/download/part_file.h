@@ -28,6 +28,8 @@ public:
 
     bool open();
     bool write(const QByteArray& bytes);
+    // Empties the file, to write it again from its start.
+    bool restart();
     // Closes the temporary file and renames it over the target.
     bool commit();
 

@@ -3,6 +3,7 @@
 #include "download/cancel_exception.h"
 #include "download/logic_exception.h"
 #include "download/part_file.h"
+#include "logging/logger.h"
 #include "net/errors.h"
 #include "net/http_client.h"
 #include "net/http_reply.h"
@@ -25,6 +26,60 @@ bool isHttpStatusError(const std::exception_ptr& error) {
     }
 }
 
+// A failure that asking again may cure: the connection, not the server's answer or the disk.
+bool isTransient(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const RedirectError&) {
+        return false;
+    } catch (const SocketError&) {
+        return true;
+    } catch (const HttpProtocolError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+struct ContentRange {
+    qint64 first = 0;
+    qint64 total = SingleDownload::unknownLength;
+};
+
+// "bytes FIRST-LAST/TOTAL" (TOTAL may be "*").
+std::optional<ContentRange> contentRangeOf(const QByteArray& field) {
+    const QByteArray text = field.trimmed();
+    if (!text.startsWith("bytes ")) {
+        return std::nullopt;
+    }
+    const qsizetype dash = text.indexOf('-');
+    const qsizetype slash = text.indexOf('/');
+    if (dash < 0 || slash < dash) {
+        return std::nullopt;
+    }
+    bool firstOk = false;
+    bool lastOk = false;
+    ContentRange range;
+    range.first = text.mid(6, dash - 6).trimmed().toLongLong(&firstOk);
+    text.mid(dash + 1, slash - dash - 1).trimmed().toLongLong(&lastOk);
+    const QByteArray total = text.mid(slash + 1).trimmed();
+    if (!firstOk || !lastOk) {
+        return std::nullopt;
+    }
+    if (total != "*") {
+        bool totalOk = false;
+        range.total = total.toLongLong(&totalOk);
+        if (!totalOk) {
+            return std::nullopt;
+        }
+    }
+    return range;
+}
+
+QString lengthText(qint64 length) {
+    return length == SingleDownload::unknownLength ? QStringLiteral("?") : QString::number(length);
+}
+
 std::exception_ptr fileError(const QString& what, const PartFile& file) {
     return std::make_exception_ptr(FileSystemError(what.arg(file.fileName(), file.errorString())));
 }
@@ -37,7 +92,10 @@ SingleDownload::SingleDownload(HttpClient& network, ProgressCallback onProgress,
     , m_settings(settings)
     , m_onProgress(std::move(onProgress))
     , m_filePath(std::move(filePath))
-    , m_uri(std::move(uri)) {}
+    , m_uri(std::move(uri)) {
+    m_pause.setSingleShot(true);
+    connect(&m_pause, &QTimer::timeout, this, [this] { sendRequest(m_receivedLength); });
+}
 
 SingleDownload::~SingleDownload() {
     cancelSubscription();
@@ -110,27 +168,42 @@ QCoro::Task<void> SingleDownload::abort() {
 
 void SingleDownload::cancel() {
     m_cancelled = true;
+    m_pause.stop();
     if (m_probe) {
         m_probe->abort();
     }
     const auto cancelled = std::make_exception_ptr(CancelException());
+    // A start() still waiting for the answer resumes first, before the completion lets the
+    // job's owners drop it.
+    m_responseArrival.fail(cancelled);
     if (!m_completer.isEnded()) {
         onError(cancelled);
     }
-    m_responseArrival.fail(cancelled);
 }
 
-void SingleDownload::sendRequest() {
+void SingleDownload::sendRequest(std::optional<qint64> rangeFrom) {
     HttpRequest request;
     request.url = m_uri;
     request.inactivityTimeout = m_settings.inactivityTimeout;
     request.readBufferSize = readBufferSize;
     request.wholeFile = true;
+    if (rangeFrom) {
+        request.rangeFrom = rangeFrom;
+        request.ifRange = m_validator;
+    }
     m_response.reset(m_network.send(std::move(request)));
     HttpReply* reply = m_response.get();
-    connect(reply, &HttpReply::headReceived, this, &SingleDownload::acceptResponse);
+    connect(reply, &HttpReply::headReceived, this, &SingleDownload::onHeadReceived);
     connect(reply, &HttpReply::readyRead, this, &SingleDownload::onReceivedData);
     connect(reply, &HttpReply::finished, this, &SingleDownload::onFinished);
+}
+
+void SingleDownload::onHeadReceived() {
+    if (m_hasResponse) {
+        acceptResumedResponse();
+    } else {
+        acceptResponse();
+    }
 }
 
 void SingleDownload::acceptResponse() {
@@ -140,9 +213,72 @@ void SingleDownload::acceptResponse() {
         return;
     }
     m_announcedLength = m_response->contentLength();
+    rememberValidator();
     m_file = std::move(file);
     m_hasResponse = true;
     m_responseArrival.fulfil();
+}
+
+void SingleDownload::acceptResumedResponse() {
+    const HttpResponseHead& head = m_response->head();
+    if (head.status == 200) {
+        // The file changed, or the server ignores ranges: the part file starts over.
+        if (!m_file->restart()) {
+            onError(fileError(QStringLiteral("Cannot write %1: %2"), *m_file));
+            return;
+        }
+        m_receivedLength = 0;
+        m_attemptStart = 0;
+        m_announcedLength = m_response->contentLength();
+        rememberValidator();
+        reportProgress();
+        return;
+    }
+    const std::optional<ContentRange> range = contentRangeOf(head.field("Content-Range"));
+    const bool sameTotal =
+        range && (m_announcedLength == unknownLength || range->total == m_announcedLength);
+    if (!range || range->first != m_receivedLength || !sameTotal) {
+        onError(std::make_exception_ptr(HttpProtocolError(
+            QStringLiteral("Asked for %1 from byte %2 of %3, the server sent \"%4\"")
+                .arg(m_uri.toDisplayString())
+                .arg(m_receivedLength)
+                .arg(lengthText(m_announcedLength))
+                .arg(QString::fromLatin1(head.field("Content-Range"))))));
+        return;
+    }
+    if (m_announcedLength == unknownLength) {
+        m_announcedLength = range->total;
+    }
+}
+
+void SingleDownload::rememberValidator() {
+    const HttpResponseHead& head = m_response->head();
+    const QByteArray etag = head.field("ETag");
+    const bool strong = !etag.isEmpty() && !etag.startsWith("W/");
+    m_validator = strong ? etag : head.field("Last-Modified");
+    if (head.field("Accept-Ranges").trimmed().compare("none", Qt::CaseInsensitive) == 0) {
+        m_validator.clear();
+    }
+}
+
+// Schedules the next attempt when the transfer may go on from where it broke off.
+bool SingleDownload::resumeAfter(const std::exception_ptr& error) {
+    if (m_validator.isEmpty() || m_resumptions >= maxResumptions ||
+        m_receivedLength <= m_attemptStart || !isTransient(error)) {
+        return false;
+    }
+    ++m_resumptions;
+    static const Logger logger(QStringLiteral("Torvane"));
+    logger.info(QStringLiteral("Resuming %1 at %2 of %3 bytes (attempt %4 of %5)")
+                    .arg(m_uri.toDisplayString())
+                    .arg(m_receivedLength)
+                    .arg(lengthText(m_announcedLength))
+                    .arg(m_resumptions)
+                    .arg(maxResumptions));
+    cancelSubscription();
+    m_attemptStart = m_receivedLength;
+    m_pause.start(m_settings.resumePause * (1 << (m_resumptions - 1)));
+    return true;
 }
 
 void SingleDownload::onReceivedData() {
@@ -177,12 +313,23 @@ void SingleDownload::onFinished() {
         return;
     }
     if (const std::exception_ptr error = m_response->error()) {
-        onError(error);
+        if (!resumeAfter(error)) {
+            onError(error);
+        }
         return;
     }
-    // The reply's framing says the body is whole, except for a body framed by nothing but the
-    // end of the connection, which ends the same way whole or cut: that one must reach the
-    // probed length (a longer one is kept).
+    // The reply's framing says the attempt's body is whole; after resumptions, the pieces must
+    // make up the whole length.
+    if (m_announcedLength != unknownLength && m_receivedLength != m_announcedLength) {
+        onError(
+            std::make_exception_ptr(HttpProtocolError(QStringLiteral("Received %1 of %2 bytes (%3)")
+                                                          .arg(m_receivedLength)
+                                                          .arg(m_announcedLength)
+                                                          .arg(m_uri.toDisplayString()))));
+        return;
+    }
+    // A body framed by nothing but the end of the connection ends the same way whole or cut: it
+    // must reach the probed length (a longer one is kept).
     if (m_announcedLength == unknownLength && m_receivedLength < m_contentLength) {
         onError(std::make_exception_ptr(
             HttpProtocolError(QStringLiteral("Connection closed after %1 of %2 bytes (%3)")

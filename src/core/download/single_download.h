@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 
@@ -28,6 +29,14 @@ class PartFile;
 // The file is stored byte for byte as the server holds it: no content coding is asked for or
 // undone, and only a whole answer (status 200, its framing complete) is kept.
 //
+// A body that breaks off after bytes were stored is asked for again from where it broke off
+// (Range, with If-Range naming the first answer's strong ETag or else its Last-Modified), at most
+// maxResumptions times, each only while the attempt before brought new bytes, after pauses that
+// double from NetworkSettings::resumePause. A 206 that continues at the right byte of the same
+// total goes on in the same part file; a 200 (the file changed, or ranges are ignored) starts the
+// part file over; anything else fails. An answer with neither validator, or with
+// "Accept-Ranges: none", is not resumed. Error statuses and file errors never are.
+//
 // Keep the job alive until its completion has ended (the download manager does so for the jobs
 // it runs); a job destroyed earlier stops its transfer and leaves its waiters waiting.
 class SingleDownload : public QObject {
@@ -39,6 +48,7 @@ public:
     using ProgressCallback = std::function<void(double fraction)>;
 
     static constexpr qint64 unknownLength = -1;
+    static constexpr int maxResumptions = 5;
 
     // Nothing is sent and no file is touched yet.
     SingleDownload(HttpClient& network, ProgressCallback onProgress, QString filePath, QUrl uri,
@@ -87,8 +97,12 @@ public:
     void cancel();
 
 private:
-    void sendRequest();
+    void sendRequest(std::optional<qint64> rangeFrom = std::nullopt);
+    void onHeadReceived();
     void acceptResponse();
+    void acceptResumedResponse();
+    void rememberValidator();
+    bool resumeAfter(const std::exception_ptr& error);
     void onReceivedData();
     void onFinished();
     void onDownloadedDone();
@@ -109,6 +123,12 @@ private:
     bool m_startCalled = false;
     bool m_hasResponse = false;
     bool m_cancelled = false;
+    // What the server names the file by, for If-Range; empty when the transfer cannot resume.
+    QByteArray m_validator;
+    // The stored length when the current attempt began.
+    qint64 m_attemptStart = 0;
+    int m_resumptions = 0;
+    QTimer m_pause;
     QPointer<HttpReply> m_probe;
     LaterDeleted<HttpReply> m_response;
     std::unique_ptr<PartFile> m_file;

@@ -208,6 +208,12 @@ void HttpReply::sendRequest() {
                       // The bytes the server holds, never a coding of them.
                       "Accept-Encoding: identity\r\n"
                       "Connection: keep-alive\r\n";
+    if (m_request.rangeFrom) {
+        head += "Range: bytes=" + QByteArray::number(*m_request.rangeFrom) + "-\r\n";
+        if (!m_request.ifRange.isEmpty()) {
+            head += "If-Range: " + m_request.ifRange + "\r\n";
+        }
+    }
     if (!m_url.userName().isEmpty()) {
         head += "Authorization: " +
                 basicCredentials(m_url.userName(QUrl::FullyDecoded),
@@ -329,7 +335,7 @@ bool HttpReply::handleHead() {
         fail(std::make_exception_ptr(HttpStatusError(status, describe(what))));
         return false;
     }
-    if (m_request.wholeFile && status != 200) {
+    if (m_request.wholeFile && status != 200 && !(m_request.rangeFrom && status == 206)) {
         fail(std::make_exception_ptr(
             HttpProtocolError(describe(QStringLiteral("HTTP status %1 %2 is not the whole file")
                                            .arg(status)

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <optional>
 
 namespace torvane {
 
@@ -26,8 +27,13 @@ struct HttpRequest {
     // limit the body is held whole until read (maxBodyBytes bounds it).
     qint64 readBufferSize = noLimit;
     // The answer must be the whole file: only 200 is a success (a 206 slice, a 204 without body
-    // or another 2xx is refused).
+    // or another 2xx is refused), or, with `rangeFrom`, the rest of it as a 206.
     bool wholeFile = false;
+    // Asks only for the bytes from this offset to the end (Range: bytes=N-), and only if the file
+    // is still the one `ifRange` names (its ETag or Last-Modified); otherwise the server sends
+    // the whole file.
+    std::optional<qint64> rangeFrom;
+    QByteArray ifRange;
 };
 
 } // namespace torvane

@@ -15,6 +15,8 @@ struct NetworkSettings {
     // time-out, however steadily it trickles in. Setups have no such bound: a large one on a
     // slow line takes as long as it takes.
     std::chrono::milliseconds textDeadline{120'000};
+    // A setup's transfer that breaks off is resumed after this pause, doubled at each new try.
+    std::chrono::milliseconds resumePause{1'000};
 };
 
 } // namespace torvane

@@ -1,11 +1,11 @@
 #include "platform/system_command_runner.h"
 
+#include "download/completion.h"
 #include "net/errors.h"
 
 #include <QDir>
 #include <QProcess>
 #include <qcoro/qcoroprocess.h>
-#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
@@ -24,13 +24,16 @@ QCoro::Task<> runProcess(QString program, QStringList arguments, QString working
 #else
     Q_UNUSED(nativeArguments);
 #endif
+    // A program that cannot start reports an error and never "started": either ends the wait
+    // (QCoro's waitForStarted() would sit out its whole time-out).
+    Completion startEnded;
+    QObject::connect(process.get(), &QProcess::started, &startEnded,
+                     [&startEnded] { startEnded.fulfil(); });
+    QObject::connect(process.get(), &QProcess::errorOccurred, &startEnded,
+                     [&startEnded] { startEnded.fulfil(); });
     process->start(program, arguments);
-    // The start ends one way or the other with the first change of state; QCoro's waitForStarted()
-    // would sit out its whole time-out when the program cannot start.
-    if (process->state() == QProcess::Starting) {
-        auto starting = qCoro(process.get(), &QProcess::stateChanged);
-        co_await starting;
-    }
+    QCoro::Task<> starting = startEnded.wait();
+    co_await starting;
     if (process->state() == QProcess::NotRunning && process->error() == QProcess::FailedToStart) {
         throw FileSystemError(
             QStringLiteral("Cannot start %1: %2").arg(program, process->errorString()));

@@ -140,7 +140,9 @@ QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> softwa
     const QPointer<MyHomePageState> self(this);
     auto lastReported = std::make_shared<double>(0.0);
     const auto onProgress = [self, software, lastReported](double fraction) {
-        if (self && fraction > *lastReported + 0.01) {
+        // Forward by whole hundredths, or back to where a transfer that starts over is.
+        if (self &&
+            (fraction > *lastReported + 0.01 || (fraction >= 0 && fraction < *lastReported))) {
             *lastReported = fraction;
             software->progress.setValue(fraction);
             self->recomputeDownloadProgress();
