@@ -214,6 +214,31 @@ private Q_SLOTS:
         QCOMPARE(updateFolders(f.folder.path()), QStringList{});
     }
 
+    // The new setup's transfer resumes where it broke off, and the whole file is what gets
+    // checked and started.
+    void brokenSetupTransferResumes() {
+        skipWithoutMinisign();
+        SigningKeys maker(QStringLiteral("maker"));
+        StateFixture f(std::chrono::seconds(5), maker.publicKey);
+        f.settings.network.resumePause = std::chrono::milliseconds(10);
+        f.useRunner(f.runner);
+        f.state->updateSetupName = setupName;
+        f.server.setFile(setupName, m_setup);
+        f.server.setValidators(setupName, "\"1.3.0\"", {});
+        f.server.setFault(setupName, TestHttpServer::Fault{.method = "GET",
+                                                           .breakAfterBytes = {100'000, 50'000}});
+        f.server.setFile(setupName + QStringLiteral(".minisig"),
+                         maker.sign(m_setup, QStringLiteral("Setup_Torvane_1.3.0.exe"), false));
+        f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Confirmed};
+        QSignalSpy closing(f.state.get(), &MyHomePageState::closeRequested);
+
+        QVERIFY(runTask(f.state->selfUpdate()).value);
+
+        QCOMPARE(f.server.requestCount("GET", setupName), 3);
+        QCOMPARE(closing.size(), 1);
+        QCOMPARE(readAll(storedSetup(f.folder.path())), m_setup);
+    }
+
     // The setup is checked again, held closed to writers, right before it starts: a file
     // replaced while the user made up their mind is not started, and the dialog says why.
     void setupReplacedBeforeTheStartIsRefused() {
