@@ -97,6 +97,14 @@ class TestSelfUpdate : public QObject {
 
     QByteArray m_setup = QByteArray(300'000, 'T');
 
+    // The index offers the newer setup, signed by `maker`.
+    void serveSignedSetup(StateFixture& f, SigningKeys& maker) const {
+        f.state->updateSetupName = setupName;
+        f.server.setFile(setupName, m_setup);
+        f.server.setFile(setupName + QStringLiteral(".minisig"),
+                         maker.sign(m_setup, QStringLiteral("Setup_Torvane_1.3.0.exe"), false));
+    }
+
 private Q_SLOTS:
     void signatureDecidesWhetherTheSetupStarts_data() {
         QTest::addColumn<QString>("fixture");
@@ -193,10 +201,7 @@ private Q_SLOTS:
         skipWithoutMinisign();
         SigningKeys maker(QStringLiteral("maker"));
         StateFixture f(std::chrono::seconds(5), maker.publicKey);
-        f.state->updateSetupName = setupName;
-        f.server.setFile(setupName, m_setup);
-        f.server.setFile(setupName + QStringLiteral(".minisig"),
-                         maker.sign(m_setup, QStringLiteral("Setup_Torvane_1.3.0.exe"), false));
+        serveSignedSetup(f, maker);
         f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Declined};
 
         QVERIFY(runTask(f.state->selfUpdate()).value);
@@ -222,13 +227,10 @@ private Q_SLOTS:
         StateFixture f(std::chrono::seconds(5), maker.publicKey);
         f.settings.network.resumePause = std::chrono::milliseconds(10);
         f.useRunner(f.runner);
-        f.state->updateSetupName = setupName;
-        f.server.setFile(setupName, m_setup);
+        serveSignedSetup(f, maker);
         f.server.setValidators(setupName, "\"1.3.0\"", {});
         f.server.setFault(setupName, TestHttpServer::Fault{.method = "GET",
                                                            .breakAfterBytes = {100'000, 50'000}});
-        f.server.setFile(setupName + QStringLiteral(".minisig"),
-                         maker.sign(m_setup, QStringLiteral("Setup_Torvane_1.3.0.exe"), false));
         f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Confirmed};
         QSignalSpy closing(f.state.get(), &MyHomePageState::closeRequested);
 
@@ -245,10 +247,7 @@ private Q_SLOTS:
         skipWithoutMinisign();
         SigningKeys maker(QStringLiteral("maker"));
         StateFixture f(std::chrono::seconds(5), maker.publicKey);
-        f.state->updateSetupName = setupName;
-        f.server.setFile(setupName, m_setup);
-        f.server.setFile(setupName + QStringLiteral(".minisig"),
-                         maker.sign(m_setup, QStringLiteral("Setup_Torvane_1.3.0.exe"), false));
+        serveSignedSetup(f, maker);
         f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Confirmed};
         f.dialogs.beforeConfirming = [&f] {
             QFile setup(storedSetup(f.folder.path()));
@@ -288,10 +287,7 @@ private Q_SLOTS:
         StateFixture f(std::chrono::seconds(5), maker.publicKey);
         SystemCommandRunner runner;
         f.useRunner(runner);
-        f.state->updateSetupName = setupName;
-        f.server.setFile(setupName, m_setup);
-        f.server.setFile(setupName + QStringLiteral(".minisig"),
-                         maker.sign(m_setup, QStringLiteral("Setup_Torvane_1.3.0.exe"), false));
+        serveSignedSetup(f, maker);
         f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Confirmed};
         QSignalSpy closing(f.state.get(), &MyHomePageState::closeRequested);
 

@@ -117,12 +117,8 @@ void HttpReply::begin(QAbstractSocket* idle) {
     }
     if (idle) {
         m_reused = true;
-        m_socket = idle;
-        m_socket->setParent(this);
-        connect(m_socket, &QAbstractSocket::readyRead, this, &HttpReply::pump);
-        connect(m_socket, &QAbstractSocket::bytesWritten, this, &HttpReply::noteActivity);
-        connect(m_socket, &QAbstractSocket::errorOccurred, this, &HttpReply::onSocketError);
-        connect(m_socket, &QAbstractSocket::disconnected, this, &HttpReply::onSocketClosed);
+        idle->setParent(this);
+        attachSocket(idle);
         sendRequest();
         return;
     }
@@ -153,13 +149,9 @@ void HttpReply::openSocket() {
             sendRequest();
         });
     }
-    m_socket = socket;
     // Bounded, so that a reader slower than the network holds the server back.
     socket->setReadBufferSize(std::max<qint64>(m_request.readBufferSize, 4 * readChunkBytes));
-    connect(socket, &QAbstractSocket::readyRead, this, &HttpReply::pump);
-    connect(socket, &QAbstractSocket::bytesWritten, this, &HttpReply::noteActivity);
-    connect(socket, &QAbstractSocket::errorOccurred, this, &HttpReply::onSocketError);
-    connect(socket, &QAbstractSocket::disconnected, this, &HttpReply::onSocketClosed);
+    attachSocket(socket);
 
     QString host = m_url.host();
     quint16 port = static_cast<quint16>(m_url.port(tls ? 443 : 80));
@@ -184,6 +176,14 @@ void HttpReply::openSocket() {
     } else {
         socket->connectToHost(host, port);
     }
+}
+
+void HttpReply::attachSocket(QAbstractSocket* socket) {
+    m_socket = socket;
+    connect(socket, &QAbstractSocket::readyRead, this, &HttpReply::pump);
+    connect(socket, &QAbstractSocket::bytesWritten, this, &HttpReply::noteActivity);
+    connect(socket, &QAbstractSocket::errorOccurred, this, &HttpReply::onSocketError);
+    connect(socket, &QAbstractSocket::disconnected, this, &HttpReply::onSocketClosed);
 }
 
 void HttpReply::sendRequest() {

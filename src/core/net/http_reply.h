@@ -74,6 +74,7 @@ private:
     // reuse, or null.
     void begin(QAbstractSocket* idle);
     void openSocket();
+    void attachSocket(QAbstractSocket* socket);
     void sendRequest();
     void pump();
     bool handleHead();
