@@ -1,13 +1,15 @@
 // The floor of a crawl: fetches the listing pages named in a file (one address per line) one after
-// another with one QNetworkAccessManager and reads each body whole, with no parsing, no logging
-// and no time-out. Prints the number of pages and bytes read.
+// another with Torvane's HTTP client and reads each body whole, with no parsing, no logging and no
+// text decoding. Prints the number of pages and bytes read.
 //
 //   build/bench/catalogue/bare_page_loop PAGES_FILE
 
+#include "net/errors.h"
+#include "net/http_client.h"
+#include "net/http_reply.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QStringList>
 
 #include <cstdio>
@@ -26,11 +28,13 @@ public:
             QCoreApplication::exit(0);
             return;
         }
-        QNetworkReply* reply = m_manager.get(QNetworkRequest(QUrl(m_links[m_index++])));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
+        torvane::HttpRequest request;
+        request.url = QUrl(m_links[m_index++]);
+        torvane::HttpReply* reply = m_client.send(std::move(request));
+        QObject::connect(reply, &torvane::HttpReply::finished, reply, [this, reply] {
             reply->deleteLater();
-            if (reply->error() != QNetworkReply::NoError) {
-                std::fprintf(stderr, "%s\n", qPrintable(reply->errorString()));
+            if (reply->error()) {
+                std::fprintf(stderr, "%s\n", qPrintable(torvane::errorText(reply->error())));
                 QCoreApplication::exit(1);
                 return;
             }
@@ -40,7 +44,7 @@ public:
     }
 
 private:
-    QNetworkAccessManager m_manager;
+    torvane::HttpClient m_client;
     QStringList m_links;
     qsizetype m_index = 0;
     qint64 m_bytes = 0;

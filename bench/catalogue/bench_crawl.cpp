@@ -2,8 +2,8 @@
 // served by nginx on 127.0.0.1:
 // - small pages: 1,000 folders of three setups each;
 // - the large tree: 1,110 folders of 18 setups each (about 20,000 files).
-// The floor is bare_page_loop, which fetches the same listing pages one after another with one
-// QNetworkAccessManager and parses nothing; the reference is
+// The floor is bare_page_loop, which fetches the same listing pages one after another with
+// Torvane's HTTP client and parses nothing; the reference is
 // `rclone lsf -R --checkers 1 --http-no-head`, which lists the same tree one page at a time. All
 // three are whole processes, timed from start to exit; each one's processor time per page, in
 // user space and in the kernel, is printed beside. Both trees are served over http, then over
