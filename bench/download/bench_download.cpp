@@ -3,30 +3,41 @@
 //
 //   build/bench/download/bench_download [runs] [output folder]
 //
-// The benchmark writes a 100 MiB and a 1 GiB file (sparse) into a temporary folder, starts nginx
-// on it and downloads each file `runs` times (3 by default) with each client into the output
-// folder (by default a folder beside the served files), taking turns. It prints the median
-// throughput of each client, the ratio of Torvane's to curl's, and the resident memory of the
-// process before Torvane's downloads and at their peak (VmHWM, reset before each one).
-// Goals: a ratio of at least 0.9 and a peak under 64 MiB.
+// The benchmark writes a 100 MiB and a 1 GiB file into a temporary folder, starts nginx on it
+// and downloads each file `runs` times (3 by default) with each client into the output folder
+// (by default a folder beside the served files), taking turns. It prints the median throughput
+// of each client, the ratio of Torvane's to curl's, and the resident memory of the process
+// before Torvane's downloads and at their peak (VmHWM, reset before each one).
+// Goals: a ratio of at least 0.9 and a peak under 64 MiB. The files hold bytes that differ from
+// block to block, not zeros, so that a byte stored at the wrong offset changes their SHA-256.
 //
 // Torvane's time runs from the length probe to the file renamed into place. Like `curl -o` it
 // leaves the file in the page cache; the curl+fsync column shows what syncing the disk would cost
 // on this machine. An output folder on tmpfs (/dev/shm) takes the disk out of the comparison.
 //
-// A last download of the 100 MiB file pauses 5 ms after every chunk, as a disk slower than the
+// A download of the 100 MiB file pauses 5 ms after every chunk, as a disk slower than the
 // network would, and checks that the peak memory stays under the goal all the same.
+//
+// A last, broken download of the 1 GiB file goes through a forwarding proxy that cuts the
+// connection once the body reaches 25 %, 50 % and 75 % of the file (nginx cannot be made to).
+// SingleDownload resumes after pauses of 1, 2 and 4 s; goal: the broken run takes at most 1.1
+// times an unbroken run through the same proxy plus those 7 s (the relay's own cost is not the
+// resumption's), and the stored file has the source's SHA-256.
 
 #include "download/single_download.h"
+#include "net/errors.h"
 #include "net/http_client.h"
 #include "net/network_settings.h"
 #include "process_memory.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkProxy>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -34,10 +45,14 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -50,6 +65,9 @@ namespace {
 constexpr qint64 mebibyte = 1024 * 1024;
 constexpr double ratioGoal = 0.9;
 constexpr qint64 memoryGoal = 64 * mebibyte;
+constexpr double brokenGoal = 1.1;
+// SingleDownload's pauses before its first three resumptions.
+constexpr double resumePauses = 1.0 + 2.0 + 4.0;
 
 struct FileCase {
     const char* label;
@@ -135,6 +153,7 @@ public:
     QString link(const QString& name) const {
         return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(name);
     }
+    quint16 port() const { return m_port; }
 
 private:
     quint16 m_port;
@@ -150,9 +169,10 @@ void checkDownloaded(const QString& path, qint64 size) {
     }
 }
 
-// `pause` after every chunk stands for a disk slower than the network.
-QCoro::Task<void> download(HttpClient& network, QString target, QUrl url,
-                           std::chrono::microseconds pause) {
+// `pause` after every chunk stands for a disk slower than the network. Returns the failure's
+// text, empty on success: an exception thrown here would leave QCoro::waitFor() waiting forever.
+QCoro::Task<QString> download(HttpClient& network, QString target, QUrl url,
+                              std::chrono::microseconds pause) {
     SingleDownload::ProgressCallback onProgress;
     if (pause.count() > 0) {
         onProgress = [pause](double) {
@@ -160,10 +180,17 @@ QCoro::Task<void> download(HttpClient& network, QString target, QUrl url,
         };
     }
     SingleDownload job(network, std::move(onProgress), target, url);
-    QCoro::Task<void> starting = job.start();
-    co_await starting;
-    QCoro::Task<void> ending = job.completion();
-    co_await ending;
+    try {
+        QCoro::Task<void> starting = job.start();
+        co_await starting;
+        QCoro::Task<void> ending = job.completion();
+        co_await ending;
+    } catch (const Error& error) {
+        co_return error.message();
+    } catch (const std::exception& error) {
+        co_return QString::fromLocal8Bit(error.what());
+    }
+    co_return QString();
 }
 
 double secondsSince(const QElapsedTimer& clock) {
@@ -174,17 +201,297 @@ struct TorvaneRun {
     double seconds;
     qint64 residentBefore;
     qint64 peak;
+    QString error; // empty when the file was stored
 };
 
-TorvaneRun torvaneRun(HttpClient& network, const QString& target, const QString& link,
-                      std::chrono::microseconds pause = {}) {
+TorvaneRun tryTorvaneRun(HttpClient& network, const QString& target, const QString& link,
+                         std::chrono::microseconds pause = {}) {
     process_memory::resetPeak();
     const qint64 before = process_memory::bytes("VmRSS");
     QElapsedTimer clock;
     clock.start();
-    QCoro::waitFor(download(network, target, QUrl(link), pause));
-    return {secondsSince(clock), before, process_memory::bytes("VmHWM")};
+    QString error = QCoro::waitFor(download(network, target, QUrl(link), pause));
+    return {secondsSince(clock), before, process_memory::bytes("VmHWM"), std::move(error)};
 }
+
+TorvaneRun torvaneRun(HttpClient& network, const QString& target, const QString& link,
+                      std::chrono::microseconds pause = {}) {
+    TorvaneRun run = tryTorvaneRun(network, target, link, pause);
+    if (!run.error.isEmpty()) {
+        fail(QStringLiteral("Torvane failed on %1: %2").arg(link, run.error));
+    }
+    return run;
+}
+
+// Bytes that differ from block to block, so that a block stored at another offset shows.
+void writeSourceFile(const QString& path, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail(QStringLiteral("cannot create %1").arg(path));
+    }
+    QByteArray block(mebibyte, Qt::Uninitialized);
+    quint64 state = 0x9e3779b97f4a7c15ULL;
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        block[i] = static_cast<char>(state >> 56);
+    }
+    for (qint64 at = 0; at < size; at += block.size()) {
+        const quint64 index = static_cast<quint64>(at / block.size());
+        std::memcpy(block.data(), &index, sizeof index);
+        const qint64 n = std::min<qint64>(block.size(), size - at);
+        if (file.write(block.constData(), n) != n) {
+            fail(QStringLiteral("cannot write %1").arg(path));
+        }
+    }
+    // On disk before the runs, so that its write-back does not compete with them.
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        fail(QStringLiteral("cannot sync %1").arg(path));
+    }
+}
+
+QByteArray sha256Of(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray block(mebibyte, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0) {
+            return {};
+        }
+        if (n == 0) {
+            break;
+        }
+        hash.addData(QByteArrayView(block.constData(), n));
+    }
+    return hash.result().toHex();
+}
+
+// Forwards every connection made to it on 127.0.0.1 to `upstreamPort` and back, in a thread of
+// its own so that it does not take turns with the download on the main loop. It reads each
+// answer's head to know which offset of the file its body starts at (a 206's Content-Range, else
+// 0) and cuts the client's connection abruptly once a body reaches the next break point, each
+// point once. Requests are taken to have no body (GET and HEAD).
+class BreakingProxy : public QThread {
+public:
+    BreakingProxy(quint16 upstreamPort, std::vector<qint64> breakPoints)
+        : m_upstreamPort(upstreamPort)
+        , m_breakPoints(std::move(breakPoints)) {}
+    ~BreakingProxy() override {
+        quit();
+        wait();
+    }
+    BreakingProxy(const BreakingProxy&) = delete;
+    BreakingProxy& operator=(const BreakingProxy&) = delete;
+
+    // Starts the thread and returns once it listens.
+    void listen() {
+        start();
+        m_ready.acquire();
+        if (m_port == 0) {
+            fail(QStringLiteral("the proxy cannot listen"));
+        }
+    }
+    QString link(const QString& name) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(name);
+    }
+    int breaksMade() const { return m_breaksMade.load(); }
+    int connections() const { return m_connections.load(); }
+
+protected:
+    void run() override {
+        QTcpServer server;
+        if (server.listen(QHostAddress::LocalHost, 0)) {
+            m_port = server.serverPort();
+        }
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
+            while (QTcpSocket* client = server.nextPendingConnection()) {
+                m_connections.fetch_add(1);
+                new Relay(*this, client);
+            }
+        });
+        m_ready.release();
+        exec();
+    }
+
+private:
+    // Bytes held in either direction before the proxy stops reading the other side.
+    static constexpr qint64 relayBuffer = 4 * mebibyte;
+
+    // One client connection and its own connection to the upstream server.
+    class Relay : public QObject {
+    public:
+        Relay(BreakingProxy& proxy, QTcpSocket* client)
+            : QObject(client)
+            , m_proxy(proxy)
+            , m_client(client)
+            , m_upstream(new QTcpSocket(this)) {
+            m_upstream->setProxy(QNetworkProxy::NoProxy);
+            m_upstream->setReadBufferSize(relayBuffer);
+            m_client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            connect(m_client, &QTcpSocket::readyRead, this, &Relay::forwardRequests);
+            connect(m_client, &QTcpSocket::bytesWritten, this, &Relay::onClientWritten);
+            connect(m_client, &QTcpSocket::disconnected, this, [this] {
+                m_clientEnded = true;
+                m_upstream->abort();
+                m_client->deleteLater();
+            });
+            connect(m_upstream, &QTcpSocket::connected, this,
+                    [this] { m_upstream->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+            connect(m_upstream, &QTcpSocket::readyRead, this, &Relay::forwardAnswers);
+            connect(m_upstream, &QTcpSocket::disconnected, this, [this] {
+                m_upstreamEnded = true;
+                forwardAnswers();
+            });
+            connect(m_upstream, &QTcpSocket::errorOccurred, this, [this] {
+                if (m_upstream->state() != QAbstractSocket::ConnectedState && !m_upstreamEnded) {
+                    m_upstreamEnded = true;
+                    forwardAnswers();
+                }
+            });
+            // Requests written before the connection is made wait in its buffer.
+            m_upstream->connectToHost(QHostAddress::LocalHost, m_proxy.m_upstreamPort);
+        }
+
+    private:
+        void forwardRequests() {
+            const QByteArray bytes = m_client->readAll();
+            m_requests += bytes;
+            for (qsizetype end = m_requests.indexOf("\r\n\r\n"); end >= 0;
+                 end = m_requests.indexOf("\r\n\r\n")) {
+                m_methods.push_back(m_requests.first(end).split(' ').first());
+                m_requests.remove(0, end + 4);
+            }
+            m_upstream->write(bytes);
+        }
+
+        void onClientWritten() {
+            if (m_cut) {
+                if (m_client->bytesToWrite() == 0) {
+                    m_client->abort();
+                }
+                return;
+            }
+            forwardAnswers();
+        }
+
+        void forwardAnswers() {
+            if (m_clientEnded) {
+                return;
+            }
+            while (!m_cut && m_client->bytesToWrite() < relayBuffer) {
+                if (m_remaining == 0 && !readHead()) {
+                    break;
+                }
+                if (m_remaining == 0) {
+                    continue;
+                }
+                qint64 n = m_upstream->bytesAvailable();
+                if (m_remaining > 0) {
+                    n = std::min(n, m_remaining);
+                }
+                n = std::min(n, relayBuffer);
+                if (n == 0) {
+                    break;
+                }
+                bool cut = false;
+                const int next = m_proxy.m_breaksMade.load();
+                if (m_fileBody && next < static_cast<int>(m_proxy.m_breakPoints.size())) {
+                    const qint64 point = m_proxy.m_breakPoints[next];
+                    if (m_filePosition < point && m_filePosition + n >= point) {
+                        n = point - m_filePosition;
+                        cut = true;
+                    }
+                }
+                m_client->write(m_upstream->read(n));
+                m_filePosition += n;
+                if (m_remaining > 0) {
+                    m_remaining -= n;
+                }
+                if (cut) {
+                    m_proxy.m_breaksMade.fetch_add(1);
+                    m_cut = true;
+                    m_upstream->abort();
+                    // Closed once the client's socket has handed every byte to the system.
+                    if (m_client->bytesToWrite() == 0) {
+                        m_client->abort();
+                    }
+                    return;
+                }
+            }
+            if (m_upstreamEnded && !m_cut && m_upstream->bytesAvailable() == 0) {
+                m_client->disconnectFromHost();
+            }
+        }
+
+        // Reads and forwards the next answer head once it has arrived whole; false until then.
+        bool readHead() {
+            while (m_upstream->bytesAvailable() > 0) {
+                m_head += m_upstream->read(1);
+                if (m_head.endsWith("\r\n\r\n")) {
+                    break;
+                }
+            }
+            if (!m_head.endsWith("\r\n\r\n")) {
+                return false;
+            }
+            const QByteArray head = std::exchange(m_head, {});
+            m_client->write(head);
+            const QList<QByteArray> lines = head.split('\n');
+            const int status = lines.first().split(' ').value(1).toInt();
+            if (status >= 100 && status < 200) {
+                return true; // an interim head: the answer follows
+            }
+            const QByteArray method = m_methods.empty() ? QByteArray() : m_methods.front();
+            if (!m_methods.empty()) {
+                m_methods.pop_front();
+            }
+            std::optional<qint64> length;
+            qint64 start = 0;
+            for (const QByteArray& line : lines) {
+                const qsizetype colon = line.indexOf(':');
+                if (colon < 0) {
+                    continue;
+                }
+                const QByteArray name = line.first(colon).trimmed().toLower();
+                const QByteArray value = line.sliced(colon + 1).trimmed();
+                if (name == "content-length") {
+                    length = value.toLongLong();
+                } else if (name == "content-range" && value.startsWith("bytes ")) {
+                    start = value.sliced(6).split('-').first().toLongLong();
+                }
+            }
+            const bool bodyless = method == "HEAD" || status == 204 || status == 304;
+            m_fileBody = status == 200 || status == 206;
+            m_filePosition = status == 206 ? start : 0;
+            // -1: up to the connection's end.
+            m_remaining = bodyless ? 0 : length.value_or(-1);
+            return true;
+        }
+
+        BreakingProxy& m_proxy;
+        QTcpSocket* m_client;
+        QTcpSocket* m_upstream;
+        QByteArray m_requests;            // of the request head not yet complete
+        std::deque<QByteArray> m_methods; // of the requests not yet answered
+        QByteArray m_head;                // of the answer head not yet complete
+        qint64 m_remaining = 0;           // of the body being forwarded; -1: up to the end
+        bool m_fileBody = false;          // the body is a stretch of the file
+        qint64 m_filePosition = 0;        // of the body's next byte in the file
+        bool m_upstreamEnded = false;
+        bool m_clientEnded = false;
+        bool m_cut = false;
+    };
+
+    const quint16 m_upstreamPort;
+    const std::vector<qint64> m_breakPoints;
+    quint16 m_port = 0;
+    QSemaphore m_ready;
+    std::atomic<int> m_breaksMade{0};
+    std::atomic<int> m_connections{0};
+};
 
 struct CurlRun {
     double seconds;
@@ -246,12 +553,10 @@ int main(int argc, char** argv) {
     const std::vector<FileCase> cases{{"100 MiB", QStringLiteral("100MiB.bin"), 100 * mebibyte},
                                       {"1 GiB", QStringLiteral("1GiB.bin"), 1024 * mebibyte}};
     for (const FileCase& c : cases) {
-        QFile file(root + QLatin1Char('/') + c.name);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(c.size)) {
-            fail(QStringLiteral("cannot create %1").arg(file.fileName()));
-        }
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        const QString path = root + QLatin1Char('/') + c.name;
+        writeSourceFile(path, c.size);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
 
     const Nginx nginx(folder.path(), root);
@@ -262,6 +567,9 @@ int main(int argc, char** argv) {
     std::printf("%-8s %8s %11s %8s %11s %11s %11s %10s  %s\n", "file", "curl -o", "curl+fsync",
                 "Torvane", "vs curl -o", "vs c+fsync", "RSS before", "RSS peak", "goals");
     bool met = true;
+    // The medians of the last file, in seconds.
+    double curlMedian = 0;
+    double torvaneMedian = 0;
     for (const FileCase& c : cases) {
         const QString target = out + QLatin1Char('/') + c.name;
         const QString link = nginx.link(c.name);
@@ -286,6 +594,8 @@ int main(int argc, char** argv) {
         }
         QFile::remove(target);
 
+        curlMedian = median(curlSeconds);
+        torvaneMedian = median(torvaneSeconds);
         const double size = inMebibytes(c.size);
         const double curlSpeed = size / median(curlSeconds);
         const double curlSyncSpeed = size / median(curlSyncSeconds);
@@ -315,5 +625,69 @@ int main(int argc, char** argv) {
                 slow.label, static_cast<long long>(pause.count()),
                 inMebibytes(slow.size) / run.seconds, inMebibytes(run.residentBefore),
                 inMebibytes(run.peak), bounded ? "met" : "MISSED");
+    std::fflush(stdout);
+
+    // The last file again, its connection broken off three times on the way.
+    const FileCase& large = cases.back();
+    const std::vector<qint64> breakPoints{large.size / 4, large.size / 2, large.size / 4 * 3};
+    const QString brokenTarget = out + QLatin1Char('/') + large.name;
+    // The same relay without breaks: the baseline of the broken run.
+    double relayedSeconds = 0;
+    {
+        BreakingProxy relay(nginx.port(), {});
+        relay.listen();
+        QFile::remove(brokenTarget);
+        const TorvaneRun relayed = tryTorvaneRun(*network, brokenTarget, relay.link(large.name));
+        if (!relayed.error.isEmpty()) {
+            fail(QStringLiteral("the unbroken run through the proxy failed: ") + relayed.error);
+        }
+        relayedSeconds = relayed.seconds;
+    }
+    BreakingProxy proxy(nginx.port(), breakPoints);
+    proxy.listen();
+    QFile::remove(brokenTarget);
+    const TorvaneRun broken = tryTorvaneRun(*network, brokenTarget, proxy.link(large.name));
+    const int breaks = proxy.breaksMade();
+    std::printf("\n%s broken off at 25 %%, 50 %% and 75 %% through a forwarding proxy on "
+                "127.0.0.1:\n",
+                large.label);
+    std::printf("  Torvane unbroken  %7.2f s (median; %.2f s through the proxy)\n", torvaneMedian,
+                relayedSeconds);
+    if (broken.error.isEmpty()) {
+        std::printf("  Torvane broken    %7.2f s (%d breaks, %d connections)\n", broken.seconds,
+                    breaks, proxy.connections());
+    } else {
+        std::printf("  Torvane broken    FAILED after %.2f s and %d of %zu breaks: %s\n",
+                    broken.seconds, breaks, breakPoints.size(), qPrintable(broken.error));
+        if (breaks <= 1) {
+            std::printf("                    SingleDownload did not resume after the first "
+                        "break\n");
+        }
+    }
+    std::printf("  curl -o           %7.2f s (median, unbroken)\n", curlMedian);
+    std::printf("  pauses            %7.2f s (1 + 2 + 4)\n", resumePauses);
+    bool brokenMet = false;
+    if (broken.error.isEmpty() && breaks == static_cast<int>(breakPoints.size())) {
+        const double ratio = broken.seconds / (relayedSeconds + resumePauses);
+        brokenMet = ratio <= brokenGoal;
+        std::printf("  broken / (unbroken through the proxy + pauses) = %.3f, goal at most %.1f  "
+                    "%s\n",
+                    ratio, brokenGoal, brokenMet ? "met" : "MISSED");
+    } else {
+        std::printf("  broken / (unbroken through the proxy + pauses): none, goal at most %.1f  "
+                    "MISSED\n",
+                    brokenGoal);
+    }
+    std::fflush(stdout);
+    const QByteArray sourceHash = sha256Of(root + QLatin1Char('/') + large.name);
+    const QByteArray storedHash = broken.error.isEmpty() ? sha256Of(brokenTarget) : QByteArray();
+    const bool sameHash = !sourceHash.isEmpty() && storedHash == sourceHash;
+    std::printf("  SHA-256 source    %s\n",
+                sourceHash.isEmpty() ? "unreadable" : sourceHash.constData());
+    std::printf("  SHA-256 stored    %s  %s\n",
+                storedHash.isEmpty() ? "(no file stored)" : storedHash.constData(),
+                sameHash ? "equal" : "NOT EQUAL");
+    QFile::remove(brokenTarget);
+    met = met && brokenMet && sameHash;
     return met ? 0 : 2;
 }

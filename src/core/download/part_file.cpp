@@ -62,7 +62,7 @@ bool PartFile::open() {
     return fail(m_file.errorString());
 }
 
-bool PartFile::write(const QByteArray& bytes) {
+bool PartFile::write(QByteArrayView bytes) {
     for (qint64 written = 0; written < bytes.size();) {
         // A write cut short by a full disk reports no error; the next one fails with the
         // system's reason.

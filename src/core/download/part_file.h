@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -27,7 +27,7 @@ public:
     static void removeAbandoned(const QString& folder);
 
     bool open();
-    bool write(const QByteArray& bytes);
+    bool write(QByteArrayView bytes);
     // Empties the file, to write it again from its start.
     bool restart();
     // Closes the temporary file and renames it over the target.

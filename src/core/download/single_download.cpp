@@ -13,7 +13,7 @@ namespace torvane {
 namespace {
 
 // Held for the program beyond what it has read, so a disk slower than the network pauses the
-// transfer instead of filling memory. It is also the largest chunk.
+// transfer instead of filling memory.
 constexpr qint64 readBufferSize = 1024 * 1024;
 
 bool isHttpStatusError(const std::exception_ptr& error) {
@@ -286,12 +286,13 @@ void SingleDownload::onReceivedData() {
         return;
     }
     while (m_response && m_response->bytesAvailable() > 0) {
-        const QByteArray chunk = m_response->read(readBufferSize);
+        const QByteArrayView chunk = m_response->unread();
         m_receivedLength += chunk.size();
         if (!m_file->write(chunk)) {
             onError(fileError(QStringLiteral("Cannot write %1: %2"), *m_file));
             return;
         }
+        m_response->discard(chunk.size());
         reportProgress();
         // The progress callback may have aborted the job.
         if (m_completer.isEnded()) {

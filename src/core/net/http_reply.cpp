@@ -45,23 +45,23 @@ HttpReply::~HttpReply() {
     }
 }
 
-QByteArray HttpReply::read(qint64 maxBytes) {
-    QByteArray bytes;
-    if (maxBytes >= m_unread.size()) {
-        bytes.swap(m_unread);
+void HttpReply::discard(qint64 count) {
+    if (count >= m_unread.size()) {
+        // Keeps the buffer's room for the next chunks.
+        m_unread.resize(0);
     } else {
-        bytes = m_unread.left(maxBytes);
-        m_unread.remove(0, maxBytes);
+        m_unread.remove(0, count);
     }
     // Reading may have paused while the reader was behind.
-    if (!m_finished && m_socket && !bytes.isEmpty()) {
+    if (!m_finished && m_socket && count > 0) {
         QMetaObject::invokeMethod(this, &HttpReply::pump, Qt::QueuedConnection);
     }
-    return bytes;
 }
 
 QByteArray HttpReply::readAll() {
-    return read(m_unread.size());
+    QByteArray bytes;
+    bytes.swap(m_unread);
+    return bytes;
 }
 
 void HttpReply::abort() {
@@ -237,13 +237,16 @@ void HttpReply::pump() {
         if (heldBack()) {
             break;
         }
-        const QByteArray bytes = m_socket->read(readChunkBytes);
-        if (bytes.isEmpty() && m_input.isEmpty()) {
+        // Read into the input's own room: no buffer is allocated per chunk.
+        const qsizetype kept = m_input.size();
+        m_input.resize(kept + readChunkBytes);
+        const qint64 read = m_socket->read(m_input.data() + kept, readChunkBytes);
+        m_input.resize(kept + std::max<qint64>(read, 0));
+        if (read <= 0 && kept == 0) {
             break;
         }
-        if (!bytes.isEmpty()) {
+        if (read > 0) {
             noteActivity();
-            m_input += bytes;
         }
         const bool hadHead = m_parser.state() != HttpResponseParser::State::ReadingHead;
         const qsizetype before = m_unread.size();
@@ -281,7 +284,7 @@ void HttpReply::pump() {
             finishWhole();
             return;
         }
-        if (bytes.isEmpty()) {
+        if (read <= 0) {
             break; // what is left of the input waits for more bytes
         }
     }

@@ -41,7 +41,11 @@ public:
     qint64 contentLength() const { return m_parser.contentLength(); }
 
     qint64 bytesAvailable() const { return m_unread.size(); }
-    QByteArray read(qint64 maxBytes);
+    // The body bytes received and not yet discarded, valid until the next call on the reply or
+    // the next turn of the event loop. Reading this way costs no allocation per chunk, which
+    // counts for a transfer of gigabytes.
+    QByteArrayView unread() const { return m_unread; }
+    void discard(qint64 count);
     QByteArray readAll();
 
     // Stops the transfer: the reply finishes with a SocketError "Operation canceled" unless it
