@@ -13,6 +13,8 @@ namespace {
 
 // The largest slice read from a connection at once.
 constexpr qint64 readChunkBytes = 256 * 1024;
+// As many as Qt follows by default.
+constexpr int maxRedirects = 50;
 
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -308,7 +310,7 @@ bool HttpReply::handleHead() {
     if (isRedirect(head.status) && !location.isNull()) {
         const QUrl from = m_url;
         const QUrl to = from.resolved(QUrl::fromEncoded(location));
-        if (m_redirects >= 50) {
+        if (m_redirects >= maxRedirects) {
             fail(std::make_exception_ptr(
                 RedirectError(QStringLiteral("Too many redirects (%1 to %2)")
                                   .arg(from.toDisplayString(), to.toDisplayString()))));
@@ -356,7 +358,6 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
     if (m_finished) {
         return;
     }
-    m_socketError = error;
     if (error == QAbstractSocket::RemoteHostClosedError) {
         m_socketClosed = true;
         pump();

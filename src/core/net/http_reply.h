@@ -106,7 +106,6 @@ private:
     QByteArray m_input;
     QByteArray m_unread;
     QString m_tlsError;
-    QAbstractSocket::SocketError m_socketError = QAbstractSocket::UnknownSocketError;
     QElapsedTimer m_sinceActivity;
     int m_quietTimer = 0;
     int m_deadlineTimer = 0;
