@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -440,6 +441,36 @@ private Q_SLOTS:
 
     // The index cannot be reached: catalogue and download say it in the same words, those of the
     // connectivity dialog.
+    // Behind the system's proxy (here from the environment), every request goes through it:
+    // the index's host does not even resolve, and the setup arrives whole all the same.
+    void throughTheSystemProxy() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes its proxy from its own settings, not from the environment");
+#else
+        TestHttpServer proxy;
+        serveIndex(proxy);
+        QTemporaryDir folder;
+        QProcessEnvironment environment;
+        for (const char* name : {"http_proxy", "HTTP_PROXY"}) {
+            environment.insert(QString::fromLatin1(name), proxy.baseLink());
+        }
+        for (const char* name : {"no_proxy", "NO_PROXY"}) {
+            environment.insert(QString::fromLatin1(name), QString());
+        }
+
+        const CliRun run = runCli({"download", "--index-link", "http://torvane-index.invalid/",
+                                   "--select", "Editor", "--to", folder.path()},
+                                  {.environment = environment});
+
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(proxy.proxiedRequests() > 0);
+        QCOMPARE(proxy.proxiedRequests(), proxy.totalRequests());
+        QFile stored(folder.filePath("Setup_Editor_2.0.exe"));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.size(), 50'000);
+#endif
+    }
+
     void unreachableIndexIsToldAlike() {
         const QString link = unreachableLink();
         QStringList said;

@@ -121,6 +121,12 @@ private:
         }
         m_method = requestLine[0];
         QByteArray target = requestLine[1];
+        // A client that takes the server for its proxy asks for the whole address.
+        if (target.startsWith("http://")) {
+            const qsizetype pathStart = target.indexOf('/', 7);
+            target = pathStart < 0 ? QByteArray("/") : target.mid(pathStart);
+            m_server.m_proxiedRequests += 1;
+        }
         if (const qsizetype query = target.indexOf('?'); query >= 0) {
             target.truncate(query);
         }

@@ -92,6 +92,9 @@ public:
 
     int requestCount(const QByteArray& method, const QString& path) const;
     int totalRequests() const;
+    // Requests that named the whole address, as a client sends them to its proxy: the server
+    // then answers for any host.
+    int proxiedRequests() const { return m_proxiedRequests; }
     // The header lines ("Name: value") of the last request of that method for that path, as
     // received; empty when there was none.
     QList<QByteArray> requestHeaders(const QByteArray& method, const QString& path) const;
@@ -120,6 +123,7 @@ private:
     QHash<QString, int> m_breakCounts; // GETs of each path a breakAfterBytes fault applied to
     std::function<void(const QByteArray&, const QString&, int)> m_requestHook;
     QHash<QString, int> m_counts;
+    int m_proxiedRequests = 0;
     QHash<QString, QList<QByteArray>> m_requestHeaders;
     QStringList m_requestLog;
 };
