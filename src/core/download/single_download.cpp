@@ -7,6 +7,7 @@
 #include "net/errors.h"
 #include "net/http_client.h"
 #include "net/http_reply.h"
+#include "net/network_error.h"
 
 namespace torvane {
 
@@ -32,12 +33,8 @@ bool isTransient(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const RedirectError&) {
         return false;
-    } catch (const SocketError&) {
-        return true;
-    } catch (const HttpProtocolError&) {
-        return true;
     } catch (...) {
-        return false;
+        return errorIsNetworkError(error);
     }
 }
 

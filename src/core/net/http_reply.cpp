@@ -7,6 +7,8 @@
 #include <QTimerEvent>
 #include <qcoro/qcorosignal.h>
 
+#include <utility>
+
 namespace torvane {
 
 namespace {
@@ -39,11 +41,7 @@ HttpReply::HttpReply(HttpClient& client, HttpRequest request)
 HttpReply::~HttpReply() {
     if (!m_finished) {
         m_finished = true;
-        const bool waitingForSlot = !m_holdsSlot;
-        releaseConnection(false);
-        if (m_client && waitingForSlot) {
-            m_client->forget(m_slotKey, this);
-        }
+        leaveClient();
     }
 }
 
@@ -99,7 +97,8 @@ void HttpReply::startHop() {
         killTimer(m_quietTimer);
         m_quietTimer = 0;
     }
-    m_slotKey = m_client->routeKey(m_url, m_client->proxyFor(m_url));
+    m_proxy = m_client->proxyFor(m_url);
+    m_slotKey = m_client->routeKey(m_url, m_proxy);
     m_client->acquire(m_slotKey, this);
 }
 
@@ -129,7 +128,7 @@ void HttpReply::begin(QAbstractSocket* idle) {
 }
 
 void HttpReply::openSocket() {
-    const QNetworkProxy proxy = m_client ? m_client->proxyFor(m_url) : QNetworkProxy();
+    const QNetworkProxy& proxy = m_proxy;
     const bool tls = isHttps(m_url);
     QAbstractSocket* socket = nullptr;
     if (tls) {
@@ -189,7 +188,7 @@ void HttpReply::attachSocket(QAbstractSocket* socket) {
 }
 
 void HttpReply::sendRequest() {
-    const QNetworkProxy proxy = m_client ? m_client->proxyFor(m_url) : QNetworkProxy();
+    const QNetworkProxy& proxy = m_proxy;
     const bool viaHttpProxy = !isHttps(m_url) && (proxy.type() == QNetworkProxy::HttpProxy ||
                                                   proxy.type() == QNetworkProxy::HttpCachingProxy);
     QByteArray target;
@@ -470,30 +469,28 @@ void HttpReply::timerEvent(QTimerEvent* event) {
 }
 
 void HttpReply::releaseConnection(bool reusable) {
-    if (!m_socket) {
-        if (m_holdsSlot && m_client) {
-            m_holdsSlot = false;
-            m_client->release(m_slotKey, nullptr);
-        }
-        m_holdsSlot = false;
-        return;
+    QAbstractSocket* socket = std::exchange(m_socket, nullptr);
+    if (socket) {
+        socket->disconnect(this);
     }
-    QAbstractSocket* socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
-    if (!reusable) {
+    // Only a connection that goes back to the client is kept; the client gives it its next use.
+    const bool keep = socket && reusable && m_holdsSlot && m_client;
+    if (socket && !keep) {
         socket->abort();
         socket->deleteLater();
-        socket = nullptr;
     }
     if (m_holdsSlot && m_client) {
-        m_holdsSlot = false;
-        m_client->release(m_slotKey, socket);
-    } else if (socket) {
-        socket->abort();
-        socket->deleteLater();
+        m_client->release(m_slotKey, keep ? socket : nullptr);
     }
     m_holdsSlot = false;
+}
+
+void HttpReply::leaveClient() {
+    const bool waitingForSlot = !m_holdsSlot;
+    releaseConnection(false);
+    if (m_client && waitingForSlot) {
+        m_client->forget(m_slotKey, this);
+    }
 }
 
 void HttpReply::finishWhole() {
@@ -509,11 +506,7 @@ void HttpReply::fail(std::exception_ptr error) {
         return;
     }
     m_error = std::move(error);
-    const bool waitingForSlot = !m_holdsSlot;
-    releaseConnection(false);
-    if (m_client && waitingForSlot) {
-        m_client->forget(m_slotKey, this);
-    }
+    leaveClient();
     finish();
 }
 

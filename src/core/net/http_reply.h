@@ -5,6 +5,7 @@
 
 #include <QAbstractSocket>
 #include <QElapsedTimer>
+#include <QNetworkProxy>
 #include <QObject>
 #include <QPointer>
 #include <QSslError>
@@ -91,6 +92,8 @@ private:
     bool heldBack() const;
     void noteActivity();
     void releaseConnection(bool reusable);
+    // Gives back the connection or the place in the queue, whichever the reply holds.
+    void leaveClient();
     void finishWhole();
     void fail(std::exception_ptr error);
     void failHere(const QString& what);
@@ -101,6 +104,8 @@ private:
     HttpRequest m_request;
     QUrl m_url;
     QString m_slotKey;
+    // Where the current hop connects through, asked of the system once per hop.
+    QNetworkProxy m_proxy;
     QAbstractSocket* m_socket = nullptr;
     HttpResponseParser m_parser;
     QByteArray m_input;
