@@ -1,6 +1,7 @@
 // The links of a listing page: never a dot segment, even escaped, and folders as the pattern says.
 
 #include "catalogue/html_entities.h"
+#include "catalogue/link_escapes.h"
 #include "catalogue/page_links.h"
 #include "fuzz_input.h"
 
@@ -36,13 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString page = fuzzText(data, size);
     const PageLinks links = extractPageLinks(page);
 
-    QStringList folders = linksByPattern(page, QStringLiteral(R"re(href="((?:[^"/]+/)+)")re"));
-    folders.removeIf(hasDotSegment);
+    static const QRegularExpression folderPath(QStringLiteral(R"re(^(?:[^/]+/)+$)re"));
+    QStringList folders;
+    for (const QString& value :
+         linksByPattern(page, QStringLiteral(R"re(href="((?:[^"/]+/)+)")re"))) {
+        const QString folder = decodeHtmlCharacterReferences(value);
+        if (folderPath.match(folder).hasMatch() && !hasDotSegment(folder)) {
+            folders.append(folder);
+        }
+    }
     FUZZ_CHECK(links.subFolders == folders);
     QStringList targets;
     for (const QString& value : linksByPattern(page, QStringLiteral(R"re(href="([^"]+)")re"))) {
-        const QString target = decodeHtmlCharacterReferences(value).replace(QStringLiteral("%20"),
-                                                                            QStringLiteral(" "));
+        const QString target = decodeLinkEscapes(decodeHtmlCharacterReferences(value));
         if (!hasDotSegment(target)) {
             targets.append(target);
         }

@@ -3,15 +3,27 @@
 #include "text/control_characters.h"
 #include "text/localized_texts.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace torvane::cli {
 
 namespace {
 
+// Why the first write to standard output that failed did, if one did.
+std::optional<QString> outputFailureReason;
+
 void writeUtf8(std::FILE* stream, QByteArrayView utf8) {
-    std::fwrite(utf8.data(), 1, static_cast<size_t>(utf8.size()), stream);
-    std::fflush(stream);
+    errno = 0;
+    const size_t written = std::fwrite(utf8.data(), 1, static_cast<size_t>(utf8.size()), stream);
+    const bool flushed = std::fflush(stream) == 0;
+    if ((written != static_cast<size_t>(utf8.size()) || !flushed) && stream == stdout &&
+        !outputFailureReason) {
+        outputFailureReason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                         : QStringLiteral("write error");
+    }
 }
 
 void write(std::FILE* stream, const QString& text) {
@@ -30,6 +42,10 @@ void printOutUtf8(QByteArrayView utf8) {
 
 void printErr(const QString& text) {
     write(stderr, text);
+}
+
+std::optional<QString> outputFailure() {
+    return outputFailureReason;
 }
 
 void printErrorLine(const QString& errorText) {

@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <filesystem>
+
 namespace torvane::cli {
 
 namespace {
@@ -32,6 +34,34 @@ int unknownName(const QString& kind, const QString& name, const QStringList& kno
     }
     printErr(message + u'\n');
     return usageError;
+}
+
+// Makes the folder --to names when it is missing (its parent must exist, as in the window); the
+// reason when it cannot be used.
+std::optional<QString> prepareFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.isDir()) {
+        return std::nullopt;
+    }
+    if (info.exists()) {
+        return QStringLiteral("it is a file, not a folder");
+    }
+    const QFileInfo parent(info.absolutePath());
+    if (!parent.exists()) {
+        return QStringLiteral("its parent folder %1 does not exist")
+            .arg(QDir::toNativeSeparators(parent.filePath()));
+    }
+    if (!parent.isDir()) {
+        return QStringLiteral("%1 is a file, not a folder")
+            .arg(QDir::toNativeSeparators(parent.filePath()));
+    }
+    std::error_code error;
+    if (!std::filesystem::create_directory(info.filePath().toStdU16String(), error) &&
+        !QFileInfo(folder).isDir()) {
+        return QStringLiteral("it cannot be created: %1")
+            .arg(QString::fromLocal8Bit(error.message()));
+    }
+    return std::nullopt;
 }
 
 std::shared_ptr<Software> findSoftware(const MyHomePageState& state, const QString& name) {
@@ -104,6 +134,16 @@ int applyChoices(MyHomePageState& state, const DownloadOptions& options) {
 } // namespace
 
 QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
+    std::optional<QString> folder;
+    if (options.folder) {
+        // Checked before the index is read: a wrong folder is a mistake of the command line.
+        folder = QDir::cleanPath(QDir::current().absoluteFilePath(*options.folder));
+        if (const std::optional<QString> problem = prepareFolder(*folder)) {
+            printErr(QStringLiteral("torvane-cli: cannot download into %1: %2\n")
+                         .arg(QDir::toNativeSeparators(*folder), *problem));
+            co_return usageError;
+        }
+    }
     CliSession session(network, options.indexLink);
     MyHomePageState& state = *session.state;
     // The folder the window would start with.
@@ -116,31 +156,34 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
     if (const int exitCode = applyChoices(state, options); exitCode != success) {
         co_return exitCode;
     }
-    if (options.folder) {
-        QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(*options.folder));
-        state.downloadDirectory = folder.endsWith(u'/') ? folder : folder + u'/';
+    if (folder) {
+        state.downloadDirectory = folder->endsWith(u'/') ? *folder : *folder + u'/';
     } else if (!state.downloadDirectory) {
         printErr(QStringLiteral("torvane-cli: no download folder: give one with --to\n"));
         co_return usageError;
     }
 
-    // A software asked for by name and not on the index is not downloaded, and the user is told.
+    // A software the choices ask for (by name or by a pack switched on) whose setup is not on the
+    // index cannot be downloaded: the report says so.
     QList<std::pair<QString, QString>> failures;
+    const QStringList activePacks = state.getActivatedPacks();
     for (const auto& software : state.softwares) {
-        if (software->manuallySelected && !software->indexPath) {
+        const bool chosen =
+            software->manuallySelected ||
+            (!software->manuallyUnselected && software->isIncludedIntoAny(activePacks));
+        if (chosen && !software->indexPath) {
             failures.append({software->name, notFoundText});
         }
     }
 
     QStringList skipped;
     if (options.skipExisting) {
-        const QStringList active = state.getActivatedPacks();
         for (const auto& software : state.softwares) {
-            if (!state.softwareShouldBeDownloaded(*software, active)) {
+            if (!state.softwareShouldBeDownloaded(*software, activePacks)) {
                 continue;
             }
-            QCoro::Task<bool> checking = isAlreadyThere(
-                network, state.storedPath(*software), QUrl(state.indexLink + *software->indexPath));
+            QCoro::Task<bool> checking =
+                isAlreadyThere(network, state.storedPath(*software), state.setupUrl(*software));
             if (co_await checking) {
                 // Downloaded and present: the batch leaves it out.
                 software->status = DownloadStatus::Ended;

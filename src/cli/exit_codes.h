@@ -8,6 +8,8 @@ enum ExitCode {
     somethingFailed = 1,
     usageError = 2,
     failure = 3,
+    // Standard output could not be written: its reader has lost part of the output.
+    outputLost = 4,
     // `update --check`: a newer Torvane is on the index.
     updateAvailable = 10,
 };

@@ -3,10 +3,11 @@
 #include "console.h"
 #include "download_command.h"
 #include "exit_codes.h"
-#include "index_link_option.h"
 #include "install_all_command.h"
+#include "logging/console_lines.h"
 #include "logging/log_sink.h"
 #include "net/http_client.h"
+#include "state/index_link_validation.h"
 #include "update_command.h"
 
 #include <QCommandLineParser>
@@ -42,7 +43,8 @@ const QString generalHelp = QStringLiteral(
     "  -h, --help     Show this help, or a command's help with <command> --help.\n"
     "  -v, --version  Show the version.\n"
     "\n"
-    "Exit status: 0 success, 1 partly failed, 2 usage error, 3 the index cannot be read.\n");
+    "Exit status: 0 success, 1 partly failed, 2 usage error, 3 the index cannot be read,\n"
+    "4 the output could not be written.\n");
 
 int usage(const QString& message) {
     printErr(QStringLiteral("torvane-cli: ") + message +
@@ -75,12 +77,11 @@ std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& ar
         return usage(
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
-    const std::optional<QString> link = parseIndexLink(parser.value(common.indexLink));
-    if (!link) {
-        return usage(QStringLiteral("'%1' is not an http:// or https:// address")
-                         .arg(parser.value(common.indexLink)));
+    const QString link = parser.value(common.indexLink);
+    if (const std::optional<QString> refusal = indexLinkRefusal(link)) {
+        return usage(*refusal);
     }
-    indexLink = *link;
+    indexLink = withFinalSlash(link);
     return std::nullopt;
 }
 
@@ -137,6 +138,9 @@ Parsed parseDownload(const QStringList& arguments) {
                             parser.isSet(to) ? std::optional(parser.value(to)) : std::nullopt,
                             parser.isSet(json),
                             parser.isSet(skipExisting)};
+    if (options.folder && options.folder->isEmpty()) {
+        return usage(QStringLiteral("--to needs a folder"));
+    }
     return Run([options](HttpClient& network) { return runDownload(network, options); });
 }
 
@@ -152,7 +156,7 @@ Parsed parseInstallAll(const QStringList& arguments) {
             parseCommon(parser, arguments, QStringLiteral("install-all"), indexLink)) {
         return *exitCode;
     }
-    if (!parser.isSet(to)) {
+    if (!parser.isSet(to) || parser.value(to).isEmpty()) {
         return usage(QStringLiteral("install-all needs --to FOLDER"));
     }
     return Run([indexLink, folder = parser.value(to)](HttpClient& network) {
@@ -177,9 +181,7 @@ Parsed parseUpdate(const QStringList& arguments) {
     });
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
+int runCommandLine(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("torvane-cli"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(build::version));
@@ -212,10 +214,23 @@ int main(int argc, char* argv[]) {
     }
 
     installLogSink();
+    setConsoleLineStream(stderr);
     const auto network = std::make_unique<HttpClient>();
     // Started from the event loop, so that exit() always finds the loop running.
     QTimer::singleShot(0, &app, [&network, run = std::get<Run>(parsed), &app] {
         QCoro::connect(run(*network), &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
     });
     return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const int exitCode = runCommandLine(argc, argv);
+    if (const std::optional<QString> failure = outputFailure()) {
+        printErr(
+            QStringLiteral("torvane-cli: the output could not be written: %1\n").arg(*failure));
+        return outputLost;
+    }
+    return exitCode;
 }

@@ -67,10 +67,8 @@ int main(int argc, char* argv[]) {
     HomePageSettings settings;
     if (parser.isSet(indexLink)) {
         const QString link = parser.value(indexLink);
-        if (indexLinkProblem(link)) {
-            print(
-                stderr,
-                QStringLiteral("torvane: '%1' is not an http:// or https:// address\n").arg(link));
+        if (const std::optional<QString> refusal = indexLinkRefusal(link)) {
+            print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
             return 2;
         }
         settings.indexLink = withFinalSlash(link);

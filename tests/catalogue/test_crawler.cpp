@@ -106,7 +106,7 @@ private Q_SLOTS:
                                "<a href=\"R&eacute;sum&eacute;&unknown;_1.0.exe\">"));
         const auto outcome = crawl(server);
         QCOMPARE(outcome.value,
-                 (QStringList{"Setup_A B%2B_1.0.exe", "http://elsewhere.invalid/Setup_X_1.0.exe",
+                 (QStringList{"Setup_A B+_1.0.exe", "http://elsewhere.invalid/Setup_X_1.0.exe",
                               "/absolute/", QString::fromUtf8("Résumé&unknown;_1.0.exe")}));
         QCOMPARE(server.totalRequests(), 1);
     }

@@ -24,6 +24,8 @@ struct CliContext {
     // A command to run torvane-cli through (its arguments come first, then torvane-cli's path
     // and arguments), e.g. to run it in a mount namespace of its own.
     QStringList wrapper = {};
+    // Where standard output goes instead of this process (e.g. "/dev/full").
+    QString standardOutputFile = {};
     // Called once the process has started.
     std::function<void(QProcess&)> whileRunning = {};
 };
@@ -37,6 +39,9 @@ inline CliRun runCli(const QStringList& arguments, const CliContext& context = {
     environment.insert(context.environment);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(context.workingDirectory);
+    if (!context.standardOutputFile.isEmpty()) {
+        process.setStandardOutputFile(context.standardOutputFile);
+    }
     QSignalSpy finished(&process, &QProcess::finished);
     if (context.wrapper.isEmpty()) {
         process.start(QStringLiteral(TORVANE_CLI), arguments);

@@ -172,6 +172,28 @@ private Q_SLOTS:
         QVERIFY(run.out.isEmpty());
     }
 
+    // A folder link is logged with the address it gives; the server that wrote it cannot start a
+    // log line of its own with a line break, whichever kind.
+    void serverCannotWriteLogLines() {
+        TestHttpServer server;
+        serveWorkedExample(server);
+        server.setPage(
+            {}, QStringLiteral("<a href=\"Resources/\"><a href=\"a\n[SEVERE] [forged]: LF/\">"
+                               "<a href=\"b\r\n[SEVERE] [forged]: CRLF/\">"
+                               "<a href=\"c\u2028[SEVERE] [forged]: LS/\">"));
+
+        const CliRun run = runCli({"catalogue", "--index-link", server.baseLink()});
+
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("a\\x0A[SEVERE] [forged]: LF/... FAILED")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("c\\u2028[SEVERE] [forged]")),
+                 qPrintable(run.err));
+        for (const QString& line : run.err.split(u'\n', Qt::SkipEmptyParts)) {
+            QVERIFY2(!line.startsWith(QStringLiteral("[SEVERE] [forged]")), qPrintable(run.err));
+        }
+    }
+
     void commandLine_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
@@ -182,6 +204,13 @@ private Q_SLOTS:
             << QStringList{"catalogue", "--fast"} << 2 << "Unknown option 'fast'";
         QTest::newRow("not a web link") << QStringList{"catalogue", "--index-link", "ftp://host/"}
                                         << 2 << "is not an http:// or https:// address";
+        // A link the window's dialog refuses too, with the true reason and never its password.
+        QTest::newRow("password in the link")
+            << QStringList{"catalogue", "--index-link", "http://user:s3cret@127.0.0.1:1/"} << 2
+            << "'http://***@127.0.0.1:1/' holds a user name or password";
+        QTest::newRow("query in the link")
+            << QStringList{"catalogue", "--index-link", "http://127.0.0.1:1/setups/?C=N"} << 2
+            << "holds a query or a fragment";
         QTest::newRow("help") << QStringList{"--help"} << 0 << "catalogue";
         QTest::newRow("command help") << QStringList{"catalogue", "--help"} << 0 << "--index-link";
         QTest::newRow("version") << QStringList{"--version"} << 0 << "torvane-cli 1.2.1";
@@ -195,6 +224,7 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2((exitCode == 0 ? run.out : run.err).contains(output),
                  qPrintable(run.out + run.err));
+        QVERIFY(!(run.out + run.err).contains(QStringLiteral("s3cret")));
     }
 };
 

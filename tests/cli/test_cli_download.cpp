@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "download_test_support.h"
 #include "test_http_server.h"
 #include "unreachable_link.h"
 
@@ -141,9 +142,11 @@ private Q_SLOTS:
         TestHttpServer server;
         serveIndex(server);
         QTemporaryDir folder;
-        const QStringList arguments{
-            "download", "--index-link", server.baseLink(), "--pack",          "Base",  "--pack",
-            "Dev",      "--to",         folder.path(),     "--skip-existing", "--json"};
+        const QStringList arguments{"download", "--index-link", server.baseLink(),
+                                    "--pack",   "Base",         "--pack",
+                                    "Dev",      "--unselect",   "Gone",
+                                    "--to",     folder.path(),  "--skip-existing",
+                                    "--json"};
         QCOMPARE(runCli(arguments).exitCode, 0);
         QFile::remove(folder.filePath("Setup_Compiler_3.1.exe"));
         QFile truncated(folder.filePath("Setup_Browser_1.5.msi"));
@@ -203,8 +206,8 @@ private Q_SLOTS:
         QCOMPARE(filesIn(home.filePath(expected)), QStringList{"Setup_Editor_2.0.exe"});
     }
 
-    // A software asked for by name whose setup is not on the index is reported as not
-    // downloaded; one that only comes with a pack is left out silently.
+    // A software asked for, by name or by a pack, whose setup is not on the index is reported as
+    // not downloaded; one unselected is not asked for.
     void softwareNotOnTheIndex_data() {
         QTest::addColumn<QStringList>("choices");
         QTest::addColumn<int>("exitCode");
@@ -212,7 +215,11 @@ private Q_SLOTS:
         QTest::newRow("asked for by name")
             << QStringList{"--pack", "Dev", "--select", "Gone"} << 1
             << QJsonArray{QJsonObject{{"name", "Gone"}, {"reason", "not found on the index"}}};
-        QTest::newRow("in a pack") << QStringList{"--pack", "Base"} << 0 << QJsonArray{};
+        QTest::newRow("in a pack")
+            << QStringList{"--pack", "Base"} << 1
+            << QJsonArray{QJsonObject{{"name", "Gone"}, {"reason", "not found on the index"}}};
+        QTest::newRow("in a pack, unselected")
+            << QStringList{"--pack", "Base", "--unselect", "Gone"} << 0 << QJsonArray{};
         QTest::newRow("asked for, then unselected")
             << QStringList{"--select", "Gone", "--unselect", "Gone", "--select", "Editor"} << 0
             << QJsonArray{};
@@ -345,8 +352,8 @@ private Q_SLOTS:
         QTemporaryDir folder;
 
         const CliRun run =
-            runCli({"download", "--index-link", server.baseLink(), "--pack", "Base", "--to",
-                    folder.path(), "--json"},
+            runCli({"download", "--index-link", server.baseLink(), "--pack", "Base", "--unselect",
+                    "Gone", "--to", folder.path(), "--json"},
                    {.whileRunning = [&server, signal](QProcess& process) {
                        QTRY_VERIFY(server.requestCount("GET", "Setup_Editor_2.0.exe") +
                                        server.requestCount("GET", "Setup_Browser_1.5.msi") >
@@ -419,6 +426,17 @@ private Q_SLOTS:
         QTest::newRow("unknown software") << QStringList{"--select", "editor", "--to", "."} << 2
                                           << "unknown software 'editor'; did you mean: Editor";
         QTest::newRow("no folder") << QStringList{"--pack", "Dev"} << 2 << "no download folder";
+        QTest::newRow("empty folder name")
+            << QStringList{"--pack", "Dev", "--to", ""} << 2 << "--to needs a folder";
+        QTest::newRow("folder that is a file")
+            << QStringList{"--pack", "Dev", "--to", "FILE"} << 2
+            << "cannot download into FILE: it is a file, not a folder";
+        QTest::newRow("folder whose parent is a file")
+            << QStringList{"--pack", "Dev", "--to", "FILE/sub"} << 2
+            << "cannot download into FILE/sub: FILE is a file, not a folder";
+        QTest::newRow("folder whose parent is missing")
+            << QStringList{"--pack", "Dev", "--to", "MISSING/sub"} << 2
+            << "cannot download into MISSING/sub: its parent folder MISSING does not exist";
         QTest::newRow("index unreachable")
             << QStringList{"--index-link", "unreachable", "--to", "."} << 3
             << "Error: Connection refused";
@@ -431,12 +449,73 @@ private Q_SLOTS:
         TestHttpServer server;
         serveIndex(server);
         arguments.replaceInStrings(QStringLiteral("unreachable"), unreachableLink());
+        QTemporaryDir place;
+        QVERIFY(writeFile(place.filePath("a file"), "x"));
+        const QString file = QDir::toNativeSeparators(place.filePath("a file"));
+        const QString missing = QDir::toNativeSeparators(place.filePath("missing"));
+        const auto placed = [&](QString text) {
+            return text.replace(QStringLiteral("FILE/"), file + QDir::separator())
+                .replace(QStringLiteral("FILE"), file)
+                .replace(QStringLiteral("MISSING/"), missing + QDir::separator())
+                .replace(QStringLiteral("MISSING"), missing);
+        };
+        for (QString& argument : arguments) {
+            argument = placed(argument);
+        }
+        message = placed(message);
         if (!arguments.contains(QStringLiteral("--index-link"))) {
             arguments << "--index-link" << server.baseLink();
         }
         const CliRun run = runCli(QStringList{"download"} + arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    // A script reads standard output: with --json it holds one JSON document and nothing else,
+    // the lines for the console included (here those of a connectivity failure, whose flag is
+    // reset while the batch goes on).
+    void jsonIsTheWholeOutput() {
+        TestHttpServer server;
+        serveIndex(server);
+        server.setFault("Setup_Editor_2.0.exe", Fault{.method = "GET", .resetConnection = true});
+        server.setFault("Setup_Browser_1.5.msi", Fault{.method = "GET", .delayMs = 1500});
+        QTemporaryDir folder;
+
+        const CliRun run = runCli({"download", "--index-link", server.baseLink(), "--pack", "Base",
+                                   "--unselect", "Gone", "--to", folder.path(), "--json"});
+
+        QCOMPARE(run.exitCode, 1);
+        QJsonParseError error;
+        QJsonDocument::fromJson(run.out.toUtf8(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(run.out));
+        QVERIFY2(run.err.contains("error is resetted after delay\n"), qPrintable(run.err));
+    }
+
+    // Output that cannot be written (a full disk) fails the command, whatever else went well.
+    void outputThatCannotBeWritten_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("catalogue") << QStringList{"catalogue", "--json"};
+        QTest::newRow("catalogue table") << QStringList{"catalogue"};
+        QTest::newRow("download") << QStringList{"download", "--select", "Editor", "--json"};
+    }
+
+    void outputThatCannotBeWritten() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no device that is always full");
+#endif
+        QFETCH(QStringList, command);
+        TestHttpServer server;
+        serveIndex(server);
+        QTemporaryDir folder;
+        const CliRun run = runCli(
+            command + QStringList{"--index-link", server.baseLink(), "--to", folder.path()}.mid(
+                          0, command.first() == u"download" ? 4 : 2),
+            {.standardOutputFile = QStringLiteral("/dev/full")});
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY2(run.err.contains(
+                     "torvane-cli: the output could not be written: No space left on device\n"),
+                 qPrintable(run.err));
     }
 
     // The index cannot be reached: catalogue and download say it in the same words, those of the

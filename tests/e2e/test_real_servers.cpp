@@ -106,12 +106,12 @@ struct CliRun {
     QString failure; // the run itself went wrong (not started, crashed, not JSON)
 };
 
-CliRun runCatalogue(const QString& indexLink) {
+// Runs torvane-cli with `arguments` and --index-link, --json.
+CliRun runCli(QStringList arguments, const QString& indexLink) {
     CliRun run;
     QProcess cli;
-    cli.start(QStringLiteral(TORVANE_CLI),
-              {QStringLiteral("catalogue"), QStringLiteral("--index-link"), indexLink,
-               QStringLiteral("--json")});
+    arguments << QStringLiteral("--index-link") << indexLink << QStringLiteral("--json");
+    cli.start(QStringLiteral(TORVANE_CLI), arguments);
     if (!cli.waitForFinished(120000) || cli.exitStatus() != QProcess::NormalExit) {
         run.failure = QStringLiteral("torvane-cli did not finish: ") + cli.errorString();
         return run;
@@ -126,6 +126,39 @@ CliRun runCatalogue(const QString& indexLink) {
     }
     run.document = document.object();
     return run;
+}
+
+CliRun runCatalogue(const QString& indexLink) {
+    return runCli({QStringLiteral("catalogue")}, indexLink);
+}
+
+// Writes `bytes` into `path`, making its folders.
+bool writeFileAndFolders(const QString& path, const QByteArray& bytes) {
+    return QDir().mkpath(QFileInfo(path).path()) && writeFile(path, bytes);
+}
+
+// Names as companies give them, which servers percent-encode in their listings: each setup's
+// software as the packs file names it, and its path on the index.
+const QList<std::pair<QString, QString>> awkwardSetups = {
+    {QStringLiteral("Café"), QStringLiteral("Setup_Café_1.0.exe")},
+    {QStringLiteral("Notepad++"), QStringLiteral("Setup_Notepad++_8.6.5.exe")},
+    {QStringLiteral("A&B"), QStringLiteral("Setup_A&B_1.0.exe")},
+    {QStringLiteral("100%"), QStringLiteral("Setup_100%_1.0.msi")},
+    {QStringLiteral("C#"), QStringLiteral("Setup_C#_1.0.exe")},
+    {QStringLiteral("日本語"), QStringLiteral("Setup_日本語_1.0.exe")},
+    {QStringLiteral("Zoë Tools"), QStringLiteral("Setup_Zoë Tools_1.0.exe")},
+    // A "%" followed by hex digits is part of the name, not an escape of "A".
+    {QStringLiteral("%41"), QStringLiteral("Setup_%41_1.0.exe")},
+    {QStringLiteral("A"), QStringLiteral("Setup_A_2.0.exe")},
+    {QStringLiteral("Logiciels Comptabilité/Setup_Compta_4.0.exe [unversioned]"),
+     QStringLiteral("Logiciels Comptabilité/Setup_Compta_4.0.exe")},
+    {QStringLiteral("Outils & Co/Réseau #2/Setup_Net.zip [unversioned]"),
+     QStringLiteral("Outils & Co/Réseau #2/Setup_Net.zip")},
+};
+
+// The bytes of an awkward setup: its own name, so that a request for another file shows.
+QByteArray awkwardBytes(const QString& path) {
+    return (QStringLiteral("setup at ") + path + u'\n').toUtf8().repeated(200);
 }
 
 // The part of a catalogue that must not depend on the server, in a form QCOMPARE prints.
@@ -273,6 +306,58 @@ private Q_SLOTS:
         compareWithKnownSoftwares(run.document[u"softwares"].toArray(), QStringLiteral("Tools/"));
         QCOMPARE(toStringList(run.document[u"packs"]), knownPacks);
         QCOMPARE(run.document[u"updateSetupName"].toString(), knownUpdate);
+    }
+
+    // Every server percent-encodes these names its own way: each one is found under its own
+    // name and its setup downloaded byte for byte under that name.
+    void awkwardNamesAreFoundAndDownloaded_data() {
+        QTest::addColumn<RealServer::Kind>("kind");
+        for (const auto kind :
+             {RealServer::Kind::Apache, RealServer::Kind::Nginx, RealServer::Kind::Python}) {
+            QTest::newRow(qPrintable(RealServer::kindName(kind))) << kind;
+        }
+    }
+
+    void awkwardNamesAreFoundAndDownloaded() {
+        QFETCH(RealServer::Kind, kind);
+        QTemporaryDir site;
+        QVERIFY(QFile::setPermissions(site.path(), worldReadable));
+        const QString index = site.filePath(QStringLiteral("index"));
+        QByteArray packs = "Software;Awkward\r\n";
+        for (const auto& [name, path] : awkwardSetups) {
+            QVERIFY(writeFileAndFolders(index + u'/' + path, awkwardBytes(path)));
+            packs += name.toUtf8() + ";x\r\n";
+        }
+        QVERIFY(writeFileAndFolders(index + QStringLiteral("/Resources/packs.csv"), packs));
+        QVERIFY(
+            writeFileAndFolders(index + QStringLiteral("/Resources/Setup_Torvane_1.2.1.exe"), "x"));
+        for (QDirIterator it(index, QDir::Dirs | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            QVERIFY(QFile::setPermissions(it.next(), worldReadable));
+        }
+        QVERIFY(QFile::setPermissions(index, worldReadable));
+
+        RealServer server(kind, index);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QTemporaryDir downloads;
+        const CliRun run =
+            runCli({QStringLiteral("download"), QStringLiteral("--pack"), QStringLiteral("Awkward"),
+                    QStringLiteral("--to"), downloads.path()},
+                   server.baseLink());
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + u'\n' + run.log));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.log));
+        QCOMPARE(toStringList(run.document[u"downloaded"]).size(), awkwardSetups.size());
+
+        QStringList stored;
+        for (const auto& [name, path] : awkwardSetups) {
+            QString storedName = path;
+            storedName.replace(u'/', QStringLiteral("__"));
+            stored << storedName;
+            QCOMPARE(readFile(downloads.filePath(storedName)), awkwardBytes(path));
+        }
+        stored.sort();
+        QCOMPARE(folderEntries(downloads.path()), stored);
     }
 
     // Setups from an application server behind nginx, which compresses on the fly what the

@@ -1,5 +1,6 @@
 #include "catalogue/index_crawler.h"
 
+#include "catalogue/link_escapes.h"
 #include "catalogue/page_links.h"
 #include "logging/logger.h"
 #include "net/errors.h"
@@ -28,14 +29,14 @@ IndexCrawler::IndexCrawler(IndexClient& client, QString indexLink, const Logger&
 QCoro::Task<QStringList> IndexCrawler::getDownloadablesFromIndexData(QString indexData,
                                                                      QString pathPrefix) {
     QStringList entries;
-    QCoro::Task<> crawling = crawlFolder(std::move(indexData), std::move(pathPrefix), entries);
+    FolderPath folder{decodeLinkEscapes(pathPrefix), std::move(pathPrefix)};
+    QCoro::Task<> crawling = crawlFolder(std::move(indexData), std::move(folder), entries);
     co_await crawling;
     co_return entries;
 }
 
-QCoro::Task<> IndexCrawler::crawlFolder(QString indexData, QString pathPrefix,
-                                        QStringList& entries) {
-    if (pathPrefix == u"softwares_setups/" || pathPrefix == u"updater_setups/") {
+QCoro::Task<> IndexCrawler::crawlFolder(QString indexData, FolderPath path, QStringList& entries) {
+    if (path.link == u"softwares_setups/" || path.link == u"updater_setups/") {
         co_return;
     }
     ++m_pagesRead;
@@ -45,9 +46,9 @@ QCoro::Task<> IndexCrawler::crawlFolder(QString indexData, QString pathPrefix,
     indexData = QString();
 
     for (const QString& folder : links.subFolders) {
-        const QString path = pathPrefix + folder;
-        const QString url = m_indexLink + path;
-        if (path.count(u'/') > m_settings.maxFolderDepth) {
+        FolderPath subFolder{path.name + decodeLinkEscapes(folder), path.link + folder};
+        const QString url = m_indexLink + subFolder.link;
+        if (subFolder.link.count(u'/') > m_settings.maxFolderDepth) {
             m_logger.warning(
                 QStringLiteral("Not searching into ") + url +
                 QStringLiteral(": deeper than %1 folder levels").arg(m_settings.maxFolderDepth));
@@ -62,7 +63,7 @@ QCoro::Task<> IndexCrawler::crawlFolder(QString indexData, QString pathPrefix,
         try {
             QCoro::Task<QString> fetching = m_client.getText(QUrl(url));
             QString page = co_await fetching;
-            QCoro::Task<> crawling = crawlFolder(std::move(page), path, entries);
+            QCoro::Task<> crawling = crawlFolder(std::move(page), std::move(subFolder), entries);
             co_await crawling;
         } catch (const std::exception&) {
             m_logger.warning(QStringLiteral("Searching executables into %1... FAILED (Reason: %2)")
@@ -71,10 +72,10 @@ QCoro::Task<> IndexCrawler::crawlFolder(QString indexData, QString pathPrefix,
     }
 
     for (const QString& target : links.targets) {
-        QString entry = pathPrefix + target;
+        QString entry = path.name + target;
         const qint64 cost = bytesOf(entry) + entryOverhead;
         if (m_heldBytes + cost > m_settings.maxHeldBytes) {
-            stop(m_indexLink + pathPrefix, bytesBound());
+            stop(m_indexLink + path.link, bytesBound());
             break;
         }
         m_heldBytes += cost;
@@ -82,7 +83,7 @@ QCoro::Task<> IndexCrawler::crawlFolder(QString indexData, QString pathPrefix,
     }
 
     m_logger.fine(
-        QStringLiteral("Searching executables into %1%2... OK").arg(m_indexLink, pathPrefix));
+        QStringLiteral("Searching executables into %1%2... OK").arg(m_indexLink, path.link));
 }
 
 std::optional<QString> IndexCrawler::reachedBound() const {

@@ -30,8 +30,9 @@ public:
     IndexCrawler(IndexClient& client, QString indexLink, const Logger& logger,
                  CrawlSettings settings = {});
 
-    // The crawl entries of the folder whose listing page is `indexData` (at `pathPrefix`,
-    // "" for the root, otherwise ending with "/") and of every folder below it: each
+    // The crawl entries of the folder whose listing page is `indexData` (at `pathPrefix` as
+    // linked, "" for the root, otherwise ending with "/") and of every folder below it, with
+    // their percent escapes decoded (decodeLinkEscapes()): each
     // sub-folder's entries first, in page order, then the page's own links. A sub-folder that
     // cannot be read is logged and skipped; past a bound of the settings the crawl stops
     // following and taking entries, says so once, and returns what it found.
@@ -39,9 +40,17 @@ public:
                                                            QString pathPrefix = {});
 
 private:
+    // Where a folder is, relative to the index link.
+    struct FolderPath {
+        // With its percent escapes decoded: the prefix of its entries.
+        QString name;
+        // As the pages link to it: where its page is fetched from.
+        QString link;
+    };
+
     // Appends the entries of the folder and of every folder below it to `entries`, which the
     // caller keeps alive until the task ends.
-    QCoro::Task<> crawlFolder(QString indexData, QString pathPrefix, QStringList& entries);
+    QCoro::Task<> crawlFolder(QString indexData, FolderPath path, QStringList& entries);
     // The bound the crawl has reached ("10000 pages read"), if any.
     std::optional<QString> reachedBound() const;
     QString bytesBound() const;

@@ -1,6 +1,7 @@
 #include "catalogue/page_links.h"
 
 #include "catalogue/html_entities.h"
+#include "catalogue/link_escapes.h"
 
 #include <QUrl>
 
@@ -85,8 +86,10 @@ PageLinks extractPageLinks(QStringView page) {
         if (!isSubFolderPath(value)) {
             return false;
         }
-        if (!hasDotSegment(value)) {
-            links.subFolders.append(value.toString());
+        // A reference could hide a parent ("&#46;&#46;/") or an absolute path ("&#47;x/").
+        QString folder = decodeHtmlCharacterReferences(value.toString());
+        if (isSubFolderPath(folder) && !hasDotSegment(folder)) {
+            links.subFolders.append(std::move(folder));
         }
         return true;
     });
@@ -94,10 +97,7 @@ PageLinks extractPageLinks(QStringView page) {
         if (value.isEmpty()) {
             return false;
         }
-        QString target = decodeHtmlCharacterReferences(value.toString());
-        if (target.contains(u'%')) {
-            target.replace(QStringLiteral("%20"), QStringLiteral(" "));
-        }
+        QString target = decodeLinkEscapes(decodeHtmlCharacterReferences(value.toString()));
         if (!hasDotSegment(target)) {
             links.targets.append(std::move(target));
         }

@@ -8,10 +8,12 @@ namespace torvane {
 
 // The links of one listing page, in page order.
 struct PageLinks {
-    // Sub-folder links to follow, as written on the page (one or more relative segments, each
-    // ending with "/").
+    // Sub-folder links to follow, with their HTML character references decoded and their percent
+    // escapes as written: the address of the folder relative to the page (one or more relative
+    // segments, each ending with "/").
     QStringList subFolders;
-    // Every link's target with its HTML character references decoded and "%20" read as a space.
+    // Every link's target with its HTML character references and its percent escapes decoded
+    // (decodeLinkEscapes).
     QStringList targets;
 };
 

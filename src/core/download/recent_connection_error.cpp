@@ -1,19 +1,8 @@
 #include "download/recent_connection_error.h"
 
-#include <cstdio>
+#include "logging/console_lines.h"
 
 namespace torvane {
-
-namespace {
-
-// These lines are for whoever watches the console, outside the application log.
-void printLine(const char* line) {
-    std::fputs(line, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
 
 RecentConnectionError::RecentConnectionError() {
     m_resetTimer.setSingleShot(true);
@@ -28,14 +17,14 @@ void RecentConnectionError::setError(bool value) {
     if (value) {
         m_resetTimer.start();
     } else if (m_resetTimer.isActive()) {
-        printLine("error reset is cancelled");
+        printConsoleLine(QStringLiteral("error reset is cancelled"));
         m_resetTimer.stop();
     }
     m_error = value;
 }
 
 void RecentConnectionError::reset() {
-    printLine("error is resetted after delay");
+    printConsoleLine(QStringLiteral("error is resetted after delay"));
     m_error = false;
 }
 

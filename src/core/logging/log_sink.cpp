@@ -12,10 +12,10 @@ void installLogSink() {
     Logger& root = Logger::root();
     root.setThreshold(LogLevel::all);
     root.subscribe([](const LogRecord& record) {
-        // A record keeps its line breaks; other control characters from the index are shown, not
-        // played on the terminal.
+        // One record, one line: a line break or another control character from the index is
+        // shown, neither played on the terminal nor starting a line of its own.
         const QByteArray line =
-            escapeControlCharacters(formatLogLine(record), u"\n\t").toUtf8() + '\n';
+            escapeControlCharacters(formatLogLine(record), u"\t").toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
     });

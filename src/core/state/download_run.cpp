@@ -1,3 +1,4 @@
+#include "catalogue/link_escapes.h"
 #include "catalogue/software.h"
 #include "download/cancel_exception.h"
 #include "download/part_file.h"
@@ -131,7 +132,7 @@ QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> sof
 }
 
 QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> software) {
-    const QUrl url(indexLink + software->indexPath.value_or(QString()));
+    const QUrl url = setupUrl(*software);
     if (!url.isValid()) {
         throw FormatError(
             QStringLiteral("Invalid address %1: %2").arg(url.toString(), url.errorString()));
@@ -221,6 +222,10 @@ bool MyHomePageState::softwareShouldBeDownloaded(const Software& software,
 QString MyHomePageState::storedPath(const Software& software) const {
     return downloadDirectory.value_or(QString()) +
            storedFileName(software.indexPath.value_or(QString()));
+}
+
+QUrl MyHomePageState::setupUrl(const Software& software) const {
+    return indexUrl(indexLink, software.indexPath.value_or(QString()));
 }
 
 QCoro::Task<bool> MyHomePageState::createDownloadDirectory() {

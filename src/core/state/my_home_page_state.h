@@ -82,6 +82,8 @@ public:
     QCoro::Task<> saveDirectorySelection();
     // Where a software's setup is stored: the download folder, its index path with "/" as "__".
     QString storedPath(const Software& software) const;
+    // Where a software's setup is on the index.
+    QUrl setupUrl(const Software& software) const;
 
     // Copies the install script into the download folder and starts it there.
     QCoro::Task<> installAll();
@@ -124,7 +126,7 @@ private:
     void recomputeDownloadProgress();
     void cancelBatchJobs();
     QCoro::Task<> watchSelfUpdate(std::shared_ptr<SingleDownload> download,
-                                  std::shared_ptr<SelfUpdateModel> model, QString signatureAddress,
+                                  std::shared_ptr<SelfUpdateModel> model, QUrl signatureUrl,
                                   std::shared_ptr<QByteArray> verifiedSignature,
                                   std::shared_ptr<UpdateFolder> folder);
     QCoro::Task<> startVerifiedSetup(QString setupFilePath, QString folder, QByteArray signature);

@@ -1,5 +1,7 @@
+#include "catalogue/link_escapes.h"
 #include "download/minisign_signature.h"
 #include "download/single_download.h"
+#include "logging/console_lines.h"
 #include "net/errors.h"
 #include "net/network_error.h"
 #include "platform/command_runner.h"
@@ -14,8 +16,6 @@
 
 #include <QFileInfo>
 #include <QPointer>
-
-#include <cstdio>
 
 namespace torvane {
 
@@ -39,7 +39,7 @@ void MyHomePageState::removeLeftoverUpdateFolders() const {
 
 QCoro::Task<> MyHomePageState::watchSelfUpdate(std::shared_ptr<SingleDownload> download,
                                                std::shared_ptr<SelfUpdateModel> model,
-                                               QString signatureAddress,
+                                               QUrl signatureUrl,
                                                std::shared_ptr<QByteArray> verifiedSignature,
                                                std::shared_ptr<UpdateFolder> folder) {
     // The run's folder stays until the watch is over too.
@@ -55,7 +55,7 @@ QCoro::Task<> MyHomePageState::watchSelfUpdate(std::shared_ptr<SingleDownload> d
             co_return;
         }
         // The setup is started only when the maker's signature says it is theirs.
-        QCoro::Task<QString> fetching = m_httpClient.getText(QUrl(signatureAddress));
+        QCoro::Task<QString> fetching = m_httpClient.getText(signatureUrl);
         const QString signature = co_await fetching;
         if (!self) {
             co_return;
@@ -96,8 +96,8 @@ QCoro::Task<> MyHomePageState::startVerifiedSetup(QString setupFilePath, QString
 
 QCoro::Task<> MyHomePageState::selfUpdate() {
     const QPointer<MyHomePageState> self(this);
-    const QString setupAddress = indexLink + updateSetupName.value_or(QString());
-    const QString fileName = setupAddress.section(u'/', -1);
+    const QUrl url = indexUrl(indexLink, updateSetupName.value_or(QString()));
+    const QString fileName = updateSetupName.value_or(QString()).section(u'/', -1);
     // Private to this run: nothing else writes there, and nothing of another run is touched.
     const auto folder = std::make_shared<UpdateFolder>(temporaryFolder());
     const QString setupFilePath = folder->filePath(fileName);
@@ -111,15 +111,16 @@ QCoro::Task<> MyHomePageState::selfUpdate() {
             throw FileSystemError(folder->errorString());
         }
         checkStoredFileName(fileName);
-        const QUrl url(setupAddress);
         if (!url.isValid()) {
-            throw FormatError(QStringLiteral("Invalid address %1").arg(setupAddress));
+            throw FormatError(QStringLiteral("Invalid address %1").arg(url.toString()));
         }
         setupDownload = std::make_shared<SingleDownload>(
             m_network, [model](double fraction) { model->reportProgress(fraction); }, setupFilePath,
             url, m_settings.network);
-        watchSelfUpdate(setupDownload, model, setupAddress + QStringLiteral(".minisig"), signature,
-                        folder);
+        watchSelfUpdate(
+            setupDownload, model,
+            indexUrl(indexLink, updateSetupName.value_or(QString()) + QStringLiteral(".minisig")),
+            signature, folder);
         QCoro::Task<> starting = setupDownload->start();
         co_await starting;
     } catch (const std::exception&) {
@@ -129,9 +130,7 @@ QCoro::Task<> MyHomePageState::selfUpdate() {
         co_return;
     }
     if (startFailure) {
-        const QByteArray line = errorText(startFailure).toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-        std::fflush(stdout);
+        printConsoleLine(errorText(startFailure));
         model->setStatusText(statusFor(startFailure, language));
     }
 

@@ -6,8 +6,9 @@ namespace torvane {
 
 namespace {
 
+// C0, DEL, C1, and the line and paragraph separators, which some viewers break lines at.
 bool isControl(char16_t c) {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
 }
 
 } // namespace
@@ -22,7 +23,10 @@ QString escapeControlCharacters(QStringView text, QStringView kept) {
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
-        if (needsEscape(c)) {
+        if (needsEscape(c) && c.unicode() > 0xff) {
+            escaped += QStringLiteral("\\u") +
+                       QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        } else if (needsEscape(c)) {
             escaped += QStringLiteral("\\x") +
                        QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
         } else {

@@ -1,0 +1,29 @@
+#include "logging/console_lines.h"
+
+#include "text/control_characters.h"
+
+#include <atomic>
+
+namespace torvane {
+
+namespace {
+
+std::atomic<std::FILE*> consoleStream{nullptr};
+
+} // namespace
+
+void setConsoleLineStream(std::FILE* stream) {
+    consoleStream = stream;
+}
+
+void printConsoleLine(const QString& line) {
+    std::FILE* stream = consoleStream.load();
+    if (!stream) {
+        stream = stdout;
+    }
+    const QByteArray bytes = escapeControlCharacters(line, u"\t").toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace torvane
