@@ -118,6 +118,43 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(RangeError, read(QStringLiteral("S;A;B\nFoo;x;x;x\n")));
     }
 
+    // A file past the bounds is refused as a whole, with the reason, before it costs more than a
+    // small multiple of its size; one at the bounds is read.
+    void bounds_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        const auto rows = [](qsizetype count) {
+            return QStringLiteral("S;A\n") + QStringLiteral("a;x\n").repeated(count);
+        };
+        const auto columns = [](qsizetype count) {
+            return QStringLiteral("S") + QStringLiteral(";A").repeated(count) +
+                   QStringLiteral("\nFoo") + QStringLiteral(";x").repeated(count);
+        };
+        QTest::newRow("software lines at the bound") << rows(maxPacksFileSoftwares) << QString();
+        QTest::newRow("one software line too many")
+            << rows(maxPacksFileSoftwares + 1)
+            << QStringLiteral("Packs file, line 10002: more than the 10000 software lines");
+        QTest::newRow("one line too many, left empty")
+            << rows(maxPacksFileSoftwares) + u'\n' << QStringLiteral("line 10002");
+        QTest::newRow("pack columns at the bound") << columns(maxPacksFileColumns) << QString();
+        QTest::newRow("one pack column too many")
+            << columns(maxPacksFileColumns + 1)
+            << QStringLiteral("Packs file: 1001 pack columns, more than the 1000");
+    }
+
+    void bounds() {
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        try {
+            const PacksFile file = read(text);
+            QVERIFY2(refusal.isEmpty(), "read a file past the bounds");
+            QVERIFY(!file.softwares.empty());
+        } catch (const RangeError& error) {
+            QVERIFY2(!refusal.isEmpty() && error.message().contains(refusal),
+                     qPrintable(error.message()));
+        }
+    }
+
     void packsSortByCharacterCodes() {
         const PacksFile file = read(QStringLiteral("S;alpha;Zeta;beta\nFoo;x;x;x\nBar;;x"));
         QCOMPARE(getPacks(file.softwares), (QStringList{"Zeta", "alpha", "beta"}));

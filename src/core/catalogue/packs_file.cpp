@@ -3,30 +3,38 @@
 #include "catalogue/software_matcher.h"
 #include "net/errors.h"
 
-#include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 
 namespace torvane {
 
 namespace {
 
-// Lines end with "\n", "\r\n" or "\r"; a terminator after the last line adds no line.
-QStringList splitLines(const QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    if (text.isEmpty()) {
-        return {};
+// Calls `take(line, number)` for every line of `text`, numbered from 1, without splitting the
+// whole text first. Lines end with "\n", "\r\n" or "\r"; a terminator after the last line adds
+// no line.
+template <typename Take>
+void forEachLine(QStringView text, Take take) {
+    qsizetype start = 0;
+    qsizetype number = 1;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') {
+            ++end;
+        }
+        take(text.sliced(start, end - start), number++);
+        if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() &&
+            text[end + 1] == u'\n') {
+            ++end;
+        }
+        start = end + 1;
     }
-    QStringList lines = text.split(lineBreak);
-    if (text.endsWith(u'\n') || text.endsWith(u'\r')) {
-        lines.removeLast();
-    }
-    return lines;
 }
 
-QStringList trimmedCells(const QString& line) {
-    QStringList cells = line.split(u';');
-    for (QString& cell : cells) {
-        cell = cell.trimmed();
+QStringList trimmedCells(QStringView line) {
+    QStringList cells;
+    for (const QStringView cell : line.trimmed().split(u';')) {
+        cells.append(cell.trimmed().toString());
     }
     return cells;
 }
@@ -34,14 +42,8 @@ QStringList trimmedCells(const QString& line) {
 } // namespace
 
 PacksFile readPacksFile(const QString& text, const Downloadables& downloadables) {
-    const QStringList lines = splitLines(text);
     PacksFile file;
-    if (lines.isEmpty()) {
-        return file;
-    }
-    QStringList header = trimmedCells(lines.first().trimmed());
-    header.removeFirst();
-    file.packNames = header;
+    QStringList header;
 
     struct Row {
         QString name;
@@ -49,26 +51,62 @@ PacksFile readPacksFile(const QString& text, const Downloadables& downloadables)
         QStringList packs;
     };
     std::vector<Row> rows;
-    rows.reserve(static_cast<size_t>(lines.size() - 1));
     QStringList names;
-    for (qsizetype lineIndex = 1; lineIndex < lines.size(); ++lineIndex) {
-        const QStringList cells = trimmedCells(lines[lineIndex].trimmed());
-        const QString& rawName = cells.first();
+    // For each column, the first one that names the same pack; and the last line that marked
+    // each pack.
+    std::vector<qsizetype> firstColumnOfPack;
+    std::vector<qsizetype> markedOnLine;
+    forEachLine(text, [&](QStringView line, qsizetype number) {
+        if (number == 1) {
+            if (const qsizetype columns = line.count(u';'); columns > maxPacksFileColumns) {
+                throw RangeError(QStringLiteral("Packs file: %1 pack columns, more than the %2 "
+                                                "a packs file may have")
+                                     .arg(columns)
+                                     .arg(maxPacksFileColumns));
+            }
+            header = trimmedCells(line);
+            header.removeFirst();
+            file.packNames = header;
+            QHash<QString, qsizetype> firstColumns;
+            for (qsizetype column = 0; column < header.size(); ++column) {
+                firstColumnOfPack.push_back(firstColumns.value(header[column], column));
+                firstColumns.insert(header[column], firstColumnOfPack.back());
+            }
+            markedOnLine.assign(header.size(), 0);
+            return;
+        }
+        if (number - 1 > maxPacksFileSoftwares) {
+            throw RangeError(QStringLiteral("Packs file, line %1: more than the %2 software "
+                                            "lines a packs file may have")
+                                 .arg(number)
+                                 .arg(maxPacksFileSoftwares));
+        }
+        // Cell by cell, nothing kept but the marks: a line of millions of cells costs no more
+        // than its text.
+        QString rawName;
         QStringList packs;
-        for (qsizetype i = 1; i < cells.size(); ++i) {
-            if (cells[i].compare(u"x", Qt::CaseInsensitive) != 0) {
+        qsizetype i = 0;
+        for (const QStringView cell : line.trimmed().tokenize(u';')) {
+            if (i++ == 0) {
+                rawName = cell.trimmed().toString();
                 continue;
             }
-            const qsizetype column = i - 1;
+            if (cell.trimmed().compare(u"x", Qt::CaseInsensitive) != 0) {
+                continue;
+            }
+            const qsizetype column = i - 2;
             if (column >= header.size()) {
                 throw RangeError(QStringLiteral("Packs file, line %1: a mark in column %2, but "
                                                 "the header names only %3 packs")
-                                     .arg(lineIndex + 1)
-                                     .arg(i + 1)
+                                     .arg(number)
+                                     .arg(i)
                                      .arg(header.size()));
             }
-            if (!packs.contains(header[column])) {
-                packs.append(header[column]);
+            // Two columns may name one pack; a software belongs to it once.
+            const qsizetype pack = firstColumnOfPack[column];
+            if (markedOnLine[pack] != number) {
+                markedOnLine[pack] = number;
+                packs.append(header[pack]);
             }
         }
         Row row{Software::getSoftwareNameFromRaw(rawName),
@@ -76,7 +114,7 @@ PacksFile readPacksFile(const QString& text, const Downloadables& downloadables)
                 std::move(packs)};
         names.append(row.name);
         rows.push_back(std::move(row));
-    }
+    });
 
     // Matched once every name is known, so that the index is read once for all of them.
     const SoftwareMatcher matcher(downloadables, names);

@@ -25,8 +25,14 @@ struct PacksFile {
     SoftwareList softwares;
 };
 
+// Far above any company's packs file (tens to hundreds of software, a few packs), and low enough
+// that what a file can cost stays a small multiple of its size whatever its shape.
+inline constexpr qsizetype maxPacksFileSoftwares = 10'000;
+inline constexpr qsizetype maxPacksFileColumns = 1'000;
+
 // Reads the packs file's text and matches its software to the families of the index. Throws
-// RangeError for a mark in a column the header does not name.
+// RangeError for a mark in a column the header does not name, and for a file with more software
+// lines or pack columns than the bounds above.
 PacksFile readPacksFile(const QString& text, const Downloadables& downloadables);
 
 // Every pack that some software belongs to, each once, sorted by character codes.
