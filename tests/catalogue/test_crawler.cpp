@@ -12,11 +12,55 @@
 
 using namespace torvane;
 
+Q_DECLARE_METATYPE(CrawlSettings)
+
 class TestCrawler : public QObject {
     Q_OBJECT
 
     std::unique_ptr<torvane::HttpClient> m_manager = std::make_unique<HttpClient>();
     const Logger m_logger{QStringLiteral("Torvane")};
+
+    // Trees where pages arrive out of order, fail, redirect or never end.
+    static void serveTree(const QString& tree, TestHttpServer& server) {
+        using Fault = TestHttpServer::Fault;
+        if (tree == u"endless") {
+            server.setPageGenerator([](const QString& path) -> std::optional<QString> {
+                if (!path.isEmpty() && !path.endsWith(u'/')) {
+                    return std::nullopt;
+                }
+                return QStringLiteral("<a href=\"x/\"><a href=\"y/\"><a href=\"F%1_1.0.exe\">")
+                    .arg(qHash(path) % 1000);
+            });
+            return;
+        }
+        // Four folders of three sub-folders of two files; the answers come late by amounts that
+        // put their arrivals out of order.
+        QStringList root{QStringLiteral("Setup_Root_1.0.exe")};
+        for (int i = 0; i < 4; ++i) {
+            const QString folder = QStringLiteral("f%1/").arg(i);
+            root << folder;
+            QStringList links;
+            for (int j = 0; j < 3; ++j) {
+                const QString sub = folder + QStringLiteral("s%1/").arg(j);
+                links << QStringLiteral("s%1/").arg(j);
+                server.setListing(sub, {QStringLiteral("A%1%2_1.0.exe").arg(i).arg(j),
+                                        QStringLiteral("B_2.0.msi")});
+                server.setFault(sub, Fault{.delayMs = (i * 3 + j) * 37 % 90});
+            }
+            links << QStringLiteral("F%1_1.0.exe").arg(i);
+            server.setListing(folder, links);
+        }
+        if (tree == u"failing") {
+            root << QStringLiteral("missing/") << QStringLiteral("broken/");
+            server.setFault(QStringLiteral("broken/"), Fault{.status = 500});
+            server.setFault(QStringLiteral("f1/s1/"), Fault{.status = 404, .delayMs = 50});
+            server.setFault(QStringLiteral("f2/"), Fault{.delayMs = 120, .resetConnection = true});
+        } else if (tree == u"redirected") {
+            root << QStringLiteral("old/");
+            server.setFault(QStringLiteral("old/"), Fault{.redirectTo = QStringLiteral("/f3/")});
+        }
+        server.setListing({}, root);
+    }
 
     TaskOutcome<QStringList> crawl(TestHttpServer& server, CrawlSettings settings = {}) {
         IndexClient client(*m_manager);
@@ -66,8 +110,15 @@ private Q_SLOTS:
     }
 
     // Folders are read one after another, each subtree before the next folder, and a folder that
-    // fails is logged and skipped.
+    // fails is logged and skipped; pages fetched ahead change nothing of it.
+    void foldersInOrderAndFailuresSkipped_data() {
+        QTest::addColumn<int>("inFlight");
+        QTest::newRow("one page at a time") << 1;
+        QTest::newRow("fetched ahead") << 6;
+    }
+
     void foldersInOrderAndFailuresSkipped() {
+        QFETCH(int, inFlight);
         TestHttpServer server;
         server.setListing({}, {"a/", "missing/", "b/", "Setup_Root_1.0.exe"});
         server.setListing("a/", {"sub/", "A_1.0.exe"});
@@ -76,13 +127,20 @@ private Q_SLOTS:
         server.setFault("a/sub/", TestHttpServer::Fault{.delayMs = 100});
         LogCapture log;
 
-        const auto outcome = crawl(server);
+        const auto outcome = crawl(server, CrawlSettings{.maxPagesInFlight = inFlight});
 
         QCOMPARE(outcome.value,
                  (QStringList{"a/sub/S_1.0.exe", "a/sub/", "a/A_1.0.exe", "b/B_1.0.exe", "a/",
                               "missing/", "b/", "Setup_Root_1.0.exe"}));
-        QCOMPARE(server.requestLog(),
-                 (QStringList{"GET ", "GET a/", "GET a/sub/", "GET missing/", "GET b/"}));
+        QStringList requests = server.requestLog();
+        if (inFlight > 1) {
+            QCOMPARE(requests.takeFirst(), QStringLiteral("GET "));
+            requests.sort();
+            QCOMPARE(requests, (QStringList{"GET a/", "GET a/sub/", "GET b/", "GET missing/"}));
+        } else {
+            QCOMPARE(requests,
+                     (QStringList{"GET ", "GET a/", "GET a/sub/", "GET missing/", "GET b/"}));
+        }
         const QStringList failures = log.lines.filter(QStringLiteral("FAILED"));
         QCOMPARE(failures.size(), 1);
         QVERIFY2(failures[0].startsWith("[WARNING] Searching executables into " +
@@ -117,14 +175,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("maxPages");
         QTest::addColumn<qint64>("maxHeldBytes");
         QTest::addColumn<QString>("bound");
-        QTest::newRow("pages") << 10 << qint64(256 * 1024 * 1024) << "10 pages read";
-        QTest::newRow("bytes") << 10'000 << qint64(30'000) << "30000 bytes of pages held";
+        QTest::addColumn<int>("inFlight");
+        for (const int inFlight : {1, 6}) {
+            QTest::addRow("pages, %d in flight", inFlight)
+                << 10 << qint64(256 * 1024 * 1024) << "10 pages read" << inFlight;
+            QTest::addRow("bytes, %d in flight", inFlight)
+                << 10'000 << qint64(30'000) << "30000 bytes of pages held" << inFlight;
+        }
     }
 
     void crawlIsBounded() {
         QFETCH(int, maxPages);
         QFETCH(qint64, maxHeldBytes);
         QFETCH(QString, bound);
+        QFETCH(int, inFlight);
         // Four sub-folders and fifty files on every page, three levels deep: 85 pages.
         TestHttpServer server;
         const std::function<void(const QString&, int)> serve = [&](const QString& path, int depth) {
@@ -144,8 +208,9 @@ private Q_SLOTS:
         serve({}, 0);
         LogCapture log;
 
-        const auto outcome =
-            crawl(server, CrawlSettings{.maxPages = maxPages, .maxHeldBytes = maxHeldBytes});
+        const auto outcome = crawl(server, CrawlSettings{.maxPages = maxPages,
+                                                         .maxHeldBytes = maxHeldBytes,
+                                                         .maxPagesInFlight = inFlight});
 
         QVERIFY(outcome.value);
         QVERIFY(!outcome.value->isEmpty());
@@ -157,13 +222,69 @@ private Q_SLOTS:
                  qPrintable(warnings[0]));
         QVERIFY(server.totalRequests() < 85);
         if (bound.endsWith(QStringLiteral("pages read"))) {
-            QCOMPARE(server.totalRequests(), maxPages);
+            // The crawl reads the bound's number of pages; those fetched ahead and never reached
+            // are dropped, and they too stop at the bound.
+            QVERIFY(server.totalRequests() >= maxPages);
+            QVERIFY(server.totalRequests() <= (inFlight == 1 ? maxPages : 2 * maxPages));
         } else {
             qint64 held = 0;
             for (const QString& entry : *outcome.value) {
                 held += entry.size() * 2;
             }
             QVERIFY2(held <= maxHeldBytes, qPrintable(QString::number(held)));
+        }
+    }
+
+    // Whatever the trees, the bounds and the timing of the answers, pages fetched ahead give the
+    // entries and the log lines of the crawl that reads one page at a time, and the server never
+    // has more of the crawl's requests at once than it allows.
+    void fetchAheadFindsWhatOnePageAtATimeFinds_data() {
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<CrawlSettings>("settings");
+        QTest::newRow("slow folders") << "slow" << CrawlSettings{};
+        QTest::newRow("failing folders") << "failing" << CrawlSettings{};
+        QTest::newRow("redirected folder") << "redirected" << CrawlSettings{};
+        QTest::newRow("pages bound") << "failing" << CrawlSettings{.maxPages = 7};
+        QTest::newRow("bytes bound") << "slow" << CrawlSettings{.maxHeldBytes = 2'500};
+        QTest::newRow("depth bound") << "slow" << CrawlSettings{.maxFolderDepth = 1};
+        QTest::newRow("endless, pages bound") << "endless" << CrawlSettings{.maxPages = 40};
+        QTest::newRow("endless, depth bound") << "endless" << CrawlSettings{.maxFolderDepth = 5};
+    }
+
+    void fetchAheadFindsWhatOnePageAtATimeFinds() {
+        QFETCH(QString, tree);
+        QFETCH(CrawlSettings, settings);
+        struct Run {
+            std::optional<QStringList> entries;
+            QStringList log;
+        };
+        const auto run = [&](int inFlight) {
+            TestHttpServer server;
+            serveTree(tree, server);
+            LogCapture log;
+            CrawlSettings crawlSettings = settings;
+            crawlSettings.maxPagesInFlight = inFlight;
+            const auto outcome = crawl(server, crawlSettings);
+            // The log names the server's port, which each run has its own of.
+            const QStringList lines = log.lines.replaceInStrings(server.baseLink(), "L/");
+            [&] {
+                QVERIFY(server.mostRequestsInFlight() <= inFlight);
+            }();
+            if (inFlight > 1 && tree != u"endless" && settings.maxFolderDepth > 1) {
+                // Not one page after another.
+                [&] {
+                    QVERIFY(server.mostRequestsInFlight() > 1);
+                }();
+            }
+            return Run{outcome.value, lines};
+        };
+
+        const Run oneAtATime = run(1);
+        QVERIFY(oneAtATime.entries && !oneAtATime.entries->isEmpty());
+        for (const int inFlight : {2, 6}) {
+            const Run ahead = run(inFlight);
+            QCOMPARE(ahead.entries, oneAtATime.entries);
+            QCOMPARE(ahead.log, oneAtATime.log);
         }
     }
 

@@ -42,8 +42,8 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()),
                  QJsonDocument::fromJson(expected.readAll()));
 
-        // The packs file is read after the whole index.
-        QCOMPARE(server.requestLog().last(), QStringLiteral("GET Resources/packs.csv"));
+        // The packs file is asked for once, with the index.
+        QCOMPARE(server.requestCount("GET", "Resources/packs.csv"), 1);
         static const QRegularExpression logLine(
             QStringLiteral("^\\[(FINEST|FINE|INFO|WARNING|SEVERE)\\] "
                            "\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?\\]: "));

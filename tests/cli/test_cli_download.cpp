@@ -156,7 +156,13 @@ private Q_SLOTS:
 
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(json(again).value("skipped").toArray(), QJsonArray{"Editor"});
-        QCOMPARE(json(again).value("downloaded").toArray(), (QJsonArray{"Browser", "Compiler"}));
+        // In the order the transfers end.
+        QStringList downloaded;
+        for (const QJsonValue& name : json(again).value("downloaded").toArray()) {
+            downloaded << name.toString();
+        }
+        downloaded.sort();
+        QCOMPARE(downloaded, (QStringList{"Browser", "Compiler"}));
         QCOMPARE(server.requestCount("GET", "Setup_Editor_2.0.exe"), 1);
         QCOMPARE(QFileInfo(folder.filePath("Setup_Browser_1.5.msi")).size(), 50'000);
 
@@ -479,7 +485,8 @@ private Q_SLOTS:
         TestHttpServer server;
         serveIndex(server);
         server.setFault("Setup_Editor_2.0.exe", Fault{.method = "GET", .resetConnection = true});
-        server.setFault("Setup_Browser_1.5.msi", Fault{.method = "GET", .delayMs = 1500});
+        // Its length comes late: the batch is still on when the flag is reset a second later.
+        server.setFault("Setup_Browser_1.5.msi", Fault{.method = "HEAD", .delayMs = 1500});
         QTemporaryDir folder;
 
         const CliRun run = runCli({"download", "--index-link", server.baseLink(), "--pack", "Base",

@@ -23,6 +23,16 @@ QString setupPath(const QString& name) {
     return QStringLiteral("Setup_%1_1.0.exe").arg(name);
 }
 
+// The requests with `method` the server has had for the setups of `names`.
+int requestsFor(const StateFixture& f, const QByteArray& method,
+                std::initializer_list<const char*> names) {
+    int count = 0;
+    for (const char* name : names) {
+        count += f.server.requestCount(method, setupPath(QString::fromUtf8(name)));
+    }
+    return count;
+}
+
 // Windows takes names that differ only by case for one file.
 #ifdef Q_OS_WIN
 constexpr bool caseInsensitiveNames = true;
@@ -271,7 +281,8 @@ private Q_SLOTS:
         f.activateAllPacks();
 
         runTask(f.state->download());
-        QTRY_COMPARE(f.server.requestCount(method, setupPath("A")), 1);
+        // The batch takes the setups in the order their probes end.
+        QTRY_VERIFY(requestsFor(f, method, {"A", "B", "C"}) > 0);
         f.state->cancel();
         QTRY_VERIFY_WITH_TIMEOUT(f.state->pendingDownloads == 0, 10'000);
 
@@ -309,7 +320,7 @@ private Q_SLOTS:
         const QString folder = *f.state->downloadDirectory;
 
         runTask(f.state->download());
-        QTRY_COMPARE(f.server.requestCount(method, setupPath("A")), 1);
+        QTRY_VERIFY(requestsFor(f, method, {"A", "B"}) > 0);
         f.state.reset();
         // Long enough for the delayed answers to arrive and resume whatever still waits.
         QTest::qWait(600);

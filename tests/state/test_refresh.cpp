@@ -106,6 +106,31 @@ private Q_SLOTS:
             QStringLiteral("[SEVERE] Cannot found Setup_Torvane_X.X.X on index")));
     }
 
+    // The state may go while its refresh waits for pages fetched ahead (the window closed): the
+    // requests are aborted at once, not left to the server's pace, and the refresh, resumed by
+    // their end, touches nothing of the state and shows nothing.
+    void stateDestroyedWhileTheRefreshWaits() {
+        StateFixture f;
+        QStringList folders;
+        for (int i = 0; i < 4; ++i) {
+            const QString folder = QStringLiteral("slow%1/").arg(i);
+            folders << folder;
+            f.server.setListing(folder, {QStringLiteral("Setup_X_1.0.exe")});
+            f.server.setFault(folder, TestHttpServer::Fault{.delayMs = 60'000});
+        }
+        f.server.setListing({}, folders);
+        f.server.setFile(QStringLiteral("Resources/packs.csv"), "S;Base\n");
+
+        QCoro::Task<> refreshing = f.state->refresh();
+        QTRY_VERIFY(f.server.requestsInFlight() >= 2);
+        f.state.reset();
+
+        QTRY_COMPARE(f.server.requestsInFlight(), 0);
+        QTest::qWait(100);
+        QVERIFY(refreshing.isReady());
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
     void startUpPicksTheLastExistingCandidateAndRefreshes() {
         QTemporaryDir first;
         QTemporaryDir second;

@@ -89,7 +89,8 @@ public:
     Connection(TestHttpServer& server, QTcpSocket* socket)
         : QObject(socket)
         , m_server(server)
-        , m_socket(socket) {
+        , m_socket(socket)
+        , m_inFlight(server.m_inFlight) {
         // A head goes out with the first body bytes, but the body's later pieces and the heads of
         // bodiless answers are small writes of their own: without this, Nagle's algorithm and the
         // client's delayed acknowledgement hold them back 40 ms.
@@ -99,7 +100,17 @@ public:
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
+    ~Connection() override { setAnswering(false); }
+
 private:
+    void setAnswering(bool answering) {
+        if (answering != m_counted) {
+            m_counted = answering;
+            m_inFlight->now += answering ? 1 : -1;
+            m_inFlight->most = std::max(m_inFlight->most, m_inFlight->now);
+        }
+    }
+
     void onReadyRead() {
         m_buffer += m_socket->readAll();
         if (!m_answering && !m_delaying) {
@@ -134,6 +145,7 @@ private:
         const QString key = QString::fromLatin1(m_method) + QLatin1Char(' ') + m_path;
         m_server.m_counts[key] += 1;
         m_server.m_requestLog.append(key);
+        setAnswering(true);
         QList<QByteArray> fields = head.split('\n').mid(1);
         for (QByteArray& field : fields) {
             if (field.endsWith('\r')) {
@@ -380,6 +392,7 @@ private:
 
     void finishAnswer() {
         m_answering = false;
+        setAnswering(false);
         if (!send(m_chunkedAnswer && !m_bodyless ? QByteArray("0\r\n\r\n") : QByteArray())) {
             return;
         }
@@ -405,6 +418,8 @@ private:
 
     TestHttpServer& m_server;
     QTcpSocket* m_socket;
+    std::shared_ptr<InFlight> m_inFlight;
+    bool m_counted = false;
     QByteArray m_buffer;
     QByteArray m_method;
     QString m_path;

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A small HTTP/1.1 server on 127.0.0.1 (port chosen by the system) running on the test's event
@@ -99,6 +100,10 @@ public:
     // received; empty when there was none.
     QList<QByteArray> requestHeaders(const QByteArray& method, const QString& path) const;
     QStringList requestLog() const { return m_requestLog; }
+    // The most requests the server has had at once: received and not yet wholly answered (an
+    // answer stalled or delayed counts until it ends or its connection closes).
+    int mostRequestsInFlight() const { return m_inFlight->most; }
+    int requestsInFlight() const { return m_inFlight->now; }
 
 private:
     struct Resource {
@@ -126,4 +131,10 @@ private:
     int m_proxiedRequests = 0;
     QHash<QString, QList<QByteArray>> m_requestHeaders;
     QStringList m_requestLog;
+    struct InFlight {
+        int now = 0;
+        int most = 0;
+    };
+    // Shared with the connections, which may outlive the server's other members.
+    std::shared_ptr<InFlight> m_inFlight = std::make_shared<InFlight>();
 };

@@ -2,6 +2,7 @@
 
 #include "catalogue/link_escapes.h"
 #include "catalogue/page_links.h"
+#include "download/cancel_exception.h"
 #include "logging/logger.h"
 #include "net/errors.h"
 #include "net/index_client.h"
@@ -24,28 +25,67 @@ IndexCrawler::IndexCrawler(IndexClient& client, QString indexLink, const Logger&
     : m_client(client)
     , m_indexLink(std::move(indexLink))
     , m_logger(logger)
-    , m_settings(settings) {}
+    , m_settings(settings)
+    , m_clientLifetime(client.lifetime()) {}
 
 QCoro::Task<QStringList> IndexCrawler::getDownloadablesFromIndexData(QString indexData,
                                                                      QString pathPrefix) {
     QStringList entries;
     FolderPath folder{decodeLinkEscapes(pathPrefix), std::move(pathPrefix)};
-    QCoro::Task<> crawling = crawlFolder(std::move(indexData), std::move(folder), entries);
+    FetchedPage root;
+    root.bytes = bytesOf(indexData);
+    if (isSearched(folder.link)) {
+        root.links = extractPageLinks(indexData);
+    }
+    indexData = QString();
+
+    PageFetchAhead fetchAhead(m_client, m_indexLink, fetchAheadRules());
+    m_fetchAhead = &fetchAhead;
+    if (isSearched(folder.link)) {
+        fetchAhead.addSubFolders({}, folder.link, root.links.subFolders);
+    }
+    QCoro::Task<> crawling = crawlFolder(std::move(root), std::move(folder), {}, entries);
     co_await crawling;
+    m_fetchAhead = nullptr;
+    if (abandoned()) {
+        throw CancelException();
+    }
     co_return entries;
 }
 
-QCoro::Task<> IndexCrawler::crawlFolder(QString indexData, FolderPath path, QStringList& entries) {
-    if (path.link == u"softwares_setups/" || path.link == u"updater_setups/") {
+bool IndexCrawler::isSearched(const QString& link) {
+    return link != u"softwares_setups/" && link != u"updater_setups/";
+}
+
+bool IndexCrawler::abandoned() const {
+    return m_clientLifetime.expired();
+}
+
+PageFetchAhead::Rules IndexCrawler::fetchAheadRules() const {
+    return {
+        .maxInFlight = std::max(1, m_settings.maxPagesInFlight),
+        .isFollowed =
+            [this](const QString& link) { return link.count(u'/') <= m_settings.maxFolderDepth; },
+        .isSearched = &IndexCrawler::isSearched,
+        .mayFetchAhead =
+            [this](qsizetype pages, qint64 bytes) {
+                return m_pagesRead + pages < m_settings.maxPages &&
+                       m_heldBytes + bytes < m_settings.maxHeldBytes;
+            },
+    };
+}
+
+QCoro::Task<> IndexCrawler::crawlFolder(FetchedPage page, FolderPath path, CrawlPosition position,
+                                        QStringList& entries) {
+    if (!isSearched(path.link)) {
         co_return;
     }
     ++m_pagesRead;
-    m_heldBytes += bytesOf(indexData);
-    // Only the links are kept while the sub-folders are read.
-    const PageLinks links = extractPageLinks(indexData);
-    indexData = QString();
+    m_heldBytes += page.bytes;
+    const PageLinks links = std::move(page.links);
 
-    for (const QString& folder : links.subFolders) {
+    for (qsizetype i = 0; i < links.subFolders.size(); ++i) {
+        const QString& folder = links.subFolders[i];
         FolderPath subFolder{path.name + decodeLinkEscapes(folder), path.link + folder};
         const QString url = m_indexLink + subFolder.link;
         if (subFolder.link.count(u'/') > m_settings.maxFolderDepth) {
@@ -60,14 +100,26 @@ QCoro::Task<> IndexCrawler::crawlFolder(QString indexData, FolderPath path, QStr
         if (m_stopped) {
             break;
         }
+        CrawlPosition subPosition = position;
+        subPosition.push_back(i);
         try {
-            QCoro::Task<QString> fetching = m_client.getText(QUrl(url));
-            QString page = co_await fetching;
-            QCoro::Task<> crawling = crawlFolder(std::move(page), std::move(subFolder), entries);
+            QCoro::Task<FetchedPage> fetching = m_fetchAhead->take(subPosition, subFolder.link);
+            FetchedPage subPage = co_await fetching;
+            if (abandoned()) {
+                co_return;
+            }
+            QCoro::Task<> crawling = crawlFolder(std::move(subPage), std::move(subFolder),
+                                                 std::move(subPosition), entries);
             co_await crawling;
         } catch (const std::exception&) {
+            if (abandoned()) {
+                co_return;
+            }
             m_logger.warning(QStringLiteral("Searching executables into %1... FAILED (Reason: %2)")
                                  .arg(url, errorText(std::current_exception())));
+        }
+        if (abandoned()) {
+            co_return;
         }
     }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "catalogue/page_fetch_ahead.h"
+
 #include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace torvane {
@@ -21,10 +24,16 @@ struct CrawlSettings {
     // The pages read and the entries taken from them hold at most about this many bytes: past it
     // no further folder is followed and no further entry taken.
     qint64 maxHeldBytes = 256 * 1024 * 1024;
+    // Pages requested ahead of the crawl at once (1: one page after another). What the crawl
+    // finds does not depend on it. Pages fetched ahead count against the bounds above: past
+    // them none is fetched ahead, and those the crawl never reaches are dropped (at most as many
+    // pages again as the bound).
+    int maxPagesInFlight = 6;
 };
 
-// Reads the index: follows every relative sub-folder link of a listing page, one request after
-// another, and lists the target of every link as a path relative to the index link.
+// Reads the index: follows every relative sub-folder link of a listing page, and lists the target
+// of every link as a path relative to the index link. The pages are read in order, one folder's
+// sub-folders before its next sibling, and fetched ahead of that order (PageFetchAhead).
 class IndexCrawler {
 public:
     IndexCrawler(IndexClient& client, QString indexLink, const Logger& logger,
@@ -35,7 +44,8 @@ public:
     // their percent escapes decoded (decodeLinkEscapes()): each
     // sub-folder's entries first, in page order, then the page's own links. A sub-folder that
     // cannot be read is logged and skipped; past a bound of the settings the crawl stops
-    // following and taking entries, says so once, and returns what it found.
+    // following and taking entries, says so once, and returns what it found. Throws
+    // CancelException when the client is destroyed meanwhile (its requests are then aborted).
     QCoro::Task<QStringList> getDownloadablesFromIndexData(QString indexData,
                                                            QString pathPrefix = {});
 
@@ -50,7 +60,13 @@ private:
 
     // Appends the entries of the folder and of every folder below it to `entries`, which the
     // caller keeps alive until the task ends.
-    QCoro::Task<> crawlFolder(QString indexData, FolderPath path, QStringList& entries);
+    QCoro::Task<> crawlFolder(FetchedPage page, FolderPath path, CrawlPosition position,
+                              QStringList& entries);
+    // The top-level "softwares_setups/" and "updater_setups/" are fetched, and nothing is taken.
+    static bool isSearched(const QString& link);
+    // True once the client is gone: nothing of the crawl's owner may be touched.
+    bool abandoned() const;
+    PageFetchAhead::Rules fetchAheadRules() const;
     // The bound the crawl has reached ("10000 pages read"), if any.
     std::optional<QString> reachedBound() const;
     QString bytesBound() const;
@@ -64,6 +80,8 @@ private:
     int m_pagesRead = 0;
     qint64 m_heldBytes = 0;
     bool m_stopped = false;
+    std::weak_ptr<const void> m_clientLifetime;
+    PageFetchAhead* m_fetchAhead = nullptr;
 };
 
 } // namespace torvane

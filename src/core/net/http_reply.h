@@ -31,6 +31,8 @@ public:
 
     // The address of the current hop: the request's, or where the redirects led.
     const QUrl& url() const { return m_url; }
+    // The address asked for.
+    const QUrl& requestedUrl() const { return m_request.url; }
     bool isFinished() const { return m_finished; }
     // Null when the reply finished whole (or has not finished yet).
     const std::exception_ptr& error() const { return m_error; }

@@ -2,9 +2,13 @@
 #include "state/my_home_page_state.h"
 #include "state/refresh_failure.h"
 
+#include <QPointer>
+
 namespace torvane {
 
 QCoro::Task<> MyHomePageState::refresh() {
+    // Destroyed meanwhile, the state aborts the refresh's requests; what they resume finds it gone.
+    const QPointer<MyHomePageState> self(this);
     setState([this] {
         isRefreshing = true;
         packs.clear();
@@ -16,6 +20,9 @@ QCoro::Task<> MyHomePageState::refresh() {
         QCoro::Task<Catalogue> reading =
             readCatalogue(m_httpClient, indexLink, logger, m_settings.crawl);
         Catalogue catalogue = co_await reading;
+        if (!self) {
+            co_return;
+        }
         if (catalogue.packsFile.packNames) {
             packActivations = QList<bool>(catalogue.packsFile.packNames->size(), false);
         }
@@ -28,9 +35,15 @@ QCoro::Task<> MyHomePageState::refresh() {
         failure = std::current_exception();
     }
 
+    if (!self) {
+        co_return;
+    }
     if (failure) {
         QCoro::Task<> shown = reportRefreshFailure(m_dialogs, logger, failure);
         co_await shown;
+        if (!self) {
+            co_return;
+        }
     }
     setState([this] { isRefreshing = false; });
 }
