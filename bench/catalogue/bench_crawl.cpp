@@ -1,16 +1,21 @@
-// A whole `torvane-cli catalogue --json` against the floor and a reference, on two listing trees
-// served by nginx on 127.0.0.1:
+// A whole `torvane-cli catalogue --json` against the floor and two references, on three listing
+// trees served by nginx on 127.0.0.1:
 // - small pages: 1,000 folders of three setups each;
-// - the large tree: 1,110 folders of 18 setups each (about 20,000 files).
-// The floor is bare_page_loop, which fetches the same listing pages one after another with
-// Torvane's HTTP client and parses nothing; the reference is
-// `rclone lsf -R --checkers 1 --http-no-head`, which lists the same tree one page at a time. All
-// three are whole processes, timed from start to exit; each one's processor time per page, in
-// user space and in the kernel, is printed beside. Both trees are served over http, then over
-// https, as a real index is, when the benchmark may mount a certificate it trusts (as root).
+// - the large tree: 1,110 folders of 18 setups each (about 20,000 files);
+// - a wide root: 5,000 setups at the root of the index and a packs file of 1,000 software.
+// The references are rclone listing the same tree one page at a time
+// (`rclone lsf -R --checkers 1 --http-no-head`) and with its default eight listings in flight.
+// Each tree is served directly, then through a proxy that holds every request 10 ms (a file
+// server at another site). The floor is bare_page_loop, which fetches the same listing pages one
+// after another with Torvane's HTTP client and parses nothing; through the proxy, it is the
+// pages times the round trip divided by the requests Torvane keeps in flight. All are whole
+// processes, timed from start to exit; each one's processor time per page, in user space and in
+// the kernel, is printed beside. The trees are served over http, then over https, as a real index
+// is, when the benchmark may mount a certificate it trusts (as root).
 //
 //   build/bench/catalogue/bench_crawl [runs]
 
+#include "delaying_proxy.h"
 #include "real_servers.h"
 
 #include <QCoreApplication>
@@ -19,6 +24,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,13 +69,17 @@ public:
         return true;
     }
 
-    bool packsFile() {
+    // A packs file of `software` software, App0, App1...
+    bool packsFile(int software = 2) {
         if (!folder(QStringLiteral("Resources/"), 0)) {
             return false;
         }
+        QByteArray rows = "Software;Base;Dev\n";
+        for (int i = 0; i < software; ++i) {
+            rows += "App" + QByteArray::number(i) + (i % 2 ? ";x\n" : ";;x\n");
+        }
         QFile packs(m_tree.root + QStringLiteral("/Resources/packs.csv"));
-        return packs.open(QIODevice::WriteOnly) &&
-               packs.write("Software;Base\nApp0;x\nApp1;x\n") > 0;
+        return packs.open(QIODevice::WriteOnly) && packs.write(rows) == rows.size();
     }
 
 private:
@@ -122,6 +132,24 @@ bool writeLargeTree(Tree& tree) {
     return true;
 }
 
+// 1,000 software of five versions each at the root, all in the packs file.
+bool writeWideRoot(Tree& tree) {
+    TreeWriter writer(tree);
+    if (!writer.folder(QString(), 0) || !writer.packsFile(1000)) {
+        return false;
+    }
+    for (int version = 0; version < 5; ++version) {
+        for (int i = 0; i < 1000; ++i) {
+            QFile file(tree.root + QStringLiteral("/Setup_App%1_%2.0.exe").arg(i).arg(version));
+            if (!file.open(QIODevice::WriteOnly)) {
+                return false;
+            }
+            ++tree.files;
+        }
+    }
+    return true;
+}
+
 // One run of a command: its wall-clock time and the processor time it took, in user space and in
 // the kernel.
 struct Run {
@@ -157,6 +185,9 @@ Run timeRun(const QString& program, const QStringList& arguments) {
     run.system = secondsOf(after.ru_stime) - secondsOf(before.ru_stime);
     return run;
 }
+
+// What torvane-cli keeps in flight (CrawlSettings).
+constexpr int pagesInFlight = 8;
 
 struct Command {
     const char* label;
@@ -245,6 +276,98 @@ std::optional<QString> trustLocalCertificate(const QString& folder, Tls& tls) {
     return std::nullopt;
 }
 
+// Runs the commands against the tree at `link`, and prints their figures. `delay`: the round trip
+// the link adds to each request; `floor` gives the floor's time then.
+bool benchLink(const Tree& tree, const QString& title, const QString& link, const QString& pages,
+               const Tls* tls, int delayMs, int runs) {
+    const QStringList rcloneArguments{QStringLiteral("lsf"),
+                                      QStringLiteral("-R"),
+                                      QStringLiteral("--http-no-head"),
+                                      QStringLiteral("--config"),
+                                      QStringLiteral("/dev/null"),
+                                      QStringLiteral("--http-url"),
+                                      link,
+                                      QStringLiteral(":http:")};
+    const QStringList trust =
+        tls ? QStringList{QStringLiteral("--ca-cert"), tls->certificate} : QStringList{};
+    std::vector<Command> commands{
+        {"torvane-cli catalogue --json",
+         QStringLiteral(TORVANE_CLI),
+         {QStringLiteral("catalogue"), QStringLiteral("--json"), QStringLiteral("--index-link"),
+          link},
+         {}},
+        {"rclone lsf -R --checkers 1",
+         QStringLiteral("rclone"),
+         rcloneArguments + trust + QStringList{QStringLiteral("--checkers"), QStringLiteral("1")},
+         {}},
+        {"rclone lsf -R (8 in flight)", QStringLiteral("rclone"), rcloneArguments + trust, {}},
+    };
+    // Through the proxy the floor is the waiting alone; directly, the bare loop measures it.
+    if (delayMs == 0) {
+        commands.insert(commands.begin(),
+                        {"bare page loop (floor)", QStringLiteral(BARE_PAGE_LOOP), {pages}, {}});
+    }
+    if (!measure(commands, runs)) {
+        return false;
+    }
+
+    std::printf("%s, %d ms round trip: %lld listing pages, %d files; %d runs, seconds\n",
+                qPrintable(title), delayMs, static_cast<long long>(tree.pages.size()), tree.files,
+                runs);
+    std::printf("  %-30s %8s %8s   each run\n", "", "best", "median");
+    for (const Command& command : commands) {
+        const std::vector<double> seconds = command.of(&Run::seconds);
+        std::printf("  %-30s %8.3f %8.3f  ", command.label,
+                    *std::min_element(seconds.begin(), seconds.end()), median(seconds));
+        for (const double run : seconds) {
+            std::printf(" %.3f", run);
+        }
+        std::printf("\n");
+    }
+    // Processor time is steadier than wall-clock time on a shared machine, and the kernel's part
+    // shows what a process's system calls cost.
+    std::printf("  %-30s %8s %8s   median processor time per page, microseconds\n", "", "user",
+                "kernel");
+    const auto perPage = [&](const std::vector<double>& values) {
+        return median(values) * 1e6 / static_cast<double>(tree.pages.size());
+    };
+    for (const Command& command : commands) {
+        std::printf("  %-30s %8.0f %8.0f\n", command.label, perPage(command.of(&Run::user)),
+                    perPage(command.of(&Run::system)));
+    }
+    const auto medianOf = [&](const char* label) {
+        for (const Command& command : commands) {
+            if (std::strcmp(command.label, label) == 0) {
+                return median(command.of(&Run::seconds));
+            }
+        }
+        return -1.0;
+    };
+    const double torvane = medianOf("torvane-cli catalogue --json");
+    const double sequential = medianOf("rclone lsf -R --checkers 1");
+    const double parallel = medianOf("rclone lsf -R (8 in flight)");
+    // A page is asked for only once its parent has come: a deep tree waits a round trip per level
+    // however many requests are in flight.
+    qsizetype levels = 0;
+    for (const QString& page : tree.pages) {
+        levels = std::max(levels, page.count(u'/') + 1);
+    }
+    const double roundTrip = delayMs / 1000.0;
+    const double floor =
+        delayMs == 0 ? medianOf("bare page loop (floor)")
+                     : std::max(static_cast<double>(tree.pages.size()) * roundTrip / pagesInFlight,
+                                static_cast<double>(levels) * roundTrip);
+    std::printf("  floor %.3f s%s\n", floor,
+                delayMs == 0 ? ""
+                             : " (pages x round trip / 8 requests in flight, or a round trip per "
+                               "folder level)");
+    std::printf("  medians: torvane / rclone in flight %.2f (goal: at most 1), torvane / rclone "
+                "one at a time %.2f, torvane / floor %.2f (moonshot: at most %.1f)\n\n",
+                torvane / parallel, torvane / sequential, torvane / floor,
+                delayMs == 0 ? 1.2 : 1.3);
+    return true;
+}
+
 // `tls`: serves the tree over https with that certificate, which rclone is told to trust.
 bool benchTree(const char* title, const std::function<bool(Tree&)>& write, int runs,
                const Tls* tls = nullptr) {
@@ -273,59 +396,22 @@ bool benchTree(const char* title, const std::function<bool(Tree&)>& write, int r
         pagesFile.write((link + page + u'\n').toUtf8());
     }
     pagesFile.close();
-
-    std::vector<Command> commands{
-        {"bare page loop (floor)", QStringLiteral(BARE_PAGE_LOOP), {pagesFile.fileName()}, {}},
-        {"torvane-cli catalogue --json",
-         QStringLiteral(TORVANE_CLI),
-         {QStringLiteral("catalogue"), QStringLiteral("--json"), QStringLiteral("--index-link"),
-          link},
-         {}},
-        {"rclone lsf -R --checkers 1",
-         QStringLiteral("rclone"),
-         {QStringLiteral("lsf"), QStringLiteral("-R"), QStringLiteral("--checkers"),
-          QStringLiteral("1"), QStringLiteral("--http-no-head"), QStringLiteral("--config"),
-          QStringLiteral("/dev/null"), QStringLiteral("--http-url"), link,
-          QStringLiteral(":http:")},
-         {}},
-    };
-    if (tls) {
-        commands[2].arguments << QStringLiteral("--ca-cert") << tls->certificate;
-    }
-    if (!measure(commands, runs)) {
+    const QString name = QString::fromUtf8(title) + (tls ? QStringLiteral(", https") : QString());
+    if (!benchLink(tree, name, link, pagesFile.fileName(), tls, 0, runs)) {
         return false;
     }
 
-    std::printf("%s: %lld listing pages, %d files; %d runs, seconds\n", title,
-                static_cast<long long>(tree.pages.size()), tree.files, runs);
-    std::printf("  %-30s %8s %8s   each run\n", "", "best", "median");
-    for (const Command& command : commands) {
-        const std::vector<double> seconds = command.of(&Run::seconds);
-        std::printf("  %-30s %8.3f %8.3f  ", command.label,
-                    *std::min_element(seconds.begin(), seconds.end()), median(seconds));
-        for (const double run : seconds) {
-            std::printf(" %.3f", run);
-        }
-        std::printf("\n");
+    constexpr int delayMs = 10;
+    DelayingProxy proxy(static_cast<quint16>(QUrl(link).port()),
+                        std::chrono::milliseconds(delayMs));
+    const quint16 port = proxy.listen();
+    if (port == 0) {
+        std::fprintf(stderr, "the delaying proxy cannot listen\n");
+        return false;
     }
-    // Processor time is steadier than wall-clock time on a shared machine, and the kernel's part
-    // shows what a process's system calls cost.
-    std::printf("  %-30s %8s %8s   median processor time per page, microseconds\n", "", "user",
-                "kernel");
-    const auto perPage = [&](const std::vector<double>& values) {
-        return median(values) * 1e6 / static_cast<double>(tree.pages.size());
-    };
-    for (const Command& command : commands) {
-        std::printf("  %-30s %8.0f %8.0f\n", command.label, perPage(command.of(&Run::user)),
-                    perPage(command.of(&Run::system)));
-    }
-    const double bare = median(commands[0].of(&Run::seconds));
-    const double torvane = median(commands[1].of(&Run::seconds));
-    const double rclone = median(commands[2].of(&Run::seconds));
-    std::printf("  medians: torvane / rclone %.2f (goal: at most 1), torvane / floor %.2f "
-                "(moonshot: at most 1.2), rclone / floor %.2f\n\n",
-                torvane / rclone, torvane / bare, rclone / bare);
-    return true;
+    QUrl delayed(link);
+    delayed.setPort(port);
+    return benchLink(tree, name, delayed.toString(), pagesFile.fileName(), tls, delayMs, runs);
 }
 
 } // namespace
@@ -334,7 +420,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     if (!benchTree("small pages", writeSmallPages, runs) ||
-        !benchTree("large tree", writeLargeTree, runs)) {
+        !benchTree("large tree", writeLargeTree, runs) ||
+        !benchTree("wide root", writeWideRoot, runs)) {
         return 1;
     }
     // The same over https, as a real index is served: there Qt reads through a buffered TLS
@@ -345,7 +432,8 @@ int main(int argc, char** argv) {
         std::printf("https: skipped, %s\n", qPrintable(*why));
         return 0;
     }
-    const bool ok = benchTree("small pages, https", writeSmallPages, runs, &tls) &&
-                    benchTree("large tree, https", writeLargeTree, runs, &tls);
+    const bool ok = benchTree("small pages", writeSmallPages, runs, &tls) &&
+                    benchTree("large tree", writeLargeTree, runs, &tls) &&
+                    benchTree("wide root", writeWideRoot, runs, &tls);
     return ok ? 0 : 1;
 }

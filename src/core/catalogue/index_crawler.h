@@ -28,7 +28,7 @@ struct CrawlSettings {
     // finds does not depend on it. Pages fetched ahead count against the bounds above: past
     // them none is fetched ahead, and those the crawl never reaches are dropped (at most as many
     // pages again as the bound).
-    int maxPagesInFlight = 6;
+    int maxPagesInFlight = 8;
 };
 
 // Reads the index: follows every relative sub-folder link of a listing page, and lists the target

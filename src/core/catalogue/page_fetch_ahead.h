@@ -41,7 +41,7 @@ class PageFetchAhead : public QObject {
     Q_OBJECT
 public:
     struct Rules {
-        int maxInFlight = 6;
+        int maxInFlight = 8;
         // Whether the crawl would follow a sub-folder at this link (relative to the index).
         std::function<bool(const QString& link)> isFollowed;
         // Whether the crawl reads the links of the page at this link.

@@ -26,7 +26,8 @@ class HttpReply;
 class HttpClient : public QObject {
     Q_OBJECT
 public:
-    static constexpr int connectionsPerHost = 6;
+    // As many as a crawl keeps pages in flight (CrawlSettings), and as listing tools use.
+    static constexpr int connectionsPerHost = 8;
 
     explicit HttpClient(QObject* parent = nullptr);
     ~HttpClient() override;
