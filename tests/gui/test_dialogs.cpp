@@ -19,12 +19,13 @@ using Fault = TestHttpServer::Fault;
 
 namespace {
 
+// The text of a label or of a wrapped text.
 QString textOf(DialogPanel* dialog, const char* name) {
-    return dialog->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    return dialog->findChild<QWidget*>(QString::fromLatin1(name))->property("text").toString();
 }
 
 QColor colorOf(DialogPanel* dialog, const char* name) {
-    return dialog->findChild<QLabel*>(QString::fromLatin1(name))
+    return dialog->findChild<QWidget*>(QString::fromLatin1(name))
         ->palette()
         .color(QPalette::WindowText);
 }
@@ -298,9 +299,9 @@ private Q_SLOTS:
             model.reportProgress(fraction);
             QCOMPARE(textOf(dialog, "percentage"), shown);
         }
-        QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("statusText"))->isVisible());
+        QVERIFY(!dialog->findChild<QWidget*>(QStringLiteral("statusText"))->isVisible());
         model.setStatusText(texts::connectionLost.english);
-        QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("statusText"))->isVisible());
+        QVERIFY(dialog->findChild<QWidget*>(QStringLiteral("statusText"))->isVisible());
         QCOMPARE(textOf(dialog, "statusText"), texts::connectionLost.english);
         QCOMPARE(colorOf(dialog, "statusText"), colors::attention);
         model.setDownloadFailed(true);
@@ -355,7 +356,7 @@ private Q_SLOTS:
                 verbatim(QStringLiteral("Erreur")), verbatim(text)));
             QTRY_VERIFY(f.topDialog());
             DialogPanel* dialog = f.topDialog();
-            auto* message = dialog->findChild<QLabel*>(QStringLiteral("message"));
+            auto* message = dialog->findChild<QWidget*>(QStringLiteral("message"));
             auto* content = dialog->findChild<QScrollArea*>(QStringLiteral("dialogContent"));
             QTRY_VERIFY(message->isVisible());
             QVERIFY2(dialog->width() > previousWidth, qPrintable(text));

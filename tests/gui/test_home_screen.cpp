@@ -8,8 +8,8 @@
 #include "widgets/icon_button.h"
 #include "widgets/linear_progress.h"
 #include "widgets/switch_painter.h"
+#include "widgets/wrapped_text.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -262,7 +262,7 @@ private Q_SLOTS:
 
         f.click("aboutAction");
         QTRY_VERIFY(f.topDialog());
-        auto* title = f.topDialog()->findChild<QLabel*>(QStringLiteral("dialogTitle"));
+        auto* title = f.topDialog()->findChild<WrappedText*>(QStringLiteral("dialogTitle"));
         QCOMPARE(title->text(), QStringLiteral("À propos"));
         const int builds = f.builds();
 

@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "text/localized_texts.h"
+#include "widgets/wrapped_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +33,7 @@ AboutDialog::AboutDialog()
     bold.setWeight(QFont::Bold);
     maker->setFont(bold);
     content()->addWidget(maker);
-    QLabel* product = addText("product");
+    WrappedText* product = addText("product");
     product->setText(displayedName(QStringLiteral("Torvane")) + QLatin1Char(' ') +
                      QString::fromUtf8(build::version));
 
@@ -40,6 +41,7 @@ AboutDialog::AboutDialog()
     ok->setText(QStringLiteral("Ok"));
     ok->setDefault(true);
     setInitialFocus(ok);
+    setEscapeButton(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/alert_dialog.h"
 
-#include <QLabel>
+#include "widgets/wrapped_text.h"
+
 #include <QPushButton>
 
 namespace torvane::gui {
@@ -14,6 +15,7 @@ AlertDialog::AlertDialog(Text title, Text message, bool dismissible)
     ok->setText(QStringLiteral("Ok"));
     ok->setDefault(true);
     setInitialFocus(ok);
+    setEscapeButton(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -3,9 +3,9 @@
 #include "dialogs/dialog_panel.h"
 #include "text/text.h"
 
-class QLabel;
-
 namespace torvane::gui {
+
+class WrappedText;
 
 // A title, a message and "Ok". The simple and the software error dialogs cannot be dismissed;
 // the refresh error dialog can.
@@ -19,7 +19,7 @@ public:
 private:
     Text m_titleText;
     Text m_messageText;
-    QLabel* m_message;
+    WrappedText* m_message;
 };
 
 } // namespace torvane::gui

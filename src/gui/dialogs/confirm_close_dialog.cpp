@@ -3,6 +3,7 @@
 #include "text/localized_texts.h"
 #include "widgets/material_icons.h"
 #include "widgets/theme.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +38,7 @@ ConfirmCloseDialog::ConfirmCloseDialog()
     actions()->setStretch(1, 1);
     // Installing closes the application: only a deliberate "Ok" does it.
     setInitialFocus(m_cancel);
+    setEscapeButton(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

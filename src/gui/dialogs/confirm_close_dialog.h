@@ -2,9 +2,9 @@
 
 #include "dialogs/dialog_panel.h"
 
-class QLabel;
-
 namespace torvane::gui {
+
+class WrappedText;
 
 // The last word before the new setup starts: installing closes Torvane. "Ok" accepts; "cancel"
 // or a click beside it declines.
@@ -16,7 +16,7 @@ public:
     void render(torvane::Language language) override;
 
 private:
-    QLabel* m_warning;
+    WrappedText* m_warning;
     QPushButton* m_cancel;
 };
 

@@ -2,6 +2,7 @@
 
 #include "text/localized_texts.h"
 #include "widgets/material_icons.h"
+#include "widgets/wrapped_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +31,7 @@ ConnectivityDialog::ConnectivityDialog(Text title, QString errorMessage)
     ok->setText(QStringLiteral("Ok"));
     ok->setDefault(true);
     setInitialFocus(ok);
+    setEscapeButton(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

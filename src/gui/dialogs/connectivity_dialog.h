@@ -3,9 +3,9 @@
 #include "dialogs/dialog_panel.h"
 #include "text/text.h"
 
-class QLabel;
-
 namespace torvane::gui {
+
+class WrappedText;
 
 // The computer seems offline: a crossed-out Wi-Fi icon, the advice to check the connection and
 // the error line. A click beside it closes it.
@@ -19,8 +19,8 @@ public:
 private:
     Text m_titleText;
     QString m_errorMessage;
-    QLabel* m_advice;
-    QLabel* m_errorLine;
+    WrappedText* m_advice;
+    WrappedText* m_errorLine;
 };
 
 } // namespace torvane::gui

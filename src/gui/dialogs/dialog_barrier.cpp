@@ -24,6 +24,7 @@ DialogBarrier::DialogBarrier(QWidget& host, DialogPanel* panel)
     panel->setParent(this);
     grid->addWidget(panel, 1, 1);
     host.installEventFilter(this);
+    qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { keepFocus(now); });
 }
@@ -41,6 +42,14 @@ void DialogBarrier::mousePressEvent(QMouseEvent* event) {
 }
 
 bool DialogBarrier::eventFilter(QObject* watched, QEvent* event) {
+    // A key that a control inside the dialog leaves goes on up to the window, which is not beneath.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        watched->isWidgetType() && !static_cast<QWidget*>(watched)->isAncestorOf(this) &&
+        isBeneath(static_cast<QWidget*>(watched))) {
+        // Whatever held the keyboard beneath the dialog, its keys go nowhere; the dialog gets it.
+        m_panel->takeFocus();
+        return true;
+    }
     if (watched == &m_host && event->type() == QEvent::Resize) {
         setGeometry(m_host.rect());
         if (m_panel) {
@@ -60,11 +69,15 @@ bool DialogBarrier::isTopmost() const {
     return false;
 }
 
+bool DialogBarrier::isBeneath(const QWidget* widget) const {
+    return m_panel && m_panel->isVisible() && widget->window() == m_host.window() &&
+           !isAncestorOf(widget) && isTopmost();
+}
+
 void DialogBarrier::keepFocus(QWidget* now) {
-    // The keyboard stays with the dialog on top: Tab does not reach the screen beneath.
-    if (now && m_panel && m_panel->isVisible() && now->window() == m_host.window() &&
-        !isAncestorOf(now) && isTopmost()) {
-        m_panel->setFocus(Qt::OtherFocusReason);
+    // The keyboard stays with the dialog on top: nothing beneath takes it.
+    if (now && isBeneath(now)) {
+        m_panel->takeFocus();
     }
 }
 

@@ -23,6 +23,8 @@ protected:
 
 private:
     void keepFocus(QWidget* now);
+    // Whether `widget` is in the window but outside this dialog, which is the topmost.
+    bool isBeneath(const QWidget* widget) const;
     bool isTopmost() const;
 
     QWidget& m_host;

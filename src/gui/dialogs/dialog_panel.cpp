@@ -1,6 +1,7 @@
 #include "dialogs/dialog_panel.h"
 
 #include "widgets/theme.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -51,8 +52,15 @@ int unwrappedWidth(const QLabel& label) {
 // The width an item of the content takes when nothing in it wraps.
 int unwrappedWidth(QLayoutItem* item) {
     if (QWidget* widget = item->widget()) {
+        if (const auto* text = qobject_cast<const WrappedText*>(widget)) {
+            return text->unwrappedWidth();
+        }
         const auto* label = qobject_cast<const QLabel*>(widget);
-        return label && label->wordWrap() ? unwrappedWidth(*label) : widget->sizeHint().width();
+        if (label && label->wordWrap()) {
+            return unwrappedWidth(*label);
+        }
+        // A field may ask for more than its hint.
+        return widget->sizeHint().expandedTo(widget->minimumSize()).width();
     }
     QLayout* layout = item->layout();
     if (!layout) {
@@ -96,13 +104,23 @@ public:
         return {0, std::min(sizeHint().height(), minimumScrolledHeight)};
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A text that shows or grows while the dialog is open asks for room at once, rather than
+        // behind a scrollbar.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
 private:
     int m_width = 0;
 };
 
 DialogPanel::DialogPanel(bool dismissible, const char* objectName)
     : m_dismissible(dismissible)
-    , m_title(new QLabel(this))
+    , m_title(new WrappedText(this))
     , m_content(new QVBoxLayout)
     , m_actions(new QHBoxLayout) {
     // A widget of the window, not a window of its own.
@@ -132,8 +150,7 @@ DialogPanel::DialogPanel(bool dismissible, const char* objectName)
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
-    m_title->setWordWrap(true);
-    m_title->setContentsMargins(0, 0, scrollBarRoom, 0);
+    m_title->setTextMargins(QMargins(0, 0, scrollBarRoom, 0));
     m_title->hide();
     column->addWidget(m_title);
 
@@ -143,6 +160,9 @@ DialogPanel::DialogPanel(bool dismissible, const char* objectName)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     styleScrollBar(m_scroll->verticalScrollBar());
+    // The wheel scrolls the content; the keyboard goes from button to button, each ringed.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     auto* inner = new QWidget(m_scroll);
     // Not the height of its texts wrapped at their narrowest, which would scroll texts that fit.
     inner->setMinimumSize(1, 1);
@@ -169,7 +189,7 @@ void DialogPanel::fitWidth() {
     ensurePolished();
     const QMargins column = layout()->contentsMargins();
     const int sides = column.left() + column.right();
-    const int texts = std::max({m_title->isHidden() ? 0 : unwrappedWidth(*m_title),
+    const int texts = std::max({m_title->isHidden() ? 0 : m_title->unwrappedWidth(),
                                 unwrappedWidth(static_cast<QLayoutItem*>(m_content)),
                                 m_actions->sizeHint().width()});
     int widest = maximumCardWidth + 2 * shadow;
@@ -196,20 +216,15 @@ QPushButton* DialogPanel::addAction(const char* objectName) {
     return button;
 }
 
-QLabel* DialogPanel::addText(const char* objectName) {
-    auto* label = new QLabel(this);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont font = label->font();
+WrappedText* DialogPanel::addText(const char* objectName) {
+    auto* text = new WrappedText(this);
+    text->setObjectName(QString::fromLatin1(objectName));
+    QFont font = text->font();
     font.setPixelSize(15);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 0, 0x99));
-    label->setPalette(palette);
-    m_content->addWidget(label);
-    return label;
+    text->setFont(font);
+    text->setColor(QColor(0, 0, 0, 0x99));
+    m_content->addWidget(text);
+    return text;
 }
 
 void DialogPanel::paintEvent(QPaintEvent*) {
@@ -229,13 +244,45 @@ void DialogPanel::paintEvent(QPaintEvent*) {
 void DialogPanel::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A dialog inside the window does not take the keyboard by itself: the screen beneath has it.
+    takeFocus();
+}
+
+void DialogPanel::takeFocus() {
     (m_initialFocus ? m_initialFocus : this)->setFocus(Qt::OtherFocusReason);
 }
 
+bool DialogPanel::focusNextPrevChild(bool next) {
+    // Tab goes round the dialog's own controls, never out to the screen beneath.
+    QList<QWidget*> stops;
+    for (QWidget* widget = nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) != 0) {
+            stops << widget;
+        }
+    }
+    if (stops.isEmpty()) {
+        return false;
+    }
+    const qsizetype current = stops.indexOf(focusWidget());
+    qsizetype chosen = 0;
+    if (current < 0) {
+        chosen = next ? 0 : stops.size() - 1;
+    } else {
+        chosen = (current + (next ? 1 : stops.size() - 1)) % stops.size();
+    }
+    stops[chosen]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void DialogPanel::keyPressEvent(QKeyEvent* event) {
-    // Escape closes only what a click beside it would close.
-    if (event->key() == Qt::Key_Escape && !m_dismissible) {
+    // Escape does what the dialog's own button does, never more: a dialog that a click beside
+    // it leaves open still closes only through its button.
+    if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (m_escapeButton && m_escapeButton->isEnabled() && m_escapeButton->isVisible()) {
+            m_escapeButton->click();
+        }
         return;
     }
     QDialog::keyPressEvent(event);

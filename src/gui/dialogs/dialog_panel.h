@@ -5,18 +5,19 @@
 #include <QDialog>
 
 class QHBoxLayout;
-class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace torvane::gui {
 
 class DialogContent;
+class WrappedText;
 
 // A dialog drawn inside the window, over a darkened barrier: a title, a scrollable content and a
-// row of actions. A dismissible dialog closes on a click beside it (or Escape) with the result
-// Rejected; any other is closed only by its own buttons. Its texts are rendered for a language,
-// and rendered again when the language changes while it is open.
+// row of actions. A dismissible dialog closes on a click beside it with the result Rejected; any
+// other is closed only by its own buttons. Escape presses the dialog's cancel or single button.
+// Its texts are rendered for a language, and rendered again when the language changes while it
+// is open.
 class DialogPanel : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +35,9 @@ public:
     // The widest a dialog may be at the window's default size.
     static constexpr int maximumCardWidth = 560;
 
+    // Gives the keyboard to what has it when the dialog opens.
+    void takeFocus();
+
 protected:
     // Writes every text of the dialog in `language`.
     virtual void render(torvane::Language language) = 0;
@@ -44,19 +48,23 @@ protected:
     QHBoxLayout* actions() const { return m_actions; }
     // A text button of the actions row.
     QPushButton* addAction(const char* objectName);
-    // A label for the content, in the dialog's body text style.
-    QLabel* addText(const char* objectName);
+    // A text for the content, in the dialog's body text style.
+    WrappedText* addText(const char* objectName);
     // What has the keyboard focus when the dialog opens.
     void setInitialFocus(QWidget* widget) { m_initialFocus = widget; }
+    // The button that Escape presses, as a click would.
+    void setEscapeButton(QPushButton* button) { m_escapeButton = button; }
 
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool m_dismissible;
     QWidget* m_initialFocus = nullptr;
-    QLabel* m_title;
+    QPushButton* m_escapeButton = nullptr;
+    WrappedText* m_title;
     DialogContent* m_scroll;
     QVBoxLayout* m_content;
     QHBoxLayout* m_actions;

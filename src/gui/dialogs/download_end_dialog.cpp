@@ -2,6 +2,7 @@
 
 #include "text/localized_texts.h"
 #include "widgets/theme.h"
+#include "widgets/wrapped_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,17 +26,16 @@ QLabel* heading(QWidget* parent, const char* objectName, const QColor& color) {
     return label;
 }
 
-QLabel* names(QWidget* parent, const char* objectName, const QStringList& list) {
-    auto* label = new QLabel(list.join(QLatin1Char('\n')), parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setContentsMargins(16, 0, 0, 0);
-    QFont font = label->font();
+// One name a line under its heading; a name too long for its line goes on under itself, further
+// in, so that it does not read as two names.
+WrappedText* names(QWidget* parent, const char* objectName, const QStringList& list) {
+    auto* text = new WrappedText(parent);
+    text->setObjectName(QString::fromLatin1(objectName));
+    QFont font = text->font();
     font.setPixelSize(15);
-    label->setFont(font);
-    return label;
+    text->setFont(font);
+    text->setLines(list, 16, 16);
+    return text;
 }
 
 } // namespace
@@ -60,6 +60,7 @@ DownloadEndDialog::DownloadEndDialog(QStringList succeeded, QStringList failed)
     ok->setText(QStringLiteral("Ok"));
     ok->setDefault(true);
     setInitialFocus(ok);
+    setEscapeButton(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -11,7 +11,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace torvane::gui {
+
+namespace {
+
+constexpr int minimumFieldWidth = 380;
+// Room beside the hint in the empty field, for the rounding of its width and the cursor.
+constexpr int hintRoom = 8;
+
+} // namespace
 
 IndexLinkDialog::IndexLinkDialog()
     : DialogPanel(false, "indexLinkDialog")
@@ -30,7 +40,6 @@ IndexLinkDialog::IndexLinkDialog()
     small.setPixelSize(12);
     m_label->setFont(small);
     m_field->setObjectName(QStringLiteral("indexLinkField"));
-    m_field->setMinimumWidth(380);
     QFont fieldFont = m_field->font();
     fieldFont.setPixelSize(15);
     m_field->setFont(fieldFont);
@@ -52,6 +61,7 @@ IndexLinkDialog::IndexLinkDialog()
     ok->setText(QStringLiteral("Ok"));
     ok->setDefault(true);
     setInitialFocus(m_field);
+    setEscapeButton(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, [this] {
         validate();
@@ -71,7 +81,11 @@ void IndexLinkDialog::render(Language language) {
     m_language = language;
     setTitle(texts::indexLinkSelection.get(language));
     m_label->setText(texts::indexWebsite.get(language));
-    m_field->setPlaceholderText(texts::indexWebsiteDetailed.get(language));
+    const QString hint = texts::indexWebsiteDetailed.get(language);
+    m_field->setPlaceholderText(hint);
+    // The dialog is as wide as its field asks: the hint shows whole.
+    m_field->setMinimumWidth(
+        std::max(minimumFieldWidth, m_field->fontMetrics().horizontalAdvance(hint) + hintRoom));
     m_cancel->setText(texts::cancel.get(language));
     validate();
 }

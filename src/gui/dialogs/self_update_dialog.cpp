@@ -4,6 +4,7 @@
 #include "text/localized_texts.h"
 #include "widgets/linear_progress.h"
 #include "widgets/theme.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,7 @@ SelfUpdateDialog::SelfUpdateDialog(SelfUpdateModel& model)
     , m_model(model)
     , m_bar(new LinearProgress(this))
     , m_percentage(new QLabel(this))
-    , m_status(new QLabel(this)) {
+    , m_status(new WrappedText(this)) {
     setMinimumWidth(420);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
@@ -38,11 +39,7 @@ SelfUpdateDialog::SelfUpdateDialog(SelfUpdateModel& model)
     row->addWidget(m_percentage);
     content()->addLayout(row);
     m_status->setObjectName(QStringLiteral("statusText"));
-    m_status->setWordWrap(true);
-    m_status->setTextFormat(Qt::PlainText);
-    QPalette palette = m_status->palette();
-    palette.setColor(QPalette::WindowText, colors::attention);
-    m_status->setPalette(palette);
+    m_status->setColor(colors::attention);
     content()->addWidget(m_status);
     content()->addStretch(1);
 
@@ -54,6 +51,7 @@ SelfUpdateDialog::SelfUpdateDialog(SelfUpdateModel& model)
     actions()->setStretch(0, 1);
     actions()->setStretch(1, 1);
     setInitialFocus(m_cancel);
+    setEscapeButton(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(Cancelled); });
     connect(m_ok, &QPushButton::clicked, this, &SelfUpdateDialog::installRequested);
 

@@ -11,6 +11,7 @@ class SelfUpdateModel;
 namespace torvane::gui {
 
 class LinearProgress;
+class WrappedText;
 
 // The download of the new setup: its progress, a status line in orange when something went
 // wrong, "cancel" and "Ok" (enabled once the setup is downloaded and checked). A click beside it
@@ -36,7 +37,7 @@ private:
     SelfUpdateModel& m_model;
     LinearProgress* m_bar;
     QLabel* m_percentage;
-    QLabel* m_status;
+    WrappedText* m_status;
     QPushButton* m_cancel;
     QPushButton* m_ok;
 };
