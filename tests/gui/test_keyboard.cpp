@@ -1,9 +1,16 @@
+#include "dialogs/widget_dialogs.h"
 #include "gui_fixture.h"
 #include "home/packs_toggles.h"
 #include "home/software_list.h"
+#include "net/errors.h"
+#include "state/self_update_model.h"
+#include "unreachable_link.h"
 #include "widgets/round_button.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 
 using namespace torvane;
 using namespace torvane::gui;
@@ -24,6 +31,79 @@ void arrowTo(QAbstractItemView* list, const QString& name) {
         QTest::keyClick(list, Qt::Key_Down);
     }
     QFAIL(qPrintable(QStringLiteral("no row %1").arg(name)));
+}
+
+// How a dialog was left, in words a test table can hold.
+QCoro::Task<QString> outcome(QCoro::Task<> shown) {
+    co_await shown;
+    co_return QStringLiteral("closed");
+}
+
+QCoro::Task<QString> outcome(QCoro::Task<bool> shown) {
+    const bool answer = co_await shown;
+    co_return answer ? QStringLiteral("confirmed") : QStringLiteral("declined");
+}
+
+QCoro::Task<QString> outcome(QCoro::Task<SelfUpdateAnswer> shown) {
+    const SelfUpdateAnswer answer = co_await shown;
+    switch (answer) {
+    case SelfUpdateAnswer::Cancelled:
+        co_return QStringLiteral("cancelled");
+    case SelfUpdateAnswer::Dismissed:
+        co_return QStringLiteral("dismissed");
+    case SelfUpdateAnswer::Confirmed:
+        co_return QStringLiteral("confirmed");
+    case SelfUpdateAnswer::Declined:
+        co_return QStringLiteral("declined");
+    }
+    co_return QString();
+}
+
+// Opens one of the window's dialogs by the name a test table gives it.
+std::shared_ptr<Pending<QString>> openDialog(GuiFixture& f, const QString& which,
+                                             SelfUpdateModel& model) {
+    WidgetDialogs& dialogs = f.app->dialogs();
+    if (which == u"about") {
+        return startTask(outcome(f.state().showAboutDialog()));
+    }
+    if (which == u"download end") {
+        return startTask(
+            outcome(dialogs.showDownloadEnd({QStringLiteral("Alpha")}, {QStringLiteral("Bravo")})));
+    }
+    if (which == u"index link") {
+        return startTask(outcome(f.state().showIndexLinkSelectionDialog()));
+    }
+    if (which == u"simple error") {
+        return startTask(outcome(f.state().showSimpleErrorDialog(
+            verbatim(QStringLiteral("Erreur")), verbatim(QStringLiteral("No folder")))));
+    }
+    if (which == u"software error") {
+        return startTask(outcome(f.state().showSoftwareErrorDialog(
+            *f.software(QStringLiteral("Alpha")),
+            std::make_exception_ptr(FormatError(QStringLiteral("bad bytes"))))));
+    }
+    if (which == u"refresh error") {
+        f.server.setFault(QStringLiteral("Resources/packs.csv"),
+                          TestHttpServer::Fault{.status = 500});
+        return startTask(outcome(f.state().refresh()));
+    }
+    if (which == u"connectivity") {
+        f.state().indexLink = unreachableLink();
+        return startTask(outcome(f.state().refresh()));
+    }
+    if (which == u"self-update") {
+        return startTask(outcome(dialogs.showSelfUpdate(model)));
+    }
+    return startTask(outcome(dialogs.confirmClose()));
+}
+
+QFileDialog* folderPicker() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"folderPicker" && window->isVisible()) {
+            return qobject_cast<QFileDialog*>(window);
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -129,6 +209,196 @@ private Q_SLOTS:
             QCOMPARE(f.topDialog()->objectName(), QStringLiteral("aboutDialog"));
             f.clickInDialog("okButton");
             QTRY_VERIFY(!f.topDialog());
+        }
+    }
+
+    void tabStopsShowTheirFocus_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("stops");
+        const QStringList ok{QStringLiteral("okButton")};
+        QTest::newRow("about") << QStringLiteral("about") << ok;
+        QTest::newRow("download end") << QStringLiteral("download end") << ok;
+        QTest::newRow("index link") << QStringLiteral("index link")
+                                    << QStringList{"indexLinkField", "cancelButton", "okButton"};
+        QTest::newRow("simple error") << QStringLiteral("simple error") << ok;
+        QTest::newRow("software error") << QStringLiteral("software error") << ok;
+        QTest::newRow("refresh error") << QStringLiteral("refresh error") << ok;
+        QTest::newRow("connectivity") << QStringLiteral("connectivity") << ok;
+        QTest::newRow("self-update, ok disabled")
+            << QStringLiteral("self-update") << QStringList{"cancelButton"};
+        QTest::newRow("confirmation")
+            << QStringLiteral("confirmation") << QStringList{"cancelButton", "okButton"};
+    }
+
+    // Tab and Shift+Tab go round the dialog's buttons and fields, each drawn with its focus, and
+    // never out to the screen beneath.
+    void tabStopsShowTheirFocus() {
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, stops);
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        SelfUpdateModel model;
+        const auto shown = openDialog(f, dialog, model);
+        QTRY_VERIFY(f.topDialog());
+        DialogPanel* panel = f.topDialog();
+
+        QSet<QString> reached;
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (int press = 0; press < 2 * stops.size() + 2; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QWidget* focused = QApplication::focusWidget();
+                QVERIFY(focused);
+                QVERIFY2(panel->isAncestorOf(focused), qPrintable(focused->objectName()));
+                QVERIFY2(qobject_cast<QPushButton*>(focused) || qobject_cast<QLineEdit*>(focused),
+                         qPrintable(focused->objectName()));
+                reached << focused->objectName();
+            }
+        }
+        QCOMPARE(reached, QSet<QString>(stops.begin(), stops.end()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(shown->done);
+        f.server.clearFaults();
+    }
+
+    void escapePressesTheDialogsButton_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("outcome");
+        for (const char* closed : {"about", "download end", "index link", "simple error",
+                                   "software error", "refresh error", "connectivity"}) {
+            QTest::newRow(closed) << QString::fromLatin1(closed) << QStringLiteral("closed");
+        }
+        // Cancel, which stops the transfer, rather than a click beside, which leaves it running.
+        QTest::newRow("self-update")
+            << QStringLiteral("self-update") << QStringLiteral("cancelled");
+        QTest::newRow("confirmation")
+            << QStringLiteral("confirmation") << QStringLiteral("declined");
+    }
+
+    // Escape closes every dialog as its cancel or single button does.
+    void escapePressesTheDialogsButton() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, outcome);
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        const QString indexLink = f.state().indexLink;
+        SelfUpdateModel model;
+        const auto shown = openDialog(f, dialog, model);
+        QTRY_VERIFY(f.topDialog());
+        if (dialog == u"index link") {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("http://127.0.0.1/"));
+        }
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(shown->done);
+        QCOMPARE(*shown->value, outcome);
+        QVERIFY(!f.topDialog());
+        if (dialog == u"index link") {
+            QCOMPARE(f.state().indexLink, indexLink);
+        }
+        f.server.clearFaults();
+    }
+
+    // While a dialog is open, a key sent to a control beneath it does nothing there and the
+    // keyboard goes back to the dialog.
+    void keysStayAboveTheBarrier() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        SelfUpdateModel model;
+        const auto shown = openDialog(f, QStringLiteral("download end"), model);
+        QTRY_VERIFY(f.topDialog());
+        DialogPanel* end = f.topDialog();
+
+        auto* about = f.find<QAbstractButton>("aboutAction");
+        QTest::keyClick(about, Qt::Key_Space);
+        QTest::keyPress(about, Qt::Key_Space);
+        QVERIFY(!about->isDown());
+        QTest::keyRelease(about, Qt::Key_Space);
+        QCOMPARE(f.topDialog(), end);
+        QVERIFY(end->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(shown->done);
+    }
+
+    // Chosen with the keyboard, the folder picker gives the keyboard back to the folder action.
+    void keyboardBackFromTheFolderPicker() {
+#ifdef Q_OS_WIN
+        QSKIP("under Wine, Qt's own folder dialog accepted by a program gives an entry of the "
+              "folder rather than the folder");
+#endif
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        QWidget* action = f.find("folderAction");
+        action->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(action->hasFocus());
+
+        QTest::keyClick(action, Qt::Key_Return);
+        QTRY_VERIFY(folderPicker());
+        folderPicker()->setDirectory(f.folder.path());
+        QMetaObject::invokeMethod(folderPicker(), "accept");
+        QTRY_COMPARE(f.state().downloadDirectory.value_or(QString()),
+                     f.folder.path() + QLatin1Char('/'));
+        QTRY_VERIFY(f.app->window().isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), action);
+    }
+
+    // A batch started with the keyboard: the cancel button takes the keyboard from the download
+    // button, and gives it back once the end of the batch has been read.
+    void keyboardFollowsTheBatch() {
+        GuiFixture f;
+        f.startWithAStalledBatch();
+        f.state().setState([&f] { f.state().packActivations = {true, true}; });
+        QWidget* download = f.find("downloadButton");
+        download->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(download->hasFocus());
+
+        QTest::keyClick(download, Qt::Key_Return);
+        QWidget* cancel = f.find("cancelButton");
+        QTRY_VERIFY(cancel->hasFocus());
+        QTest::keyClick(cancel, Qt::Key_Return);
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(f.state().pendingDownloads, 0);
+        QTRY_VERIFY(!f.topDialog());
+        QTRY_VERIFY(download->hasFocus());
+    }
+
+    void listHasTheKeyboardAtStartUp_data() {
+        QTest::addColumn<bool>("refreshFails");
+        QTest::newRow("catalogue read") << false;
+        QTest::newRow("refresh error closed") << true;
+    }
+
+    // At start-up, and after an error of the first refresh, the list has the keyboard, on its
+    // first row when it has rows.
+    void listHasTheKeyboardAtStartUp() {
+        QFETCH(bool, refreshFails);
+        GuiFixture f;
+        f.serveCatalogue();
+        if (refreshFails) {
+            f.server.setFault(QStringLiteral("Resources/packs.csv"),
+                              TestHttpServer::Fault{.status = 500});
+        }
+        f.start();
+        if (refreshFails) {
+            QTRY_VERIFY(f.topDialog());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(!f.topDialog());
+        }
+        QTRY_VERIFY(!f.state().isRefreshing);
+        gui::SoftwareList* list = softwareList(f);
+        QTRY_VERIFY(list->hasFocus());
+        if (!refreshFails) {
+            QCOMPARE(list->currentIndex().row(), 0);
+            QTest::keyClick(list, Qt::Key_Space);
+            QCOMPARE(f.software(QStringLiteral("Alpha"))->manuallySelected, true);
         }
     }
 };

@@ -12,7 +12,6 @@
 #include "text/localized_texts.h"
 #include "window/language_scope.h"
 
-#include <QApplication>
 #include <QFileDialog>
 
 #include <memory>
@@ -44,9 +43,27 @@ WidgetDialogs::WidgetDialogs(QWidget& host, LanguageScope& language)
     : m_host(host)
     , m_language(language) {}
 
+QPointer<QWidget> WidgetDialogs::focusedControl() const {
+    return m_host.window()->focusWidget();
+}
+
+void WidgetDialogs::restoreFocus(const QPointer<QWidget>& focused) {
+    QWidget* target = focused && focused->isVisible() && focused->isEnabled()
+                          ? focused.data()
+                          : m_fallbackFocus.data();
+    // A window of its own, such as the folder picker, leaves this one without the keyboard.
+    QWidget* window = m_host.window();
+    if (window->isVisible() && !window->isActiveWindow()) {
+        window->activateWindow();
+    }
+    if (target) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 QCoro::Task<int> WidgetDialogs::present(DialogPanel* panel) {
     // The keyboard goes back where it was once the dialog is closed.
-    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const QPointer<QWidget> focused = focusedControl();
     auto* barrier = new DialogBarrier(m_host, panel);
     panel->setLanguage(m_language.language());
     connect(&m_language, &LanguageScope::languageChanged, panel, &DialogPanel::setLanguage);
@@ -56,9 +73,7 @@ QCoro::Task<int> WidgetDialogs::present(DialogPanel* panel) {
     panel->open();
     const int result = co_await closing;
     barrier->hide();
-    if (focused) {
-        focused->setFocus(Qt::OtherFocusReason);
-    }
+    restoreFocus(focused);
     // The caller may still read the dialog's answer; it goes at the next turn of the loop.
     barrier->deleteLater();
     co_return result;
@@ -96,9 +111,11 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::chooseFolder() {
     picker->setObjectName(QStringLiteral("folderPicker"));
     picker->setFileMode(QFileDialog::Directory);
     picker->setOption(QFileDialog::ShowDirsOnly);
+    const QPointer<QWidget> focused = focusedControl();
     QCoro::Task<int> closing = firstFinish(picker);
     picker->open();
     const int result = co_await closing;
+    restoreFocus(focused);
     std::optional<QString> chosen;
     if (result == QDialog::Accepted && !picker->selectedFiles().isEmpty()) {
         chosen = picker->selectedFiles().constFirst();

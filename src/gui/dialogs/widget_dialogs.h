@@ -30,13 +30,23 @@ public:
     QCoro::Task<std::optional<QString>> chooseIndexLink() override;
     QCoro::Task<> showAbout() override;
 
+    // What takes the keyboard when a dialog closes and the control that had it before is gone,
+    // hidden or disabled.
+    void setFallbackFocus(QWidget* widget) { m_fallbackFocus = widget; }
+
 private:
     // Shows the dialog over everything else and gives its result once it is closed.
     QCoro::Task<int> present(DialogPanel* panel);
     QCoro::Task<> confirmInstall(QPointer<SelfUpdateDialog> dialog);
+    // The control of the window that has the keyboard, or last had it while another window was
+    // active.
+    QPointer<QWidget> focusedControl() const;
+    // Gives the keyboard back to the window, to `focused` when it can still take it.
+    void restoreFocus(const QPointer<QWidget>& focused);
 
     QWidget& m_host;
     LanguageScope& m_language;
+    QPointer<QWidget> m_fallbackFocus;
 };
 
 } // namespace torvane::gui

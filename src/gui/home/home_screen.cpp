@@ -215,10 +215,17 @@ void HomeScreen::build() {
     m_refreshButton->setEnabled(m_state.pendingDownloads == 0 && !refreshing);
     m_refreshButton->setSpinning(refreshing);
     m_refreshButton->setToolTip(texts::refreshSoftwareList.get(language));
-    m_downloadButton->setVisible(!batchRunning);
     m_downloadButton->setToolTip(texts::downloadAllSelectedSetups.get(language));
-    m_cancelButton->setVisible(batchRunning);
     m_cancelButton->setToolTip(texts::cancelDownloads.get(language));
+    // The keyboard passes from the download button to the cancel button that takes its place, and
+    // back, even while another window (the folder picker) has it.
+    FloatingButton* shown = batchRunning ? m_cancelButton : m_downloadButton;
+    FloatingButton* hidden = batchRunning ? m_downloadButton : m_cancelButton;
+    shown->setVisible(true);
+    if (window()->focusWidget() == hidden) {
+        shown->setFocus(Qt::OtherFocusReason);
+    }
+    hidden->setVisible(false);
 }
 
 } // namespace torvane::gui

@@ -27,6 +27,8 @@ public:
     // Reads the state's fields again into every control.
     void build();
 
+    SoftwareList* softwareList() const { return m_softwareList; }
+
 private:
     QWidget* buildAppBar();
     QWidget* buildBottomRow();

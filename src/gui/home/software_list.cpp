@@ -31,6 +31,13 @@ SoftwareList::SoftwareList(QWidget* parent)
     // Not dataChanged(), on which a list view lays out every row again: the row is redrawn, alone.
     connect(&m_model, &SoftwareListModel::rowProgressChanged, this,
             [this](int row) { viewport()->update(visualRect(m_model.index(row))); });
+    // The rows change wholesale: the first becomes current, so that the focused list shows where
+    // the keyboard is and Space has a row to act on.
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (!currentIndex().isValid() && m_model.rowCount() > 0) {
+            setCurrentIndex(m_model.index(0));
+        }
+    });
 }
 
 void SoftwareList::setCallbacks(SoftwareListModel::SelectionCallback onManuallySelectedChanged,

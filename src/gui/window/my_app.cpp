@@ -1,6 +1,7 @@
 #include "window/my_app.h"
 
 #include "home/home_screen.h"
+#include "home/software_list.h"
 #include "state/my_home_page_state.h"
 #include "widgets/theme.h"
 
@@ -20,6 +21,7 @@ MyApp::MyApp(HttpClient& network, CommandRunner& runner, HomePageSettings settin
     m_state->language = m_language.language();
     m_homeScreen = new HomeScreen(*m_state, &m_window);
     m_window.setContent(m_homeScreen);
+    m_dialogs.setFallbackFocus(m_homeScreen->softwareList());
 
     connect(&m_language, &LanguageScope::languageChanged, this, [this](Language language) {
         m_state->language = language;
