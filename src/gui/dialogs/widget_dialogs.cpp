@@ -12,6 +12,7 @@
 #include "text/localized_texts.h"
 #include "window/language_scope.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 #include <memory>
@@ -51,10 +52,15 @@ void WidgetDialogs::restoreFocus(const QPointer<QWidget>& focused) {
     QWidget* target = focused && focused->isVisible() && focused->isEnabled()
                           ? focused.data()
                           : m_fallbackFocus.data();
-    // A window of its own, such as the folder picker, leaves this one without the keyboard.
+    // A window of its own, such as the folder picker, can leave the application without an
+    // active window though the window manager gives this one the keyboard again: keys would then
+    // reach a control that shows no focus.
     QWidget* window = m_host.window();
     if (window->isVisible() && !window->isActiveWindow()) {
         window->activateWindow();
+        if (!QApplication::activeWindow()) {
+            QApplication::setActiveWindow(window);
+        }
     }
     if (target) {
         target->setFocus(Qt::OtherFocusReason);
