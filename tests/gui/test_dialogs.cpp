@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(end, "dialogTitle"), QStringLiteral("End of downloading"));
         QCOMPARE(textOf(end, "successHeading"), texts::downloadSuccess.english);
         QCOMPARE(colorOf(end, "successHeading"), colors::primary);
-        QVERIFY(end->findChild<QLabel*>(QStringLiteral("successHeading"))->font().bold());
+        QVERIFY(end->findChild<QWidget*>(QStringLiteral("successHeading"))->font().bold());
         QCOMPARE(textOf(end, "successNames"), QStringLiteral("Alpha\nEcho Fox"));
         QCOMPARE(textOf(end, "failureHeading"), texts::downloadFailure.english);
         QCOMPARE(colorOf(end, "failureHeading"), colors::attention);
@@ -176,7 +176,7 @@ private Q_SLOTS:
         f.click("downloadButton");
         QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
         QCOMPARE(textOf(f.topDialog(), "successNames"), QStringLiteral("Bravo"));
-        QVERIFY(!f.topDialog()->findChild<QLabel*>(QStringLiteral("failureHeading")));
+        QVERIFY(!f.topDialog()->findChild<QWidget*>(QStringLiteral("failureHeading")));
         f.clickInDialog("okButton");
         QTRY_COMPARE(f.state().pendingDownloads, 0);
     }

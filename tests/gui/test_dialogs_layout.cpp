@@ -137,6 +137,59 @@ private Q_SLOTS:
         QTRY_VERIFY(shown->done);
     }
 
+    void endDialogHasNoNeedlessScrollbar_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("succeeded");
+        QTest::addColumn<QStringList>("failed");
+        const QStringList wrapping{
+            QStringLiteral(
+                "Graphical Environment for Statistical Computing and Data Visualisation"),
+            QStringLiteral("Integrated Development Environment for Embedded Systems Programming"),
+            QStringLiteral("Open Source Vector Graphics Editor with Extended Typography Support"),
+            QStringLiteral("Office Suite")};
+        for (const QString& locale : {QStringLiteral("en_US"), QStringLiteral("fr_FR")}) {
+            const QByteArray tag = locale.toLatin1();
+            QTest::newRow(tag + " six names")
+                << locale << numbered(QStringLiteral("Setup"), 6) << QStringList{};
+            QTest::newRow(tag + " wrapping names, both lists")
+                << locale << wrapping << QStringList{wrapping[0], QStringLiteral("Office Suite")};
+        }
+    }
+
+    // A short report shows whole, without a scrollbar, and a heading keeps its colon with its
+    // last word.
+    void endDialogHasNoNeedlessScrollbar() {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, succeeded);
+        QFETCH(QStringList, failed);
+        GuiFixture f;
+        f.systemLocales = {locale};
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+
+        auto shown = startTask(f.app->dialogs().showDownloadEnd(succeeded, failed));
+        QTRY_VERIFY(f.topDialog());
+        DialogPanel* dialog = f.topDialog();
+        QScrollArea* content = contentOf(dialog);
+        QTRY_VERIFY(!content->verticalScrollBar()->isVisible() &&
+                    content->widget()->height() <= content->viewport()->height() &&
+                    content->viewport()->width() == content->width());
+        for (const char* name : {"successHeading", "failureHeading"}) {
+            auto* heading = dialog->findChild<WrappedText*>(QString::fromLatin1(name));
+            if (!heading) {
+                continue;
+            }
+            QTRY_VERIFY2(cutOf(dialog, heading).isEmpty(), qPrintable(cutOf(dialog, heading)));
+            const QTextBlock block = heading->document()->begin();
+            const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
+            QVERIFY2(block.text().mid(last.textStart(), last.textLength()).trimmed().size() > 1,
+                     qPrintable(block.text()));
+        }
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(shown->done);
+    }
+
     // A name without a blank, wider than the dialog, wraps inside itself in the title and in the
     // message.
     void unbrokenNameInSoftwareError() {

@@ -92,12 +92,7 @@ public:
         updateGeometry();
     }
 
-    QSize sizeHint() const override {
-        const QWidget* inner = widget();
-        const int height = inner->hasHeightForWidth() ? inner->heightForWidth(m_width)
-                                                      : inner->sizeHint().height();
-        return {m_width, height};
-    }
+    QSize sizeHint() const override { return {m_width, contentHeight(m_width)}; }
 
     // A short text takes its own height; a long one may shrink to a few lines and scroll.
     QSize minimumSizeHint() const override {
@@ -110,11 +105,34 @@ protected:
         // behind a scrollbar.
         if (watched == widget() && event->type() == QEvent::LayoutRequest) {
             updateGeometry();
+            showScrollBarIfNeeded();
         }
         return QScrollArea::eventFilter(watched, event);
     }
 
+    void resizeEvent(QResizeEvent* event) override {
+        showScrollBarIfNeeded();
+        QScrollArea::resizeEvent(event);
+    }
+
 private:
+    int contentHeight(int width) const {
+        const QWidget* inner = widget();
+        return inner->hasHeightForWidth() ? inner->heightForWidth(width)
+                                          : inner->sizeHint().height();
+    }
+
+    // A scrollbar once shown narrows the texts, which may then wrap into one line more and keep
+    // it shown: only a content too high for the whole width shows one.
+    void showScrollBarIfNeeded() {
+        if (!widget()) {
+            return;
+        }
+        const QSize room = maximumViewportSize();
+        const bool fits = contentHeight(room.width()) <= room.height();
+        setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    }
+
     int m_width = 0;
 };
 

@@ -4,7 +4,6 @@
 #include "widgets/theme.h"
 #include "widgets/wrapped_text.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -12,18 +11,15 @@ namespace torvane::gui {
 
 namespace {
 
-QLabel* heading(QWidget* parent, const char* objectName, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setWordWrap(true);
-    QFont font = label->font();
+WrappedText* heading(QWidget* parent, const char* objectName, const QColor& color) {
+    auto* text = new WrappedText(parent);
+    text->setObjectName(QString::fromLatin1(objectName));
+    QFont font = text->font();
     font.setPixelSize(15);
     font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    text->setFont(font);
+    text->setColor(color);
+    return text;
 }
 
 // One name a line under its heading; a name too long for its line goes on under itself, further

@@ -4,9 +4,9 @@
 
 #include <QStringList>
 
-class QLabel;
-
 namespace torvane::gui {
+
+class WrappedText;
 
 // What a download batch downloaded (under a blue heading) and what it did not (under an orange
 // one), one name a line. Only "Ok" closes it.
@@ -18,8 +18,8 @@ public:
     void render(torvane::Language language) override;
 
 private:
-    QLabel* m_successHeading = nullptr;
-    QLabel* m_failureHeading = nullptr;
+    WrappedText* m_successHeading = nullptr;
+    WrappedText* m_failureHeading = nullptr;
 };
 
 } // namespace torvane::gui
