@@ -376,6 +376,38 @@ private Q_SLOTS:
         }
     }
 
+    // Dialogs stacked over one cause darken the window beneath them once.
+    void stackedDialogsDarkenOnce() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        const auto corner = [&f] {
+            const QImage image = f.app->window().grab().toImage();
+            return image.pixelColor(4, image.height() - 4);
+        };
+        const QColor bare = corner();
+
+        QList<std::shared_ptr<Pending<bool>>> shown;
+        for (int i = 0; i < 3; ++i) {
+            shown << startTask(f.state().showSimpleErrorDialog(
+                verbatim(QStringLiteral("Erreur")), verbatim(QStringLiteral("Cannot write"))));
+            QTRY_COMPARE(f.app->window().findChildren<DialogBarrier*>().size(), i + 1);
+        }
+        const QColor darkened = corner();
+        QVERIFY(darkened.lightness() < bare.lightness());
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(shown[2]->done);
+        QCOMPARE(corner(), darkened);
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(shown[1]->done);
+        QCOMPARE(corner(), darkened);
+        QVERIFY(darkened.lightness() > 40);
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(shown[0]->done);
+        QTRY_COMPARE(corner(), bare);
+    }
+
     // A quick double click finishes a dialog twice in one turn of the event loop (its button, then
     // the barrier): the first answer counts and the waiter resumes once.
     void finishedTwiceInOneTurn() {

@@ -30,6 +30,10 @@ DialogBarrier::DialogBarrier(QWidget& host, DialogPanel* panel)
 }
 
 void DialogBarrier::paintEvent(QPaintEvent*) {
+    // Dialogs stacked over one cause darken the window once: the lowest barrier alone is dark.
+    if (!isLowest()) {
+        return;
+    }
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 138));
 }
@@ -57,6 +61,16 @@ bool DialogBarrier::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool DialogBarrier::isLowest() const {
+    for (const QObject* sibling : m_host.children()) {
+        if (const auto* barrier = qobject_cast<const DialogBarrier*>(sibling);
+            barrier && barrier->isVisible()) {
+            return barrier == this;
+        }
+    }
+    return false;
 }
 
 bool DialogBarrier::isTopmost() const {

@@ -26,6 +26,7 @@ private:
     // Whether `widget` is in the window but outside this dialog, which is the topmost.
     bool isBeneath(const QWidget* widget) const;
     bool isTopmost() const;
+    bool isLowest() const;
 
     QWidget& m_host;
     QPointer<DialogPanel> m_panel;
