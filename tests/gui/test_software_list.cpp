@@ -236,6 +236,55 @@ private Q_SLOTS:
         QTRY_COMPARE(tooltipAt(path(row(longName))), QString());
     }
 
+    // A path drawn partly in a fallback font, as CJK characters are, keeps what lies low in its
+    // line: its underscores show.
+    void pathInFallbackFontShowsWhole() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        const QString underscores = QStringLiteral("Apps/Setup_微信_2.1.1.exe");
+        const QString blanks = QStringLiteral("Apps/Setup 微信 2.1.1.exe");
+        f.state().setState([&] {
+            for (std::shared_ptr<Software>& software : f.state().softwares) {
+                if (software->name == u"Bravo" || software->name == u"Charlie") {
+                    software = std::make_shared<Software>(
+                        software->name, software->name == u"Bravo" ? underscores : blanks,
+                        QStringList{});
+                }
+            }
+        });
+        gui::SoftwareList* list = softwareList(f);
+        // The columns of the lower line of a row's text that hold some ink, between the icon and
+        // the switch: the underscores ink the columns the blanks leave empty, wherever the
+        // line's baseline lies.
+        const auto inkedColumns = [&f, list](const QString& name) {
+            const QRect row = list->visualRect(list->model()->index(rowOf(f, name), 0));
+            const QImage line = list->viewport()
+                                    ->grab(QRect(row.left() + 72, row.center().y() + 1, 240,
+                                                 row.bottom() - row.center().y()))
+                                    .toImage();
+            int inked = 0;
+            for (int x = 0; x < line.width(); ++x) {
+                for (int y = 0; y < line.height(); ++y) {
+                    if (line.pixelColor(x, y).lightness() < 200) {
+                        ++inked;
+                        break;
+                    }
+                }
+            }
+            return inked;
+        };
+        const auto report = [&] {
+            return QStringLiteral("%1 columns against %2")
+                .arg(inkedColumns(QStringLiteral("Bravo")))
+                .arg(inkedColumns(QStringLiteral("Charlie")));
+        };
+        QTRY_VERIFY2(inkedColumns(QStringLiteral("Bravo")) >=
+                         inkedColumns(QStringLiteral("Charlie")) + 8,
+                     qPrintable(report()));
+    }
+
     void searchFilter_data() {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("shown");

@@ -86,14 +86,18 @@ void SoftwareRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     paintIcon(*painter, box, look.stateIcon.icon, look.stateIcon.color, stateIconSize);
 
     const RowText lines = rowText(option);
+    // Each line is elided to its width already. A character drawn in a fallback font (CJK) makes
+    // the line higher than its font says: clipped to it, the underscores and descenders of the
+    // line would not show.
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
     painter->setFont(lines.titleFont);
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(
-        lines.title, Qt::AlignLeft | Qt::AlignVCenter,
+        lines.title, flags,
         QFontMetricsF(lines.titleFont).elidedText(look.name, Qt::ElideRight, lines.title.width()));
     painter->setFont(lines.subtitleFont);
     painter->setPen(look.secondLineColor);
-    painter->drawText(lines.subtitle, Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(lines.subtitle, flags,
                       QFontMetricsF(lines.subtitleFont)
                           .elidedText(look.secondLine, Qt::ElideMiddle, lines.subtitle.width()));
 
