@@ -459,6 +459,26 @@ private Q_SLOTS:
         QCOMPARE(f.server.requestCount("GET", setupPath("A")), 1);
     }
 
+    // A folder that exists but takes no file (here /proc, which even root cannot write in) is
+    // refused once, as one that cannot be made, rather than failing each setup with a dialog.
+    void folderThatTakesNoFile() {
+#ifdef Q_OS_WIN
+        QSKIP("no folder of this system refuses every file to a test");
+#endif
+        StateFixture f;
+        f.serveSetups({"A", "B", "C"});
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+        f.state->downloadDirectory = QStringLiteral("/proc/");
+        f.dialogs.folderChoices = {std::nullopt};
+
+        runBatch(f);
+
+        QCOMPARE(f.dialogs.kinds(), (QStringList{"folder choice", "simple error"}));
+        QCOMPARE(f.dialogs.shown[1].title, QStringLiteral("Downloading cancelled"));
+        QCOMPARE(f.server.requestCount("GET", setupPath("A")), 0);
+    }
+
     void storedNamesThatCouldEscapeAreRefused_data() {
         QTest::addColumn<QString>("indexPath");
         QTest::addColumn<bool>("refused");

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTemporaryFile>
 
 #include <cmath>
 
@@ -224,6 +225,15 @@ QString MyHomePageState::storedPath(const Software& software) const {
            storedFileName(software.indexPath.value_or(QString()));
 }
 
+namespace {
+
+bool canWriteInto(const QString& folder) {
+    QTemporaryFile probe(folder + QStringLiteral("/.torvane-write-check-XXXXXX"));
+    return probe.open();
+}
+
+} // namespace
+
 QUrl MyHomePageState::setupUrl(const Software& software) const {
     return indexUrl(indexLink, software.indexPath.value_or(QString()));
 }
@@ -234,8 +244,10 @@ QCoro::Task<bool> MyHomePageState::createDownloadDirectory() {
                 QLatin1Char('\''));
     if (downloadDirectory) {
         const QDir folder(*downloadDirectory);
-        // Not recursive: the parent must exist.
-        if (folder.exists() || QDir().mkdir(*downloadDirectory)) {
+        // Not recursive: the parent must exist. A folder where no file can be written is no
+        // better than a missing one: asked once here rather than failing every setup in turn.
+        if ((folder.exists() || QDir().mkdir(*downloadDirectory)) &&
+            canWriteInto(*downloadDirectory)) {
             co_return true;
         }
     }
