@@ -34,6 +34,20 @@ struct GuiFixture {
     QStringList systemLocales{QStringLiteral("en_US")};
     std::unique_ptr<torvane::gui::MyApp> app;
 
+    GuiFixture() = default;
+    GuiFixture(const GuiFixture&) = delete;
+    GuiFixture& operator=(const GuiFixture&) = delete;
+
+    // The window goes first, as when the application ends; the flows it leaves waiting (a dialog
+    // open, a batch under way) are then let end on the turns of the event loop that follow.
+    ~GuiFixture() {
+        app.reset();
+        for (int turn = 0; turn < 10; ++turn) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+
     static QString setupFile(const QString& name) {
         return QStringLiteral("Setup_%1_1.0.exe").arg(name);
     }

@@ -2,11 +2,17 @@
 #include "state/index_link_validation.h"
 #include "state/my_home_page_state.h"
 
+#include <QPointer>
+
 namespace torvane {
 
 QCoro::Task<> MyHomePageState::showIndexLinkSelectionDialog() {
+    const QPointer<MyHomePageState> self(this);
     QCoro::Task<std::optional<QString>> choosing = m_dialogs.chooseIndexLink();
     const std::optional<QString> chosen = co_await choosing;
+    if (!self) {
+        co_return;
+    }
     if (chosen && !indexLinkProblem(*chosen)) {
         indexLink = withFinalSlash(*chosen);
     }

@@ -5,6 +5,7 @@
 #include "text/localized_texts.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QStringDecoder>
 
 namespace torvane {
@@ -41,11 +42,16 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 QCoro::Task<> MyHomePageState::installAll() {
+    // The state may go (the window closed) while the folder picker is open.
+    const QPointer<MyHomePageState> self(this);
     std::exception_ptr folderFailure;
     try {
         co_await createDownloadDirectory();
     } catch (const std::exception&) {
         folderFailure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
     }
     if (folderFailure) {
         QCoro::Task<> shown =

@@ -23,16 +23,20 @@ namespace {
 
 // Waits until `dialog` is finished and returns the result it first finished with. A quick double
 // click can finish a dialog twice in one turn of the event loop (its button, then the barrier);
-// the later ones change nothing. The completion lives as long as the dialog, which is deleted on
-// a later turn: it must outlive the resumption of its waiter.
+// the later ones change nothing. A dialog destroyed unfinished (its window gone) ends the wait as
+// rejected, so that whoever waits for it ends too. The completion belongs to this wait, not to
+// the dialog: it must outlive the resumption of its waiter.
 QCoro::Task<int> firstFinish(QDialog* dialog) {
-    auto* closed = new Completion(dialog);
+    const auto closed = std::make_shared<Completion>();
     auto result = std::make_shared<int>(QDialog::Rejected);
-    QObject::connect(dialog, &QDialog::finished, closed, [closed, result](int code) {
-        if (closed->fulfil()) {
-            *result = code;
-        }
-    });
+    QObject::connect(dialog, &QDialog::finished, closed.get(),
+                     [completion = closed.get(), result](int code) {
+                         if (completion->fulfil()) {
+                             *result = code;
+                         }
+                     });
+    QObject::connect(dialog, &QObject::destroyed, closed.get(),
+                     [completion = closed.get()] { completion->fulfil(); });
     QCoro::Task<> closing = closed->wait();
     co_await closing;
     co_return *result;
@@ -77,7 +81,13 @@ QCoro::Task<int> WidgetDialogs::present(DialogPanel* panel) {
     barrier->show();
     barrier->raise();
     panel->open();
+    // The window, and these dialogs with it, may be gone by the end of the wait.
+    const QPointer<WidgetDialogs> self(this);
+    const QPointer<DialogBarrier> shownBarrier(barrier);
     const int result = co_await closing;
+    if (!self || !shownBarrier) {
+        co_return result;
+    }
     barrier->hide();
     restoreFocus(focused);
     // The caller may still read the dialog's answer; it goes at the next turn of the loop.
@@ -120,7 +130,12 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::chooseFolder() {
     const QPointer<QWidget> focused = focusedControl();
     QCoro::Task<int> closing = firstFinish(picker);
     picker->open();
+    const QPointer<WidgetDialogs> self(this);
+    const QPointer<QFileDialog> shownPicker(picker);
     const int result = co_await closing;
+    if (!self || !shownPicker) {
+        co_return std::nullopt;
+    }
     restoreFocus(focused);
     std::optional<QString> chosen;
     if (result == QDialog::Accepted && !picker->selectedFiles().isEmpty()) {
