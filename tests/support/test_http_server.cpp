@@ -98,6 +98,8 @@ public:
         connect(socket, &QTcpSocket::readyRead, this, &Connection::onReadyRead);
         connect(socket, &QTcpSocket::bytesWritten, this, &Connection::pump);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // A request whose client has gone is over, whenever the socket itself goes.
+        connect(socket, &QTcpSocket::disconnected, this, [this] { setAnswering(false); });
     }
 
     ~Connection() override { setAnswering(false); }
@@ -204,6 +206,8 @@ private:
     void answer() {
         m_answering = true;
         if (m_fault.resetConnection) {
+            // Over for the server at once: the client may try again before this socket goes.
+            setAnswering(false);
             m_socket->abort();
             return;
         }
@@ -323,6 +327,7 @@ private:
         if (cut) {
             // A clean close after what was written, not a reset.
             m_answering = false;
+            setAnswering(false);
             m_socket->flush();
             m_socket->disconnectFromHost();
         }
@@ -383,6 +388,7 @@ private:
                 return;
             }
             m_answering = false;
+            setAnswering(false);
             m_socket->flush();
             m_socket->abort();
             return;
