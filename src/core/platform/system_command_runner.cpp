@@ -13,10 +13,13 @@ namespace torvane {
 
 namespace {
 
-QCoro::Task<> runProcess(QString program, QStringList arguments, QString workingDirectory,
-                         QString nativeArguments) {
+QCoro::Task<>
+runProcess(QString program, QStringList arguments, QString workingDirectory,
+           QString nativeArguments,
+           QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
     auto process = std::make_unique<QProcess>();
     process->setWorkingDirectory(workingDirectory);
+    process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
 #ifdef Q_OS_WIN
     // The interpreter parses its command line itself: hand it over exactly as written.
@@ -46,6 +49,15 @@ QCoro::Task<> runProcess(QString program, QStringList arguments, QString working
                 .arg(process->exitCode()));
     }
 }
+
+#ifdef Q_OS_WIN
+// A network share ("\\server\share\folder"), which cmd.exe refuses as its current folder.
+bool isNetworkShare(const QString& folder) {
+    const QString native = QDir::toNativeSeparators(folder);
+    return native.startsWith(QStringLiteral("\\\\")) &&
+           !native.startsWith(QStringLiteral("\\\\?\\"));
+}
+#endif
 
 } // namespace
 
@@ -90,6 +102,27 @@ QCoro::Task<> SystemCommandRunner::run(QString script, QString workingDirectory)
             continue;
         }
 #ifdef Q_OS_WIN
+        if (isNetworkShare(workingDirectory)) {
+            // The interpreter starts in a local folder, and a file started on the share is named
+            // by its full path, which it reads from the environment: no character of the folder
+            // goes through its parsing. The script on the share takes the share itself.
+            const QStringList words = splitCommandLine(line);
+            QString commandLine = line;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            if (words.first() == QLatin1String("start") && words.size() >= 2) {
+                QString folder = QDir::toNativeSeparators(workingDirectory);
+                while (folder.endsWith(u'\\')) {
+                    folder.chop(1);
+                }
+                environment.insert(QStringLiteral("TORVANE_SHARE_FOLDER"), folder);
+                commandLine =
+                    QStringLiteral("start \"\" \"%TORVANE_SHARE_FOLDER%\\%1\"").arg(words.last());
+            }
+            QCoro::Task<> command = runProcess(interpreter, QStringList(), QDir::tempPath(),
+                                               interpreterOptions + commandLine, environment);
+            co_await command;
+            continue;
+        }
         QCoro::Task<> command =
             runProcess(interpreter, QStringList(), workingDirectory, interpreterOptions + line);
         co_await command;
