@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include "platform/console_stream.h"
 #include "text/control_characters.h"
 #include "text/localized_texts.h"
 
@@ -17,10 +18,7 @@ std::optional<QString> outputFailureReason;
 
 void writeUtf8(std::FILE* stream, QByteArrayView utf8) {
     errno = 0;
-    const size_t written = std::fwrite(utf8.data(), 1, static_cast<size_t>(utf8.size()), stream);
-    const bool flushed = std::fflush(stream) == 0;
-    if ((written != static_cast<size_t>(utf8.size()) || !flushed) && stream == stdout &&
-        !outputFailureReason) {
+    if (!writeUtf8To(stream, utf8) && stream == stdout && !outputFailureReason) {
         outputFailureReason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
                                          : QStringLiteral("write error");
     }

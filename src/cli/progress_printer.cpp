@@ -5,6 +5,7 @@
 #include "state/my_home_page_state.h"
 #include "text/control_characters.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -92,8 +93,11 @@ void ProgressPrinter::drawLiveLine() {
                              .arg(m_state.pendingDownloads)
                              .arg(current);
     if (line != m_lastLine) {
+        // Blanks over what the last line had beyond this one: no escape sequence, which a
+        // Windows console would show as it is.
+        const qsizetype blanks = std::max<qsizetype>(0, m_lastLine.size() - line.size());
         m_lastLine = line;
-        printOut(QStringLiteral("\r\x1b[K") + line);
+        printOut(u'\r' + line + QString(blanks, u' '));
     }
 }
 

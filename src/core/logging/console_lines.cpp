@@ -1,5 +1,6 @@
 #include "logging/console_lines.h"
 
+#include "platform/console_stream.h"
 #include "text/control_characters.h"
 
 #include <atomic>
@@ -22,8 +23,7 @@ void printConsoleLine(const QString& line) {
         stream = stdout;
     }
     const QByteArray bytes = escapeControlCharacters(line, u"\t").toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    writeUtf8To(stream, bytes);
 }
 
 } // namespace torvane

@@ -2,6 +2,7 @@
 
 #include "logging/log_line.h"
 #include "logging/logger.h"
+#include "platform/console_stream.h"
 #include "text/control_characters.h"
 
 #include <cstdio>
@@ -16,8 +17,7 @@ void installLogSink() {
         // shown, neither played on the terminal nor starting a line of its own.
         const QByteArray line =
             escapeControlCharacters(formatLogLine(record), u"\t").toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-        std::fflush(stderr);
+        writeUtf8To(stderr, line);
     });
 }
 

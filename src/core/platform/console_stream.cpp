@@ -1,0 +1,41 @@
+#include "platform/console_stream.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <string>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace torvane {
+
+bool writeUtf8To(std::FILE* stream, QByteArrayView utf8) {
+#ifdef Q_OS_WIN
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        // What the C library holds back goes first, in order.
+        std::fflush(stream);
+        const std::wstring text = QString::fromUtf8(utf8).toStdWString();
+        size_t done = 0;
+        while (done < text.size()) {
+            DWORD written = 0;
+            const auto chunk = static_cast<DWORD>(std::min<size_t>(text.size() - done, 8192));
+            if (!WriteConsoleW(handle, text.data() + done, chunk, &written, nullptr) ||
+                written == 0) {
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+#endif
+    const size_t written = std::fwrite(utf8.data(), 1, static_cast<size_t>(utf8.size()), stream);
+    const bool flushed = std::fflush(stream) == 0;
+    return written == static_cast<size_t>(utf8.size()) && flushed;
+}
+
+} // namespace torvane
