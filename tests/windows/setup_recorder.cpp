@@ -31,9 +31,16 @@ int main() {
         return 100;
     }
     self.resize(length);
-    const std::wstring record = self + L".ran";
-    const HANDLE file = CreateFileW(record.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Beside itself; or, where its own path cannot be written to (Wine's path of a program on a
+    // share), in the folder it was started in, which is its own.
+    const auto open = [](const std::wstring& path) {
+        return CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE file = open(self + L".ran");
+    if (file == INVALID_HANDLE_VALUE) {
+        file = open(self.substr(self.find_last_of(L"\\/") + 1) + L".ran");
+    }
     if (file == INVALID_HANDLE_VALUE) {
         return 101;
     }
