@@ -1,5 +1,7 @@
 #include "catalogue/html_entities.h"
 
+#include "text/hex_digit.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -16,20 +18,6 @@ constexpr char32_t beyondUnicode = 0x110000;
 bool isAsciiAlphanumeric(QChar c) {
     const char16_t u = c.unicode();
     return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
-}
-
-std::optional<int> hexDigitValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') {
-        return u - u'0';
-    }
-    if (u >= u'a' && u <= u'f') {
-        return u - u'a' + 10;
-    }
-    if (u >= u'A' && u <= u'F') {
-        return u - u'A' + 10;
-    }
-    return std::nullopt;
 }
 
 void appendCodePoint(QString& out, char32_t codePoint) {
@@ -106,7 +94,7 @@ qsizetype decodeNumeric(QStringView text, qsizetype start, QString& out) {
     const qsizetype firstDigit = i;
     char32_t code = 0;
     while (i < text.size()) {
-        const std::optional<int> digit = hexDigitValue(text[i]);
+        const std::optional<int> digit = hexDigitValue(text[i].unicode());
         if (!digit || *digit >= base) {
             break;
         }

@@ -1,23 +1,12 @@
 #include "catalogue/link_escapes.h"
 
+#include "text/hex_digit.h"
+
 #include <optional>
 
 namespace torvane {
 
 namespace {
-
-std::optional<int> hexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') {
-        return c - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    return std::nullopt;
-}
 
 char16_t codeUnit(QChar c) {
     return c.unicode();
@@ -33,8 +22,8 @@ std::optional<int> hexPairAt(const Text& text, qsizetype at) {
     if (at + 1 >= text.size()) {
         return std::nullopt;
     }
-    const std::optional<int> high = hexValue(codeUnit(text[at]));
-    const std::optional<int> low = hexValue(codeUnit(text[at + 1]));
+    const std::optional<int> high = hexDigitValue(codeUnit(text[at]));
+    const std::optional<int> low = hexDigitValue(codeUnit(text[at + 1]));
     if (!high || !low) {
         return std::nullopt;
     }
@@ -83,8 +72,8 @@ bool startsKeptEscape(CharacterReader<Text> reader) {
     for (;;) {
         const std::optional<char16_t> high = reader.next();
         const std::optional<char16_t> low = reader.next();
-        const std::optional<int> highValue = high ? hexValue(*high) : std::nullopt;
-        const std::optional<int> lowValue = low ? hexValue(*low) : std::nullopt;
+        const std::optional<int> highValue = high ? hexDigitValue(*high) : std::nullopt;
+        const std::optional<int> lowValue = low ? hexDigitValue(*low) : std::nullopt;
         if (!highValue || !lowValue) {
             return false;
         }
