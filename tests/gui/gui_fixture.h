@@ -89,6 +89,13 @@ struct GuiFixture {
         QTRY_VERIFY(!state().isRefreshing);
     }
 
+    // Serves the catalogue above and starts the window on it; true once its first refresh is over.
+    bool startRefreshed() {
+        serveCatalogue();
+        start();
+        return QTest::qWaitFor([this] { return !state().isRefreshing; });
+    }
+
     void start() {
         torvane::HomePageSettings settings;
         settings.indexLink = server.baseLink();

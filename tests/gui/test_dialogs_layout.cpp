@@ -104,9 +104,7 @@ private Q_SLOTS:
         QFETCH(QStringList, failed);
         GuiFixture f;
         f.systemLocales = {locale};
-        f.serveCatalogue();
-        f.start();
-        QTRY_VERIFY(!f.state().isRefreshing);
+        QVERIFY(f.startRefreshed());
 
         auto shown = startTask(f.app->dialogs().showDownloadEnd(succeeded, failed));
         QTRY_VERIFY(f.topDialog());
@@ -164,9 +162,7 @@ private Q_SLOTS:
         QFETCH(QStringList, failed);
         GuiFixture f;
         f.systemLocales = {locale};
-        f.serveCatalogue();
-        f.start();
-        QTRY_VERIFY(!f.state().isRefreshing);
+        QVERIFY(f.startRefreshed());
 
         auto shown = startTask(f.app->dialogs().showDownloadEnd(succeeded, failed));
         QTRY_VERIFY(f.topDialog());
@@ -194,9 +190,7 @@ private Q_SLOTS:
     // message.
     void unbrokenNameInSoftwareError() {
         GuiFixture f;
-        f.serveCatalogue();
-        f.start();
-        QTRY_VERIFY(!f.state().isRefreshing);
+        QVERIFY(f.startRefreshed());
 
         const QString name = QString(150, u'n');
         Software software(name, QStringLiteral("Setup_%1_1.0.exe").arg(name), {});
@@ -226,9 +220,7 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         GuiFixture f;
         f.systemLocales = {locale};
-        f.serveCatalogue();
-        f.start();
-        QTRY_VERIFY(!f.state().isRefreshing);
+        QVERIFY(f.startRefreshed());
 
         auto shown = startTask(f.state().showIndexLinkSelectionDialog());
         QTRY_VERIFY(f.topDialog());
@@ -260,9 +252,7 @@ private Q_SLOTS:
     // An update that fails once downloaded shows its reason at once, and cancel closes it.
     void failedUpdateShowsItsReason() {
         GuiFixture f;
-        f.serveCatalogue();
-        f.start();
-        QTRY_VERIFY(!f.state().isRefreshing);
+        QVERIFY(f.startRefreshed());
 
         SelfUpdateModel model;
         auto answer = startTask(f.app->dialogs().showSelfUpdate(model));
