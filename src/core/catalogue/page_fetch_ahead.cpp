@@ -36,7 +36,7 @@ QCoro::Task<FetchedPage> PageFetchAhead::take(CrawlPosition position, QString li
         m_known.emplace(position, std::move(link));
     }
     auto page = m_requested.find(position);
-    if (page == m_requested.end() || !page->second.done) {
+    if (page == m_requested.end() || !page->second.done()) {
         m_wanted = position;
         m_arrival = std::make_unique<Completion>();
         startRequests();
@@ -100,7 +100,6 @@ void PageFetchAhead::onFinished(const CrawlPosition& position) {
     } catch (const std::exception&) {
         page.error = std::current_exception();
     }
-    page.done = true;
     page.reply.reset();
     if (page.fetched) {
         addSubFolders(position, page.link, page.fetched->links.subFolders);

@@ -68,7 +68,9 @@ private:
         LaterDeleted<HttpReply> reply; // while in flight
         std::optional<FetchedPage> fetched;
         std::exception_ptr error;
-        bool done = false;
+
+        // Fetched, or failed.
+        bool done() const { return fetched || error; }
     };
 
     void startRequests();
