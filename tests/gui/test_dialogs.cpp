@@ -6,12 +6,14 @@
 #include "unreachable_link.h"
 #include "widgets/theme.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 
 using namespace torvane;
 using namespace torvane::gui;
@@ -247,8 +249,17 @@ private Q_SLOTS:
         };
         const QString before = f.state().downloadDirectory.value_or(QString());
 
+        // It opens in the user's Downloads folder (or home), not in the current folder, which
+        // for a program started from its shortcut is the program's own.
+        const QString downloads =
+            QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        const QString expected = QDir(downloads).exists() ? downloads : QDir::homePath();
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(f.folder.path()));
         f.click("folderAction");
         QTRY_VERIFY(picker());
+        QVERIFY(QDir::setCurrent(current));
+        QCOMPARE(picker()->directory().absolutePath(), QDir(expected).absolutePath());
         picker()->reject();
         QTRY_VERIFY(!picker());
         QCOMPARE(f.state().downloadDirectory.value_or(QString()), before);

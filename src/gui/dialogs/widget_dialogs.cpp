@@ -13,13 +13,26 @@
 #include "window/language_scope.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 
 #include <memory>
 
 namespace torvane::gui {
 
 namespace {
+
+// Where the folder picker opens: the user's Downloads folder, or home without one. Never the
+// current folder, which for a program started from its shortcut is the program's own: a single
+// click there would download into it, and install-all would then find Torvane's programs.
+QString pickerStartFolder() {
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!downloads.isEmpty() && QDir(downloads).exists()) {
+        return downloads;
+    }
+    return QDir::homePath();
+}
 
 // Waits until `dialog` is finished and returns the result it first finished with. A quick double
 // click can finish a dialog twice in one turn of the event loop (its button, then the barrier);
@@ -127,6 +140,7 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::chooseFolder() {
     picker->setObjectName(QStringLiteral("folderPicker"));
     picker->setFileMode(QFileDialog::Directory);
     picker->setOption(QFileDialog::ShowDirsOnly);
+    picker->setDirectory(pickerStartFolder());
     const QPointer<QWidget> focused = focusedControl();
     QCoro::Task<int> closing = firstFinish(picker);
     picker->open();
