@@ -1,6 +1,7 @@
 @echo off
 rem Installs every setup of this folder, one after another, waiting for each, and writes the
-rem name and exit code of each setup to install_all.log beside it, in UTF-8.
+rem name and exit code of each setup to install_all.log beside it, in UTF-8. The installer of MSI
+rem packages is named by its full path, so that no file of this folder can stand for it.
 rem
 rem A setup's name never goes through the interpreter's parsing twice: it is taken into a variable
 rem while delayed expansion is off, then read back inside quotes, where the caret, the ampersand,
@@ -12,7 +13,10 @@ rem again in the first, so a name with an exclamation mark is read the second wa
 rem first.
 setlocal EnableExtensions DisableDelayedExpansion
 rem A network share cannot be cmd.exe's current folder: pushd gives it a drive letter for the run.
-pushd "%~dp0"
+rem The folder is taken by its short name, where the volume has them, so that a setup's path stays
+rem within the 260 characters a program can be started from in a long folder too.
+rem A script whose own path is too long has no folder name: it was started in its folder.
+if "%~sdp0"=="" (pushd .) else (pushd "%~sdp0")
 if errorlevel 1 (
     echo This folder cannot be opened.
     pause
@@ -28,9 +32,16 @@ for %%F in (*.msi) do (
     set "setup=%%F"
     call :install_msi
 )
+rem Torvane's own programs and uninstallers are never started, should this be Torvane's folder.
 for %%F in (*.exe) do (
     set "setup=%%F"
-    call :install_exe
+    set "own="
+    for %%U in (torvane.exe torvane-cli.exe unins*.exe) do if /i "%%U"=="%%F" set "own=1"
+    if defined own (
+        >>"%log%" echo "%%F": not started
+    ) else (
+        call :install_exe
+    )
 )
 >>"%log%" echo ==== Installation ended on %date% at %time%
 if defined codepage chcp %codepage% >nul 2>&1
@@ -44,13 +55,13 @@ exit /b 0
 if not "%setup:!=%"=="%setup%" goto install_msi_read_plainly
 setlocal EnableDelayedExpansion
 echo Installing "!setup!"...
-start "" /wait msiexec.exe /i "!setup!" /passive /norestart
+start "" /wait "%SystemRoot%\System32\msiexec.exe" /i "!setup!" /passive /norestart
 >>"%log%" echo "!setup!": exit code !errorlevel!
 endlocal
 exit /b 0
 :install_msi_read_plainly
 echo Installing "%setup%"...
-start "" /wait msiexec.exe /i "%setup%" /passive /norestart
+start "" /wait "%SystemRoot%\System32\msiexec.exe" /i "%setup%" /passive /norestart
 >>"%log%" echo "%setup%": exit code %errorlevel%
 exit /b 0
 

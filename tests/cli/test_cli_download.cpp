@@ -625,7 +625,7 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         QFile script(folder.filePath("install_all.bat"));
         QVERIFY(script.open(QIODevice::ReadOnly));
-        QVERIFY(script.readAll().contains("msiexec.exe /i"));
+        QVERIFY(script.readAll().contains("msiexec.exe\" /i"));
         QFile opened(tools.filePath("opened"));
         QVERIFY(opened.open(QIODevice::ReadOnly));
         QCOMPARE(opened.readAll().trimmed(), folder.filePath("install_all.bat").toUtf8());

@@ -35,7 +35,7 @@ private Q_SLOTS:
 
         QVERIFY(runTask(f.state->installAll()).value);
 
-        QVERIFY(asset().contains("msiexec.exe /i"));
+        QVERIFY(asset().contains("msiexec.exe\" /i"));
         QCOMPARE(contentOf(folder + QStringLiteral("install_all.bat")), asset());
         QCOMPARE(f.runner.runs.size(), 1);
         QCOMPARE(f.runner.runs[0].script, QStringLiteral("    start install_all.bat\n    exit"));
