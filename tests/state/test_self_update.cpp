@@ -1,13 +1,16 @@
 #include "can_start.h"
 #include "platform/system_command_runner.h"
 #include "state/self_update_model.h"
+#include "state/update_folder.h"
 #include "state_fixture.h"
 #include "unreachable_link.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace torvane;
@@ -217,6 +220,31 @@ private Q_SLOTS:
         later.useRunner(later.runner);
         later.state->removeLeftoverUpdateFolders();
         QCOMPARE(updateFolders(f.folder.path()), QStringList{});
+    }
+
+    // A folder of an earlier run goes at a later start once no process holds it, even when its
+    // lock file names a process number now in use by a Torvane (numbers are reused, at once under
+    // Wine). A run's own folder, and one still being made, stay.
+    void leftoverUpdateFoldersGoOnceFree() {
+        QTemporaryDir temporary;
+        const QString left = temporary.filePath(QStringLiteral("torvane-update-AbCdEf"));
+        QVERIFY(QDir().mkpath(left));
+        QFile oldLock(left + QStringLiteral("/.lock"));
+        QVERIFY(oldLock.open(QIODevice::WriteOnly));
+        oldLock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                      QCoreApplication::applicationName().toUtf8() + '\n' +
+                      QSysInfo::machineHostName().toUtf8() + '\n');
+        oldLock.close();
+        const QString beingMade = temporary.filePath(QStringLiteral("torvane-update-GhIjKl"));
+        QVERIFY(QDir().mkpath(beingMade));
+        const UpdateFolder running(temporary.path());
+        QVERIFY2(running.isValid(), qPrintable(running.errorString()));
+
+        UpdateFolder::removeLeftovers(temporary.path());
+
+        QVERIFY(!QFileInfo::exists(left));
+        QVERIFY(QFileInfo::exists(beingMade));
+        QVERIFY(QFileInfo::exists(running.path() + QStringLiteral("/.lock")));
     }
 
     // The new setup's transfer resumes where it broke off, and the whole file is what gets

@@ -1,5 +1,7 @@
 #include "state/update_folder.h"
 
+#include "platform/file_lock.h"
+
 #include <QDir>
 
 namespace torvane {
@@ -9,10 +11,13 @@ namespace {
 const QString folderPrefix = QStringLiteral("torvane-update-");
 const QString lockName = QStringLiteral(".lock");
 
-std::unique_ptr<QLockFile> lockOf(const QString& folder) {
-    auto lock = std::make_unique<QLockFile>(folder + u'/' + lockName);
-    // Held as long as its process lives, however long the user takes to confirm.
-    lock->setStaleLockTime(0);
+// The folder's lock file, opened and locked, or null when another process holds it or it cannot
+// be opened.
+std::unique_ptr<QFile> lockOf(const QString& folder, QIODevice::OpenMode mode) {
+    auto lock = std::make_unique<QFile>(folder + u'/' + lockName);
+    if (!lock->open(mode) || !tryLockOpenFile(*lock)) {
+        return nullptr;
+    }
     return lock;
 }
 
@@ -24,17 +29,10 @@ UpdateFolder::UpdateFolder(const QString& base)
         m_error = QStringLiteral("Cannot create a folder in %1: %2").arg(base, m_dir.errorString());
         return;
     }
-    auto lock = lockOf(m_dir.path());
-    if (!lock->tryLock(0)) {
+    // Held as long as its process lives, however long the user takes to confirm.
+    m_lock = lockOf(m_dir.path(), QIODevice::ReadWrite | QIODevice::NewOnly);
+    if (!m_lock) {
         m_error = QStringLiteral("Cannot lock %1").arg(m_dir.path());
-        return;
-    }
-    m_lock = std::move(lock);
-}
-
-UpdateFolder::~UpdateFolder() {
-    if (m_lock) {
-        m_lock->unlock();
     }
 }
 
@@ -47,12 +45,12 @@ void UpdateFolder::removeLeftovers(const QString& base) {
     for (const QString& name :
          dir.entryList({folderPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QString folder = dir.filePath(name);
-        const std::unique_ptr<QLockFile> lock = lockOf(folder);
-        if (lock->tryLock(0)) {
-            lock->unlock();
-            // A setup still running from it keeps its file; the next start tries again.
-            QDir(folder).removeRecursively();
+        // A folder with no lock file yet is one being made.
+        if (!lockOf(folder, QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+            continue;
         }
+        // A setup still running from it keeps its file; the next start tries again.
+        QDir(folder).removeRecursively();
     }
 }
 

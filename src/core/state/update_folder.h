@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLockFile>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -11,12 +11,13 @@ namespace torvane {
 // The folder of one self-update run, made afresh under the temporary folder and private to the
 // user (owner-only on POSIX systems; on Windows inside the user's own temporary folder, whose
 // rights it inherits), so that nobody else can write the setup between its check and its start.
-// A lock marks it in use while the run's process lives. It goes with the run, unless the setup
-// was started from it: then a later start of Torvane removes it, once its lock is free.
+// A lock the system holds for the run's process marks it in use: it goes with the process however
+// that ends, whatever number the system gives later processes. The folder goes with the run,
+// unless the setup was started from it: then a later start of Torvane removes it, once its lock
+// is free.
 class UpdateFolder {
 public:
     explicit UpdateFolder(const QString& base);
-    ~UpdateFolder();
 
     UpdateFolder(const UpdateFolder&) = delete;
     UpdateFolder& operator=(const UpdateFolder&) = delete;
@@ -34,7 +35,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<QLockFile> m_lock;
+    // After the folder: closed before it is removed, as Windows removes no open file.
+    std::unique_ptr<QFile> m_lock;
     QString m_error;
 };
 
