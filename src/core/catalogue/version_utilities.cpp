@@ -1,5 +1,6 @@
 #include "catalogue/version_utilities.h"
 
+#include "build_settings.h"
 #include "net/errors.h"
 
 #include <QList>
@@ -9,7 +10,8 @@
 
 namespace torvane {
 
-const QString VersionUtilities::applicationVersion = QStringLiteral("1.2.1");
+// The version the build calls itself: an update is a setup of a higher one.
+const QString VersionUtilities::applicationVersion = QString::fromUtf8(build::version);
 
 namespace {
 
