@@ -3,6 +3,7 @@
 #include "platform/file_lock.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace torvane {
 
@@ -44,13 +45,31 @@ void UpdateFolder::removeLeftovers(const QString& base) {
     const QDir dir(base);
     for (const QString& name :
          dir.entryList({folderPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString folder = dir.filePath(name);
+        const QDir folder(dir.filePath(name));
+        std::unique_ptr<QFile> lock =
+            lockOf(folder.path(), QIODevice::ReadWrite | QIODevice::ExistingOnly);
         // A folder with no lock file yet is one being made.
-        if (!lockOf(folder, QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        if (!lock) {
             continue;
         }
-        // A setup still running from it keeps its file; the next start tries again.
-        QDir(folder).removeRecursively();
+        // The lock file goes last, only once the rest has: a setup still running from the folder
+        // keeps its file, and the folder must stay recognisable for the next start to try again.
+        bool emptied = true;
+        for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                           QDir::Hidden | QDir::System)) {
+            if (entry.fileName() == lockName) {
+                continue;
+            }
+            const bool removed = entry.isDir() && !entry.isSymLink()
+                                     ? QDir(entry.filePath()).removeRecursively()
+                                     : QFile::remove(entry.filePath());
+            emptied = emptied && removed;
+        }
+        if (emptied) {
+            lock.reset();
+            QFile::remove(folder.filePath(lockName));
+            dir.rmdir(name);
+        }
     }
 }
 
