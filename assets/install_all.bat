@@ -32,16 +32,9 @@ for %%F in (*.msi) do (
     set "setup=%%F"
     call :install_msi
 )
-rem Torvane's own programs and uninstallers are never started, should this be Torvane's folder.
 for %%F in (*.exe) do (
     set "setup=%%F"
-    set "own="
-    for %%U in (torvane.exe torvane-cli.exe unins*.exe) do if /i "%%U"=="%%F" set "own=1"
-    if defined own (
-        >>"%log%" echo "%%F": not started
-    ) else (
-        call :install_exe
-    )
+    call :install_exe
 )
 >>"%log%" echo ==== Installation ended on %date% at %time%
 if defined codepage chcp %codepage% >nul 2>&1
@@ -66,6 +59,15 @@ start "" /wait "%SystemRoot%\System32\msiexec.exe" /i "%setup%" /passive /norest
 exit /b 0
 
 :install_exe
+rem Torvane's own programs and uninstallers are never started, should this be Torvane's folder.
+setlocal EnableDelayedExpansion
+set "own="
+for %%U in (torvane.exe torvane-cli.exe unins*.exe) do if /i "%%U"=="!setup!" set "own=1"
+if defined own (
+    >>"%log%" echo "!setup!": not started
+    exit /b 0
+)
+endlocal
 if not "%setup:!=%"=="%setup%" goto install_exe_read_plainly
 setlocal EnableDelayedExpansion
 echo Installing "!setup!"...
