@@ -27,6 +27,8 @@ VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "TextFunc.nsh"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\torvane.exe"
@@ -40,6 +42,12 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 
 LangString stillRunning ${LANG_ENGLISH} "Torvane is still running. Close it, then choose Retry."
 LangString stillRunning ${LANG_FRENCH} "Torvane est encore ouvert. Fermez-le, puis choisissez Réessayer."
+LangString waiting ${LANG_ENGLISH} "Waiting for Torvane to close: $0"
+LangString waiting ${LANG_FRENCH} "En attente de la fermeture de Torvane : $0"
+
+; The staged files, then their folders deepest first (with a trailing backslash), one per line:
+; made by scripts/windows/build, installed with them. Only what it names is ever removed.
+!define FILE_LIST "torvane-files.txt"
 
 ; Waits until no running Torvane holds the file $0 (an executable can neither be written nor
 ; replaced while it runs), for up to 30 seconds: the self-update starts this setup, then the
@@ -52,6 +60,9 @@ Function ${un}WaitForFile
         ClearErrors
         FileOpen $2 $0 a
         IfErrors 0 free
+        ${If} $1 = 0
+            DetailPrint "$(waiting)"
+        ${EndIf}
         IntOp $1 $1 + 1
         IntCmp $1 60 0 0 ask
         Sleep 500
@@ -71,19 +82,98 @@ FunctionEnd
 !insertmacro WaitForFile ""
 !insertmacro WaitForFile "un."
 
-!macro WaitForTorvane un
-    StrCpy $0 "$INSTDIR\torvane.exe"
+; Removes the Torvane installed in the folder $R0, once neither of its programs runs: the files
+; and folders its list names (a folder only when empty), the list, the uninstaller, then the
+; folder when nothing else is left in it. An install older than the lists is removed by $R1, this
+; setup's own list. Leaves $R9 at 1 when a file could not be removed.
+!macro RemoveInstall un
+Function ${un}RemoveInstall
+    StrCpy $R9 0
+    StrCpy $0 "$R0\torvane.exe"
     Call ${un}WaitForFile
-    StrCpy $0 "$INSTDIR\torvane-cli.exe"
+    StrCpy $0 "$R0\torvane-cli.exe"
     Call ${un}WaitForFile
+    StrCpy $R2 "$R0\${FILE_LIST}"
+    IfFileExists $R2 listed
+    IfFileExists "$R0\torvane.exe" 0 done
+    StrCpy $R2 $R1
+    listed:
+    ClearErrors
+    FileOpen $R3 $R2 r
+    IfErrors done
+    ${Do}
+        ClearErrors
+        FileRead $R3 $R4
+        ${If} ${Errors}
+            ${Break}
+        ${EndIf}
+        ${TrimNewLines} $R4 $R4
+        ${If} $R4 == ""
+            ${Continue}
+        ${EndIf}
+        StrCpy $R5 $R4 1 -1
+        ${If} $R5 == "\"
+            RMDir "$R0\$R4"
+        ${Else}
+            Delete "$R0\$R4"
+            ${If} ${FileExists} "$R0\$R4"
+                StrCpy $R9 1
+            ${EndIf}
+        ${EndIf}
+    ${Loop}
+    FileClose $R3
+    Delete "$R0\${FILE_LIST}"
+    Delete "$R0\Uninstall.exe"
+    RMDir "$R0"
+    ; The uninstaller run in its own folder (the quiet uninstall) cannot delete itself while it
+    ; runs: a hidden command interpreter deletes it, then the folder if empty, once it has ended.
+    ; The folder reaches it through its environment, so that no character of it is read as syntax.
+    ${If} ${FileExists} "$R0\Uninstall.exe"
+        System::Call 'kernel32::SetEnvironmentVariable(t "TORVANE_FOLDER", t "$R0")'
+        ; Started elsewhere: a folder cannot go while it is a program's current folder.
+        SetOutPath "$TEMP"
+        ExecShell "" "$SYSDIR\cmd.exe" '/d /c for /l %i in (1,1,60) do @(ping -n 2 127.0.0.1 >nul & del "%TORVANE_FOLDER%\Uninstall.exe" 2>nul & if not exist "%TORVANE_FOLDER%\Uninstall.exe" (rmdir "%TORVANE_FOLDER%" 2>nul & exit))' SW_HIDE
+    ${EndIf}
+    done:
+FunctionEnd
 !macroend
+!insertmacro RemoveInstall ""
+!insertmacro RemoveInstall "un."
+
+; A folder chosen that already holds files of others gets a folder of Torvane's own inside it;
+; one that holds a Torvane is installed over.
+Function ChooseOwnFolder
+    IfFileExists "$INSTDIR\${FILE_LIST}" done
+    IfFileExists "$INSTDIR\torvane.exe" done
+    FindFirst $0 $1 "$INSTDIR\*.*"
+    ${DoWhile} $1 != ""
+        ${If} $1 != "."
+        ${AndIf} $1 != ".."
+            StrCpy $INSTDIR "$INSTDIR\${APP}"
+            ${Break}
+        ${EndIf}
+        FindNext $0 $1
+    ${Loop}
+    FindClose $0
+    done:
+FunctionEnd
 
 Section "Torvane"
-    !insertmacro WaitForTorvane ""
+    Call ChooseOwnFolder
+    InitPluginsDir
+    File "/oname=$PLUGINSDIR\${FILE_LIST}" "${STAGE}\${FILE_LIST}"
+    StrCpy $R1 "$PLUGINSDIR\${FILE_LIST}"
+    ; One Torvane per user: one installed elsewhere goes, so that its shortcut and uninstaller
+    ; entry are not left pointing at a folder this one no longer knows.
+    ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $R0 != ""
+    ${AndIf} $R0 != $INSTDIR
+        Call RemoveInstall
+    ${EndIf}
+    ; The version installed here before: none of its files stays behind.
+    StrCpy $R0 $INSTDIR
+    Call RemoveInstall
     SetOutPath "$INSTDIR"
-    ; A newer version brings its own plugins and translations: none of the old ones stays behind.
-    RMDir /r "$INSTDIR\plugins"
-    RMDir /r "$INSTDIR\translations"
     File /r "${STAGE}\*.*"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
 
@@ -95,7 +185,10 @@ Section "Torvane"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\torvane.exe"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+    ; Run in its own folder (_?=), the uninstaller is the process that uninstalls: the command
+    ; ends when it has, with its status. Without it, it starts a copy of itself and ends at once.
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" \
+        '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
     SectionGetSize 0 $0
@@ -103,13 +196,13 @@ Section "Torvane"
 SectionEnd
 
 Section "Uninstall"
-    !insertmacro WaitForTorvane "un."
-    Delete "$SMPROGRAMS\${APP}.lnk"
-    RMDir /r "$INSTDIR\plugins"
-    RMDir /r "$INSTDIR\translations"
-    Delete "$INSTDIR\*.exe"
-    Delete "$INSTDIR\*.dll"
-    Delete "$INSTDIR\qt.conf"
-    RMDir "$INSTDIR"
-    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    StrCpy $R0 $INSTDIR
+    StrCpy $R1 ""
+    Call un.RemoveInstall
+    ${If} $R9 = 1
+        SetErrorLevel 1
+    ${Else}
+        Delete "$SMPROGRAMS\${APP}.lnk"
+        DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ${EndIf}
 SectionEnd
