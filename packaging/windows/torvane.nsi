@@ -42,8 +42,8 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 
 LangString stillRunning ${LANG_ENGLISH} "Torvane is still running. Close it, then choose Retry."
 LangString stillRunning ${LANG_FRENCH} "Torvane est encore ouvert. Fermez-le, puis choisissez Réessayer."
-LangString waiting ${LANG_ENGLISH} "Waiting for Torvane to close: $0"
-LangString waiting ${LANG_FRENCH} "En attente de la fermeture de Torvane : $0"
+LangString waiting ${LANG_ENGLISH} "Waiting for Torvane to close..."
+LangString waiting ${LANG_FRENCH} "En attente de la fermeture de Torvane..."
 
 ; The staged files, then their folders deepest first (with a trailing backslash), one per line:
 ; made by scripts/windows/build, installed with them. Only what it names is ever removed.
