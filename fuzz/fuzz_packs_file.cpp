@@ -11,13 +11,13 @@ using namespace torvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Logger logger(QStringLiteral("Torvane"));
-    static const Downloadables downloadables = getDownloadablesInfo(
-        {QStringLiteral("Setup_Foo_1.2.exe"), QStringLiteral("Foo_1.10.msi"),
-         QStringLiteral("Setup_Bar Pro_2.0.exe"), QStringLiteral("Tools/Notes.txt"),
-         QStringLiteral("Setup_A+B (x64)_3.1_x64.exe")},
-        logger);
+    static const QStringList entries{
+        QStringLiteral("Setup_Foo_1.2.exe"), QStringLiteral("Foo_1.10.msi"),
+        QStringLiteral("Setup_Bar Pro_2.0.exe"), QStringLiteral("Tools/Notes.txt"),
+        QStringLiteral("Setup_A+B (x64)_3.1_x64.exe")};
+    static const Downloadables downloadables = getDownloadablesInfo(entries, logger);
     try {
-        const PacksFile file = readPacksFile(fuzzText(data, size), downloadables);
+        const PacksFile file = readPacksFile(fuzzText(data, size), entries, downloadables);
         for (const auto& software : file.softwares) {
             FUZZ_CHECK(software != nullptr);
             if (file.packNames) {

@@ -3,7 +3,7 @@
 //
 //   build/bench/catalogue/bench_catalogue
 //
-// The literal matcher (both patterns of every software against every latest file name) is timed
+// The literal matcher (both patterns of every software against every entry of the index) is timed
 // on a sample of the software and scaled to the whole list; the run checks that both matchers give
 // the same setup for that sample and prints the speed-up.
 
@@ -68,11 +68,12 @@ double g_indexedSeconds = 0;
 double g_literalSecondsPerSoftware = 0;
 
 void BM_MatchIndexed(benchmark::State& state) {
-    const Downloadables downloadables = getDownloadablesInfo(rootEntries(), logger());
+    const QStringList entries = rootEntries();
+    const Downloadables downloadables = getDownloadablesInfo(entries, logger());
     const QString text = packsFileText();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const PacksFile file = readPacksFile(text, downloadables);
+        const PacksFile file = readPacksFile(text, entries, downloadables);
         g_indexedSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(file.softwares.size());
@@ -82,16 +83,17 @@ void BM_MatchIndexed(benchmark::State& state) {
 }
 
 void BM_MatchLiteralSample(benchmark::State& state) {
-    const Downloadables downloadables = getDownloadablesInfo(rootEntries(), logger());
+    const QStringList entries = rootEntries();
+    const Downloadables downloadables = getDownloadablesInfo(entries, logger());
     QStringList sample;
     for (int i = 0; i < literalSample; ++i) {
         sample << softwareName(i * (softwareCount / literalSample));
     }
-    const SoftwareMatcher matcher(downloadables, sample);
+    const SoftwareMatcher matcher(entries, downloadables, sample);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (const QString& name : sample) {
-            const auto literal = literalVersionedMatch(downloadables, name);
+            const auto literal = literalVersionedMatch(entries, name);
             if (literal != matcher.versionedMatch(name)) {
                 state.SkipWithError("the two matchers disagree");
                 return;

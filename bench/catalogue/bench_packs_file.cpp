@@ -67,7 +67,7 @@ int main() {
         clock.start();
         QString outcome;
         try {
-            const PacksFile file = readPacksFile(shape.text, index);
+            const PacksFile file = readPacksFile(shape.text, {}, index);
             outcome = QStringLiteral("%1 software read").arg(file.softwares.size());
         } catch (const Error& error) {
             outcome = QStringLiteral("refused: ") + error.message();

@@ -1,6 +1,8 @@
 #include "catalogue/downloadables.h"
 #include "catalogue/packs_file.h"
+#include "catalogue/setup_rank.h"
 #include "catalogue/software_matcher.h"
+#include "catalogue/version_utilities.h"
 #include "literal_software_matcher.h"
 #include "logging/logger.h"
 #include "net/errors.h"
@@ -26,7 +28,29 @@ const QStringList workedExampleEntries{"Resources/packs.csv",
 
 PacksFile read(const QString& text, const QStringList& entries = workedExampleEntries) {
     const Downloadables downloadables = familiesOf(entries);
-    return readPacksFile(text, downloadables);
+    return readPacksFile(text, entries, downloadables);
+}
+
+std::optional<QString> versionedMatch(const QStringList& entries, const QString& name) {
+    return SoftwareMatcher(entries, familiesOf(entries), {name}).versionedMatch(name);
+}
+
+// The version right after "Setup_" + name + "_" (or name + "_"), read apart from the matcher;
+// absent when it cannot be read.
+std::optional<std::vector<std::int64_t>> versionAfter(const QString& entry, qsizetype start) {
+    qsizetype end = start;
+    while (end < entry.size() && (entry[end].isDigit() || entry[end] == u'.')) {
+        ++end;
+    }
+    QString version = entry.sliced(start, end - start);
+    while (version.endsWith(u'.')) {
+        version.chop(1);
+    }
+    try {
+        return VersionUtilities::parse(version);
+    } catch (const FormatError&) {
+        return std::nullopt;
+    }
 }
 
 QStringList describe(const SoftwareList& softwares) {
@@ -164,9 +188,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("indexPath"); // empty: not found
-        QTest::newRow("longest name wins")
+        QTest::newRow("Setup_ first whatever the versions")
             << QStringList{"Foo_2.0.zip", "Setup_Foo_1.10.exe"} << "Foo"
             << "Setup_Foo_1.10.exe";
+        QTest::newRow("Setup_ first whatever the order")
+            << QStringList{"Foo_1.0_abcde.exe", "Setup_Foo_1.0.exe"} << "Foo"
+            << "Setup_Foo_1.0.exe";
         QTest::newRow("other word after the name") << QStringList{"Setup_Foo_Lite_1.0.exe"} << "Foo"
                                                    << "";
         QTest::newRow("letter before the version") << QStringList{"Setup_Foo_v1.0.exe"} << "Foo"
@@ -175,37 +202,143 @@ private Q_SLOTS:
                                       << "";
         QTest::newRow("only at the root") << QStringList{"Resources/Setup_Foo_1.0.exe"} << "Foo"
                                           << "";
-        QTest::newRow("suffix after the version") << QStringList{"Setup_Foo_1.0_x64.exe"} << "Foo"
-                                                  << "Setup_Foo_1.0_x64.exe";
+        QTest::newRow("no family: no extension") << QStringList{"Setup_Foo_1."} << "Foo"
+                                                 << "";
+        QTest::newRow("no family: unreadable version")
+            << QStringList{"Setup_Foo_1.0_2..3.exe", "Setup_Foo_0.9.exe"} << "Foo"
+            << "Setup_Foo_0.9.exe";
         QTest::newRow("pattern characters are literal")
             << QStringList{"Setup_Foo+ (x64)_2.1.exe", "Setup_Fooo (x64)_2.1.exe"} << "Foo+ (x64)"
             << "Setup_Foo+ (x64)_2.1.exe";
         QTest::newRow("dot in the name is literal")
             << QStringList{"Setup_NotepadX_8.6.exe"} << "Notepad."
             << "";
-        QTest::newRow("underscore in the name") << QStringList{"Setup_Foo_1_2.0.exe"} << "Foo_1"
-                                                << "Setup_Foo_1_2.0.exe";
-        QTest::newRow("equal lengths keep index order")
-            << QStringList{"Setup_Foo_1.0.exe", "Foo_1.0_abcde.exe"} << "Foo"
-            << "Setup_Foo_1.0.exe";
-        QTest::newRow("equal lengths, other order")
-            << QStringList{"Foo_1.0_abcde.exe", "Setup_Foo_1.0.exe"} << "Foo"
-            << "Foo_1.0_abcde.exe";
+        QTest::newRow("underscore in the name")
+            << QStringList{"Setup_Foo_1_3.0.exe", "Setup_Foo_1_2.0.exe"} << "Foo_1"
+            << "Setup_Foo_1_3.0.exe";
+        QTest::newRow("a name that is another's version")
+            << QStringList{"Setup_Foo_1.0_2.0.exe", "Setup_Foo_1.5.exe"} << "Foo"
+            << "Setup_Foo_1.5.exe";
+        QTest::newRow("an unreadable version ranks last")
+            << QStringList{"Setup_Foo_1..2_x64.exe", "Setup_Foo_0.1_arm64.exe"} << "Foo"
+            << "Setup_Foo_0.1_arm64.exe";
     }
 
     void versionedMatching() {
         QFETCH(QStringList, entries);
         QFETCH(QString, name);
         QFETCH(QString, indexPath);
-        const Downloadables downloadables = familiesOf(entries);
-        const std::optional<QString> found =
-            SoftwareMatcher(downloadables, {name}).versionedMatch(name);
+        const std::optional<QString> found = versionedMatch(entries, name);
         QCOMPARE(found.value_or(QString()), indexPath);
-        QCOMPARE(found, literalVersionedMatch(downloadables, name));
+        QCOMPARE(found, literalVersionedMatch(entries, name));
     }
 
-    // The indexed matcher must give what trying both patterns on every family gives.
-    void indexedMatchingAgreesWithThePatterns() {
+    // Setups named as vendors name them, each row a folder of the index and the setup a user
+    // expects: the greatest version, then the PC's own architecture.
+    void vendorNames_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("indexPath");
+        QTest::newRow("architecture after the version")
+            << QStringList{"Setup_7-Zip_22.01_x64.exe", "Setup_7-Zip_23.01_x64.exe",
+                           "Setup_7-Zip_23.01_x86.exe"}
+            << "7-Zip"
+            << "Setup_7-Zip_23.01_x64.exe";
+        QTest::newRow("x86 listed first")
+            << QStringList{"Setup_7-Zip_23.01_x86.exe", "Setup_7-Zip_23.01_x64.exe"} << "7-Zip"
+            << "Setup_7-Zip_23.01_x64.exe";
+        QTest::newRow("language after the version")
+            << QStringList{"Setup_Firefox_120.0.1_fr.exe", "Setup_Firefox_121.0_fr.exe"}
+            << "Firefox"
+            << "Setup_Firefox_121.0_fr.exe";
+        QTest::newRow("a major version of two digits")
+            << QStringList{"Setup_Java_8.0.391_x64.exe", "Setup_Java_21.0.1_x64.exe"} << "Java"
+            << "Setup_Java_21.0.1_x64.exe";
+        QTest::newRow("bitness after a dash")
+            << QStringList{"Setup_Git_2.43.0-64-bit.exe", "Setup_Git_2.44.0-64-bit.exe",
+                           "Setup_Git_2.44.0-32-bit.exe"}
+            << "Git"
+            << "Setup_Git_2.44.0-64-bit.exe";
+        QTest::newRow("ARM only when nothing else")
+            << QStringList{"Setup_Bar_2.0.exe", "Setup_Bar_2.0_arm64.exe"} << "Bar"
+            << "Setup_Bar_2.0.exe";
+        QTest::newRow("32-bit before ARM")
+            << QStringList{"Setup_Bar_2.0_ARM64.exe", "Setup_Bar_2.0_win32.exe"} << "Bar"
+            << "Setup_Bar_2.0_win32.exe";
+        QTest::newRow("a named x64 before none named")
+            << QStringList{"Setup_Bar_2.0.msi", "Setup_Bar_2.0_amd64.msi"} << "Bar"
+            << "Setup_Bar_2.0_amd64.msi";
+        QTest::newRow("x86_64 is not x86")
+            << QStringList{"Setup_Bar_2.0_i686.exe", "Setup_Bar_2.0_x86_64.exe"} << "Bar"
+            << "Setup_Bar_2.0_x86_64.exe";
+        QTest::newRow("arm inside a word is no architecture")
+            << QStringList{"Setup_Bar_2.0_x86.exe", "Setup_Bar_2.0_pharma.exe"} << "Bar"
+            << "Setup_Bar_2.0_pharma.exe";
+        QTest::newRow("a newer ARM setup is still newer")
+            << QStringList{"Setup_Bar_2.0_x64.exe", "Setup_Bar_2.1_arm64.exe"} << "Bar"
+            << "Setup_Bar_2.1_arm64.exe";
+        QTest::newRow("a build number")
+            << QStringList{"Setup_Zoom_5.17.5.2543_x64.msi", "Setup_Zoom_5.17.11.3835_x64.msi",
+                           "Setup_Zoom_5.9.7.3000_x64.msi"}
+            << "Zoom"
+            << "Setup_Zoom_5.17.11.3835_x64.msi";
+        QTest::newRow("a year as the first part")
+            << QStringList{"Setup_Office_2021.16.0_x64.exe", "Setup_Office_2019.16.5_x64.exe"}
+            << "Office"
+            << "Setup_Office_2021.16.0_x64.exe";
+        QTest::newRow("a beta of a greater version")
+            << QStringList{"Setup_Foo_1.9.exe", "Setup_Foo_2.0_beta.exe"} << "Foo"
+            << "Setup_Foo_2.0_beta.exe";
+        QTest::newRow(".msi beside .exe at one version: the first")
+            << QStringList{"Setup_Foo_2.0_x64.msi", "Setup_Foo_2.0_x64.exe"} << "Foo"
+            << "Setup_Foo_2.0_x64.msi";
+        QTest::newRow("two languages at one version: the longer name")
+            << QStringList{"Setup_Firefox_121.0_fr.exe", "Setup_Firefox_121.0_en-US.exe"}
+            << "Firefox"
+            << "Setup_Firefox_121.0_en-US.exe";
+        QTest::newRow("plain versions as the families give them")
+            << QStringList{"Setup_Foo_1.9.exe", "Setup_Foo_1.10.exe", "Setup_Foo_1.2.exe"} << "Foo"
+            << "Setup_Foo_1.10.exe";
+    }
+
+    void vendorNames() {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, name);
+        QFETCH(QString, indexPath);
+        QCOMPARE(versionedMatch(entries, name).value_or(QString()), indexPath);
+    }
+
+    void architectureWords_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("architecture");
+        const auto row = [](const char* text, Architecture architecture) {
+            QTest::newRow(text) << QString::fromUtf8(text) << static_cast<int>(architecture);
+        };
+        for (const char* text : {"_x64.exe", "-X64.msi", "_amd64", "_Win64", "_x86_64.exe",
+                                 "_x86-64", "-64-bit.exe", "_64bit", "_fr_x64"}) {
+            row(text, Architecture::X64);
+        }
+        for (const char* text : {"_x86.exe", "_WIN32", "_i386", ".i686", "-32-bit", "_32bit"}) {
+            row(text, Architecture::X86);
+        }
+        for (const char* text : {"_arm64.exe", "_AArch64", "-arm.msi"}) {
+            row(text, Architecture::Arm);
+        }
+        for (const char* text :
+             {".exe", "_fr.exe", "_pharma.exe", "_armv7x.exe", "_beta", "_build64.exe"}) {
+            row(text, Architecture::Unnamed);
+        }
+    }
+
+    void architectureWords() {
+        QFETCH(QString, text);
+        QFETCH(int, architecture);
+        QCOMPARE(static_cast<int>(architectureNamedIn(text)), architecture);
+    }
+
+    // On random indexes the matcher gives what trying both patterns on every entry gives, and
+    // the setup it chooses never has a version below another candidate matched the same way.
+    void matchingAgreesWithThePatternsAndPrefersTheGreatestVersion() {
         QRandomGenerator random(42);
         const QStringList words{"Foo", "Foo_1", "Bar", "Setup", "Setup_Foo", "", "1", "A.B"};
         const auto pick = [&](const QStringList& list) {
@@ -219,7 +352,9 @@ private Q_SLOTS:
             for (int parts = random.bounded(3); parts > 0; --parts) {
                 version += QLatin1Char('.') + QString::number(random.bounded(20));
             }
-            entries << name + pick({"_", "", "_v"}) + version + pick({".exe", ".msi", "_x64.exe"});
+            entries << name + pick({"_", "", "_v"}) + version +
+                           pick({".exe", ".msi", "_x64.exe", "_x86.exe", "_arm64.exe", "_fr.exe",
+                                 "-64-bit.exe", "_1.2_x64.exe", "..exe"});
         }
         const Downloadables downloadables = familiesOf(entries);
         QStringList names;
@@ -228,12 +363,29 @@ private Q_SLOTS:
                 names << a + b << a + u'_' + b;
             }
         }
-        const SoftwareMatcher matcher(downloadables, names);
+        const SoftwareMatcher matcher(entries, downloadables, names);
         int found = 0;
         for (const QString& name : names) {
-            const auto expected = literalVersionedMatch(downloadables, name);
+            const auto expected = literalVersionedMatch(entries, name);
             QCOMPARE(matcher.versionedMatch(name), expected);
-            found += expected.has_value();
+            if (!expected) {
+                continue;
+            }
+            ++found;
+            const QString setupPrefix = QStringLiteral("Setup_") + name + u'_';
+            const bool prefixed = expected->startsWith(setupPrefix);
+            const qsizetype start = prefixed ? setupPrefix.size() : name.size() + 1;
+            const auto chosen = versionAfter(*expected, start);
+            for (const QString& entry : entries) {
+                if (entry.startsWith(setupPrefix) != prefixed ||
+                    literalVersionedMatch({entry}, name) != entry) {
+                    continue;
+                }
+                const auto other = versionAfter(entry, start);
+                QVERIFY2(!other ||
+                             (chosen && VersionUtilities::compareParsed(*chosen, *other) >= 0),
+                         qPrintable(name + u' ' + *expected + u' ' + entry));
+            }
         }
         QVERIFY(found > 20);
     }

@@ -23,8 +23,8 @@ Q_DECLARE_METATYPE(RealServer::Kind)
 namespace {
 
 // What the site written by scripts/sample-index offers, as a person reading its files and its
-// packs file finds it: the newest setup of each software, by numeric version order; the longest
-// matching name; unversioned files by their exact path. An empty path: not on the index.
+// packs file finds it: the newest setup of each software, by numeric version order, for a 64-bit
+// PC where the names say; unversioned files by their exact path. An empty path: not on the index.
 struct KnownSoftware {
     QString name;
     QString indexPath;
@@ -37,13 +37,13 @@ QList<KnownSoftware> knownSoftwares() {
                              QString::fromUtf8(packs).split(u',', Qt::SkipEmptyParts)};
     };
     return {
-        s("7-Zip", "Setup_7-Zip_23.01.exe", "Base,Dev,Office"),
-        s("Firefox", "Setup_Firefox_120.0.1.exe", "Base,Office,Multimedia"),
+        s("7-Zip", "Setup_7-Zip_23.01_x64.exe", "Base,Dev,Office"),
+        s("Firefox", "Setup_Firefox_120.0.1_fr.exe", "Base,Office,Multimedia"),
         s("VLC", "Setup_VLC_3.0.20.exe", "Base,Multimedia"),
         s("LibreOffice", "Setup_LibreOffice_7.6.4.msi", "Office"),
         s("Thunderbird", "Setup_Thunderbird_115.6.0.exe", "Office"),
         s("Notepad Next", "Setup_Notepad Next_0.7.exe", "Dev"),
-        s("Git", "Setup_Git_2.43.0.exe", "Dev"),
+        s("Git", "Setup_Git_2.43.0-64-bit.exe", "Dev"),
         s("Python", "Setup_Python_3.12.1.exe", "Dev"),
         s("KeePassXC", "Setup_KeePassXC_2.7.6.msi", "Base,Dev,Office"),
         s("GIMP", "Setup_GIMP_2.10.36.exe", "Graphics"),

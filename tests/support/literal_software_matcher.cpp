@@ -1,21 +1,33 @@
 #include "literal_software_matcher.h"
 
+#include "catalogue/downloadables.h"
+#include "catalogue/setup_rank.h"
+
 #include <QRegularExpression>
 
-std::optional<QString> literalVersionedMatch(const torvane::Downloadables& downloadables,
-                                             const QString& name) {
+using namespace torvane;
+
+std::optional<QString> literalVersionedMatch(const QStringList& entries, const QString& name) {
     const QString escaped = QRegularExpression::escape(name);
     const QString suffix = QStringLiteral(R"((?:\_(?:(?:\d)+\.)+)+)");
     const QRegularExpression bare(QLatin1Char('^') + escaped + suffix);
     const QRegularExpression prefixed(QStringLiteral("^Setup_") + escaped + suffix);
 
     std::optional<QString> best;
-    for (const auto& entry : downloadables.entries()) {
-        const QString latest = entry.info.getLastVersionName();
-        if (bare.match(latest).hasMatch() || prefixed.match(latest).hasMatch()) {
-            if (!best || latest.size() > best->size()) {
-                best = latest;
-            }
+    std::optional<SetupRank> bestRank;
+    for (const QString& entry : entries) {
+        if (!joinsAFamily(entry)) {
+            continue;
+        }
+        std::optional<SetupRank> rank;
+        if (prefixed.match(entry).hasMatch()) {
+            rank.emplace(entry, QStringLiteral("Setup_").size() + name.size() + 1, true);
+        } else if (bare.match(entry).hasMatch()) {
+            rank.emplace(entry, name.size() + 1, false);
+        }
+        if (rank && (!bestRank || rank->isAbove(*bestRank))) {
+            best = entry;
+            bestRank = rank;
         }
     }
     return best;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "catalogue/downloadables.h"
-
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// The plain way to find a software's setup: every latest file name of the index against both
-// name patterns, the longest match winning. Tests and benchmarks hold the fast matcher to it.
-std::optional<QString> literalVersionedMatch(const torvane::Downloadables& downloadables,
-                                             const QString& name);
+// The plain way to find a software's setup: both name patterns against every entry of the index
+// in crawl order, the first of the highest rank winning. Tests and benchmarks hold the fast
+// matcher to it.
+std::optional<QString> literalVersionedMatch(const QStringList& entries, const QString& name);

@@ -6,14 +6,6 @@
 
 namespace torvane {
 
-QCoro::Task<PacksFile> getSoftwares(IndexClient& client, QString indexLink,
-                                    const Downloadables& downloadables) {
-    QCoro::Task<QString> fetching =
-        client.getText(QUrl(indexLink + QStringLiteral("Resources/packs.csv")));
-    const QString text = co_await fetching;
-    co_return readPacksFile(text, downloadables);
-}
-
 UpdateCheck checkForUpdate(const Downloadables& downloadables, const Logger& logger) {
     const DownloadableInfo* family = downloadables.find(QStringLiteral("Resources/Setup_Torvane_"));
     if (!family) {
@@ -48,7 +40,8 @@ QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, con
     if (clientLifetime.expired()) {
         throw CancelException();
     }
-    catalogue.packsFile = readPacksFile(IndexClient::textOf(*packsReply), catalogue.downloadables);
+    catalogue.packsFile =
+        readPacksFile(IndexClient::textOf(*packsReply), catalogue.entries, catalogue.downloadables);
     catalogue.packs = getPacks(catalogue.packsFile.softwares);
     catalogue.update = checkForUpdate(catalogue.downloadables, logger);
     co_return catalogue;

@@ -38,10 +38,6 @@ struct Catalogue {
 QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
                                      CrawlSettings settings = {});
 
-// The packs file, fetched from the index and matched against the families.
-QCoro::Task<PacksFile> getSoftwares(IndexClient& client, QString indexLink,
-                                    const Downloadables& downloadables);
-
 // Looks for a setup of the application newer than the running one, and logs what it found.
 UpdateCheck checkForUpdate(const Downloadables& downloadables, const Logger& logger);
 

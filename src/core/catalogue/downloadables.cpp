@@ -95,4 +95,20 @@ Downloadables getDownloadablesInfo(const QStringList& entries, const Logger& log
     return downloadables;
 }
 
+bool joinsAFamily(QStringView entry) {
+    const std::optional<FamilyParts> parts = matchFamilyPattern(entry);
+    if (!parts) {
+        return false;
+    }
+    if (parts->version.isEmpty()) {
+        return true;
+    }
+    try {
+        VersionUtilities::parse(parts->version);
+        return true;
+    } catch (const FormatError&) {
+        return false;
+    }
+}
+
 } // namespace torvane

@@ -53,4 +53,7 @@ std::optional<FamilyParts> matchFamilyPattern(QStringView entry);
 // file does not hide the rest of the index.
 Downloadables getDownloadablesInfo(const QStringList& entries, const Logger& logger);
 
+// True when getDownloadablesInfo puts `entry` into a family.
+bool joinsAFamily(QStringView entry);
+
 } // namespace torvane

@@ -41,7 +41,8 @@ QStringList trimmedCells(QStringView line) {
 
 } // namespace
 
-PacksFile readPacksFile(const QString& text, const Downloadables& downloadables) {
+PacksFile readPacksFile(const QString& text, const QStringList& entries,
+                        const Downloadables& downloadables) {
     PacksFile file;
     QStringList header;
 
@@ -117,7 +118,7 @@ PacksFile readPacksFile(const QString& text, const Downloadables& downloadables)
     });
 
     // Matched once every name is known, so that the index is read once for all of them.
-    const SoftwareMatcher matcher(downloadables, names);
+    const SoftwareMatcher matcher(entries, downloadables, names);
     for (Row& row : rows) {
         std::optional<QString> indexPath =
             row.unversioned ? matcher.exactMatch(row.name) : matcher.versionedMatch(row.name);

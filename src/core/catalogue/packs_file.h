@@ -30,10 +30,12 @@ struct PacksFile {
 inline constexpr qsizetype maxPacksFileSoftwares = 10'000;
 inline constexpr qsizetype maxPacksFileColumns = 1'000;
 
-// Reads the packs file's text and matches its software to the families of the index. Throws
+// Reads the packs file's text and matches its software to the files of the index (`entries` in
+// crawl order, `downloadables` their families). Throws
 // RangeError for a mark in a column the header does not name, and for a file with more software
 // lines or pack columns than the bounds above.
-PacksFile readPacksFile(const QString& text, const Downloadables& downloadables);
+PacksFile readPacksFile(const QString& text, const QStringList& entries,
+                        const Downloadables& downloadables);
 
 // Every pack that some software belongs to, each once, sorted by character codes.
 QStringList getPacks(const SoftwareList& softwares);

@@ -2,6 +2,8 @@
 
 #include "catalogue/downloadables.h"
 
+#include <QVarLengthArray>
+
 namespace torvane {
 
 namespace {
@@ -30,53 +32,67 @@ QString borrowed(QStringView text) {
 
 } // namespace
 
-SoftwareMatcher::SoftwareMatcher(const Downloadables& downloadables, const QStringList& names) {
+SoftwareMatcher::SoftwareMatcher(const QStringList& entries, const Downloadables& downloadables,
+                                 const QStringList& names) {
     const QSet<QString> wanted(names.begin(), names.end());
     if (wanted.isEmpty()) {
         return;
     }
     static constexpr QStringView setupPrefix = u"Setup_";
-    // One buffer for every family's latest name: it is copied only when it matches.
-    QString latest;
-    for (const Downloadables::Entry& entry : downloadables.entries()) {
-        latest.resize(0);
-        entry.info.appendLastVersionName(latest);
-        const QStringView text(latest);
-        if (const auto found = wanted.constFind(borrowed(text)); found != wanted.constEnd()) {
-            m_latestNames.insert(*found);
-        }
+    struct Match {
+        QStringView name;
+        qsizetype versionStart;
+        bool prefixed;
+    };
+    for (const QString& entry : entries) {
+        const QStringView text(entry);
         const bool prefixed = text.startsWith(setupPrefix);
+        QVarLengthArray<Match, 4> matches;
         for (qsizetype p = 0; p < text.size(); ++p) {
             if (!versionStartsAt(text, p)) {
                 continue;
             }
-            offer(wanted, text.first(p), latest);
-            if (prefixed && p >= setupPrefix.size()) {
-                offer(wanted, text.sliced(setupPrefix.size(), p - setupPrefix.size()), latest);
+            if (wanted.contains(borrowed(text.first(p)))) {
+                matches.append({text.first(p), p + 1, false});
             }
+            if (prefixed && p >= setupPrefix.size()) {
+                const QStringView name = text.sliced(setupPrefix.size(), p - setupPrefix.size());
+                if (wanted.contains(borrowed(name))) {
+                    matches.append({name, p + 1, true});
+                }
+            }
+        }
+        // Read only for the few entries that stand for a software asked about.
+        if (matches.isEmpty() || !joinsAFamily(text)) {
+            continue;
+        }
+        for (const Match& match : matches) {
+            const SetupRank rank(text, match.versionStart, match.prefixed);
+            const auto chosen = m_chosen.find(borrowed(match.name));
+            if (chosen == m_chosen.end()) {
+                m_chosen.insert(match.name.toString(), {entry, rank});
+            } else if (rank.isAbove(chosen->rank)) {
+                *chosen = {entry, rank};
+            }
+        }
+    }
+    // Exact names are the families' latest files, as the families give them.
+    QString latest;
+    for (const Downloadables::Entry& family : downloadables.entries()) {
+        latest.resize(0);
+        family.info.appendLastVersionName(latest);
+        if (const auto found = wanted.constFind(borrowed(latest)); found != wanted.constEnd()) {
+            m_latestNames.insert(*found);
         }
     }
 }
 
-void SoftwareMatcher::offer(const QSet<QString>& wanted, QStringView candidate,
-                            const QString& latest) {
-    const auto found = wanted.constFind(borrowed(candidate));
-    if (found == wanted.constEnd()) {
-        return;
-    }
-    QString& longest = m_longestLatest[*found];
-    if (longest.isNull() || latest.size() > longest.size()) {
-        // A copy of its own: the buffer is written over for the next family.
-        longest = QString(latest.constData(), latest.size());
-    }
-}
-
 std::optional<QString> SoftwareMatcher::versionedMatch(const QString& name) const {
-    const auto found = m_longestLatest.constFind(name);
-    if (found == m_longestLatest.constEnd()) {
+    const auto found = m_chosen.constFind(name);
+    if (found == m_chosen.constEnd()) {
         return std::nullopt;
     }
-    return *found;
+    return found->fileName;
 }
 
 std::optional<QString> SoftwareMatcher::exactMatch(const QString& name) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/setup_rank.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -11,27 +13,34 @@ namespace torvane {
 
 class Downloadables;
 
-// Finds the latest setup of software among the families of the index.
+// Finds the setup of software among the files of the index.
 //
-// A versioned setup of Foo is a latest file name that starts with "Foo" or "Setup_Foo", followed
-// by "_", digits and a dot. The matcher is built for the names it will be asked about: every
-// family's latest file name is read once, the names it can stand for (one per "_<digits>." in it)
-// are looked up among those asked about, and only what matches is kept. An index holds far more
-// families than a packs file names software, so nothing is stored for the others.
+// A versioned setup of Foo is a file of a family whose name starts with "Foo" or "Setup_Foo",
+// followed by "_", digits and a dot. Among them the software's setup is the one of the highest
+// SetupRank, the first in crawl order among equals: vendors write an architecture, a language or
+// a build after the version, so neither a family's latest file nor the longest name is the setup.
+// The matcher is built for the names it will be asked about: every entry is read once, the names
+// it can stand for (one per "_<digits>." in it) are looked up among those asked about, and only
+// what matches is kept. An index holds far more files than a packs file names software, so nothing
+// is stored for the others.
 class SoftwareMatcher {
 public:
-    SoftwareMatcher(const Downloadables& downloadables, const QStringList& names);
+    // `entries` in crawl order; `downloadables` their families.
+    SoftwareMatcher(const QStringList& entries, const Downloadables& downloadables,
+                    const QStringList& names);
 
-    // The longest matching latest file name (the first in index order among equals); absent for
-    // a name the matcher was not built for.
+    // The setup of the highest rank; absent for a name the matcher was not built for.
     std::optional<QString> versionedMatch(const QString& name) const;
     // The latest file name equal to `name`; absent for a name the matcher was not built for.
     std::optional<QString> exactMatch(const QString& name) const;
 
 private:
-    void offer(const QSet<QString>& wanted, QStringView candidate, const QString& latest);
+    struct Choice {
+        QString fileName;
+        SetupRank rank;
+    };
 
-    QHash<QString, QString> m_longestLatest;
+    QHash<QString, Choice> m_chosen;
     QSet<QString> m_latestNames;
 };
 

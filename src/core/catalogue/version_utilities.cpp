@@ -15,7 +15,7 @@ const QString VersionUtilities::applicationVersion = QString::fromUtf8(build::ve
 
 namespace {
 
-std::int64_t parsePart(QStringView part, const QString& version) {
+std::int64_t parsePart(QStringView part, QStringView version) {
     if (part.isEmpty()) {
         throw FormatError(QStringLiteral("Invalid version \"%1\": empty part").arg(version));
     }
@@ -24,12 +24,12 @@ std::int64_t parsePart(QStringView part, const QString& version) {
     for (const QChar c : part) {
         if (c < u'0' || c > u'9') {
             throw FormatError(QStringLiteral("Invalid version \"%1\": \"%2\" is not a number")
-                                  .arg(version, part.toString()));
+                                  .arg(version, part));
         }
         const int digit = c.unicode() - u'0';
         if (value > (max - digit) / 10) {
-            throw FormatError(QStringLiteral("Invalid version \"%1\": \"%2\" is too large")
-                                  .arg(version, part.toString()));
+            throw FormatError(
+                QStringLiteral("Invalid version \"%1\": \"%2\" is too large").arg(version, part));
         }
         value = value * 10 + digit;
     }
@@ -38,19 +38,18 @@ std::int64_t parsePart(QStringView part, const QString& version) {
 
 } // namespace
 
-std::vector<std::int64_t> VersionUtilities::parse(const QString& version) {
+std::vector<std::int64_t> VersionUtilities::parse(QStringView version) {
     // Part by part without a list of parts: every versioned entry of the index comes here.
-    const QStringView text(version);
     size_t dots = 0;
-    for (const QChar c : text) {
+    for (const QChar c : version) {
         dots += c == u'.';
     }
     std::vector<std::int64_t> parts;
     parts.reserve(dots + 1);
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == u'.') {
-            parts.push_back(parsePart(text.sliced(start, i - start), version));
+    for (qsizetype i = 0; i <= version.size(); ++i) {
+        if (i == version.size() || version[i] == u'.') {
+            parts.push_back(parsePart(version.sliced(start, i - start), version));
             start = i + 1;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,7 @@ public:
     static int comparator(const QString& a, const QString& b);
 
     // The parts of a version as numbers; throws FormatError as comparator() does.
-    static std::vector<std::int64_t> parse(const QString& version);
+    static std::vector<std::int64_t> parse(QStringView version);
 
     // The same order on versions already parsed.
     static int compareParsed(const std::vector<std::int64_t>& a,
