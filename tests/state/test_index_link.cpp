@@ -1,7 +1,9 @@
 #include "state/index_link_validation.h"
 #include "state_fixture.h"
 #include "text/localized_texts.h"
+#include "unreachable_link.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace torvane;
@@ -59,17 +61,75 @@ private Q_SLOTS:
     void acceptedLinkIsStoredWithAFinalSlashAndLogged() {
         StateFixture f;
         const QString before = f.state->indexLink;
-        f.dialogs.indexLinkAnswers = {std::nullopt,
-                                      QStringLiteral("http://nas.example.com:8080/setups")};
+        const QString typed = unreachableLink() + QStringLiteral("setups");
+        f.dialogs.indexLinkAnswers = {std::nullopt, typed};
 
         QVERIFY(runTask(f.state->showIndexLinkSelectionDialog()).value);
         QCOMPARE(f.state->indexLink, before);
         QVERIFY(runTask(f.state->showIndexLinkSelectionDialog()).value);
-        QCOMPARE(f.state->indexLink, QStringLiteral("http://nas.example.com:8080/setups/"));
+        QCOMPARE(f.state->indexLink, typed + u'/');
 
-        QCOMPARE(f.log.lines,
-                 (QStringList{"[INFO] indexLink is now: " + before,
-                              "[INFO] indexLink is now: http://nas.example.com:8080/setups/"}));
+        QCOMPARE(f.log.lines.mid(0, 2), (QStringList{"[INFO] indexLink is now: " + before,
+                                                     "[INFO] indexLink is now: " + typed + u'/'}));
+    }
+
+    // Two servers hold a setup under the same path with other bytes. Whatever the link becomes,
+    // a setup is fetched only from the server whose catalogue lists it: a new link is read at
+    // once, and a catalogue read from one link never downloads from another.
+    void setupsComeOnlyFromTheServerWhoseCatalogueListsThem_data() {
+        QTest::addColumn<bool>("throughTheDialog");
+        QTest::addColumn<bool>("otherServerUp");
+        QTest::addColumn<QByteArray>("storedFoo"); // empty: not downloaded
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::newRow("new link, read at once")
+            << true << true << QByteArray("the other server's Foo")
+            << QStringList{"index link", "download end"};
+        QTest::newRow("new link that cannot be read")
+            << true << false << QByteArray() << QStringList{"index link", "connectivity"};
+        QTest::newRow("link changed without reading it")
+            << false << true << QByteArray("the first server's Foo") << QStringList{"download end"};
+    }
+
+    void setupsComeOnlyFromTheServerWhoseCatalogueListsThem() {
+        QFETCH(bool, throughTheDialog);
+        QFETCH(bool, otherServerUp);
+        QFETCH(QByteArray, storedFoo);
+        QFETCH(QStringList, dialogs);
+        StateFixture f;
+        const QString foo = QStringLiteral("Setup_Foo_1.0.exe");
+        const QString bar = QStringLiteral("Setup_Bar_1.0.exe");
+        f.server.setListing({}, {"Resources/", foo, bar});
+        f.server.setListing("Resources/", {"packs.csv"});
+        f.server.setFile("Resources/packs.csv", "S;Base\nFoo;x\nBar;x\n");
+        f.server.setFile(foo, "the first server's Foo");
+        f.server.setFile(bar, "the first server's Bar");
+        TestHttpServer other;
+        other.setListing({}, {"Resources/", foo, bar});
+        other.setListing("Resources/", {"packs.csv"});
+        other.setFile("Resources/packs.csv", "S;Base\nFoo;x\n");
+        other.setFile(foo, "the other server's Foo");
+        other.setFile(bar, "the other server's Bar");
+        const QString otherLink = otherServerUp ? other.baseLink() : unreachableLink();
+
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+        if (throughTheDialog) {
+            f.dialogs.indexLinkAnswers = {otherLink};
+            QVERIFY(runTask(f.state->showIndexLinkSelectionDialog()).value);
+            f.activateAllPacks();
+        } else {
+            f.state->indexLink = otherLink;
+        }
+        QCOMPARE(f.state->indexLink, otherLink);
+        runTask(f.state->download());
+        QTRY_COMPARE_WITH_TIMEOUT(f.state->pendingDownloads, 0.0, 10'000);
+
+        QFile stored(*f.state->downloadDirectory + foo);
+        QCOMPARE(stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray(), storedFoo);
+        QCOMPARE(other.requestCount("GET", bar) + other.requestCount("HEAD", bar), 0);
+        QCOMPARE(f.server.requestCount("GET", foo) + f.server.requestCount("HEAD", foo),
+                 throughTheDialog ? 0 : 2);
+        QCOMPARE(f.dialogs.kinds(), dialogs);
     }
 };
 

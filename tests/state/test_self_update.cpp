@@ -189,7 +189,7 @@ private Q_SLOTS:
 
     void unreachableIndexSaysTheConnectionWasLost() {
         StateFixture f;
-        f.state->indexLink = unreachableLink();
+        f.state->catalogueLink = unreachableLink();
         f.state->updateSetupName = setupName;
         f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Confirmed};
 

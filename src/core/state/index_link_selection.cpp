@@ -13,10 +13,15 @@ QCoro::Task<> MyHomePageState::showIndexLinkSelectionDialog() {
     if (!self) {
         co_return;
     }
+    const QString previous = indexLink;
     if (chosen && !indexLinkProblem(*chosen)) {
         indexLink = withFinalSlash(*chosen);
     }
     logger.info(QStringLiteral("indexLink is now: ") + indexLink);
+    if (indexLink != previous) {
+        QCoro::Task<> refreshing = refresh();
+        co_await refreshing;
+    }
 }
 
 QCoro::Task<> MyHomePageState::showAboutDialog() {

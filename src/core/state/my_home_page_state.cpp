@@ -13,6 +13,7 @@ namespace torvane {
 MyHomePageState::MyHomePageState(HttpClient& network, Dialogs& dialogs, CommandRunner& runner,
                                  HomePageSettings settings)
     : indexLink(settings.indexLink)
+    , catalogueLink(settings.indexLink)
     , m_network(network)
     , m_dialogs(dialogs)
     , m_runner(runner)

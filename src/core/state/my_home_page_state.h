@@ -69,6 +69,9 @@ public:
     DownloadManager downloadManager;
     const Logger logger{QStringLiteral("Torvane")};
     std::optional<QString> updateSetupName;
+    // The link the catalogue on screen was read from: its setups and its update are fetched from
+    // there, whatever indexLink has become since.
+    QString catalogueLink;
 
     // Refresh: reads the catalogue again from the index.
     QCoro::Task<> refresh();
@@ -94,7 +97,8 @@ public:
     // were started from, once those runs are over.
     void removeLeftoverUpdateFolders() const;
 
-    // Lets the user type another index link; the catalogue is read from it at the next refresh.
+    // Lets the user type another index link; a new one is read at once, so that the catalogue on
+    // screen is always the one of the link shown.
     QCoro::Task<> showIndexLinkSelectionDialog();
     QCoro::Task<> showAboutDialog();
 

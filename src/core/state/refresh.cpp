@@ -9,16 +9,22 @@ namespace torvane {
 QCoro::Task<> MyHomePageState::refresh() {
     // Destroyed meanwhile, the state aborts the refresh's requests; what they resume finds it gone.
     const QPointer<MyHomePageState> self(this);
-    setState([this] {
+    const QString link = indexLink;
+    setState([this, &link] {
         isRefreshing = true;
         packs.clear();
         softwares.clear();
+        // Another server's update is no update of this one.
+        if (link != catalogueLink) {
+            updateSetupName.reset();
+        }
+        catalogueLink = link;
     });
 
     std::exception_ptr failure;
     try {
         QCoro::Task<Catalogue> reading =
-            readCatalogue(m_httpClient, indexLink, logger, m_settings.crawl);
+            readCatalogue(m_httpClient, link, logger, m_settings.crawl);
         Catalogue catalogue = co_await reading;
         if (!self) {
             co_return;
