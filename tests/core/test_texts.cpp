@@ -11,7 +11,7 @@ class TestTexts : public QObject {
 
 private Q_SLOTS:
     void everyTextHasBothValues() {
-        QCOMPARE(texts::all().size(), size_t(37));
+        QCOMPARE(texts::all().size(), size_t(38));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
             QVERIFY2(!text->french.isEmpty() && !text->english.isEmpty(), text->key);

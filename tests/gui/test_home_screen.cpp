@@ -24,19 +24,21 @@ namespace {
 struct Controls {
     bool folderAndIndexLink;
     bool installAll;
-    bool refreshEnabled;
+    bool refreshPressable;
     bool spinner;
+    bool downloadEnabled;
     bool cancelInsteadOfDownload;
     bool progressBar;
 };
 
 QString describe(const Controls& c) {
     return QStringLiteral("folder/index link %1, install-all %2, refresh %3, spinner %4, "
-                          "cancel %5, progress bar %6")
+                          "download %5, cancel %6, progress bar %7")
         .arg(c.folderAndIndexLink)
         .arg(c.installAll)
-        .arg(c.refreshEnabled)
+        .arg(c.refreshPressable)
         .arg(c.spinner)
+        .arg(c.downloadEnabled)
         .arg(c.cancelInsteadOfDownload)
         .arg(c.progressBar);
 }
@@ -45,8 +47,9 @@ Controls shown(GuiFixture& f) {
     const bool folder = f.find("folderAction")->isEnabled();
     return {folder && f.find("indexLinkAction")->isEnabled(),
             f.find("installAllAction")->isEnabled(),
-            f.find("refreshButton")->isEnabled(),
+            f.find<FloatingButton>("refreshButton")->isPressable(),
             f.find<FloatingButton>("refreshButton")->isSpinning(),
+            f.find("downloadButton")->isVisible() && f.find("downloadButton")->isEnabled(),
             f.find("cancelButton")->isVisible() && !f.find("downloadButton")->isVisible(),
             f.find("overallProgress")->isVisible()};
 }
@@ -69,18 +72,20 @@ private Q_SLOTS:
         GuiFixture f;
         f.startWithAStalledBatch();
 
-        const Controls idle{true, true, true, false, false, false};
-        const Controls refreshing{false, true, false, true, false, false};
-        const Controls batch{false, false, false, false, true, true};
-        const Controls batchAndRefreshing{false, false, false, true, true, true};
+        // Download waits for the catalogue a refresh is reading.
+        const Controls idle{true, true, true, false, true, false, false};
+        const Controls refreshing{false, true, false, true, false, false, false};
+        const Controls batch{false, false, false, false, false, true, true};
+        const Controls batchAndRefreshing{false, false, false, true, false, true, true};
 
         QCOMPARE(describe(shown(f)), describe(idle));
         QVERIFY(f.find("aboutAction")->isEnabled());
-        QVERIFY(f.find("downloadButton")->isEnabled());
 
         f.click("refreshButton");
         QCOMPARE(describe(shown(f)), describe(refreshing));
-        QVERIFY(f.find("downloadButton")->isEnabled());
+        QCOMPARE(
+            f.find("downloadButton")->toolTip(),
+            QStringLiteral("Downloading will be possible once the software list is refreshed"));
         QVERIFY(f.log.lines.contains(QStringLiteral("[FINE] Refreshing...")));
         QTRY_VERIFY(!f.state().isRefreshing);
         QCOMPARE(describe(shown(f)), describe(idle));

@@ -143,6 +143,29 @@ private Q_SLOTS:
         QTRY_COMPARE(f.find("aboutAction")->accessibleName(), QStringLiteral("À propos"));
     }
 
+    // Space on the refresh button starts a refresh and leaves the keyboard there: a second Space
+    // neither starts a batch on the catalogue being replaced nor a second refresh.
+    void spaceOnRefreshKeepsTheFocusThere() {
+        GuiFixture f;
+        QVERIFY(f.startRefreshed());
+        f.state().packActivations.fill(true);
+        f.server.setFault(QStringLiteral("Resources/packs.csv"),
+                          TestHttpServer::Fault{.delayMs = 500});
+        QWidget* refresh = f.find("refreshButton");
+        refresh->setFocus();
+
+        QTest::keyClick(refresh, Qt::Key_Space);
+        QVERIFY(f.state().isRefreshing);
+        QCOMPARE(QApplication::focusWidget(), refresh);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY(!f.state().isRefreshing);
+
+        QCOMPARE(QApplication::focusWidget(), refresh);
+        QCOMPARE(f.state().pendingDownloads, 0.0);
+        QCOMPARE(f.log.lines.count(QStringLiteral("[FINE] Refreshing...")), 1);
+        QCOMPARE(f.server.requestCount("GET", QStringLiteral("Resources/packs.csv")), 2);
+    }
+
     // Space on a focused row does what a click on its switch does, under the same locks; the
     // arrow keys move between rows.
     void spaceSwitchesTheFocusedRow() {

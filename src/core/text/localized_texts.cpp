@@ -18,6 +18,10 @@ const LocalizedText connectionLost{"connectionLost", QStringLiteral("La connexio
 const LocalizedText downloadAllSelectedSetups{
     "downloadAllSelectedSetups", QStringLiteral("Télécharger tous les installeurs sélectionnés"),
     QStringLiteral("Download all selected setups")};
+const LocalizedText downloadAfterRefresh{
+    "downloadAfterRefresh",
+    QStringLiteral("Le téléchargement sera possible une fois la liste des logiciels rafraîchie"),
+    QStringLiteral("Downloading will be possible once the software list is refreshed")};
 const LocalizedText downloadCancelled{"downloadCancelled", QStringLiteral("Téléchargement annulé"),
                                       QStringLiteral("Downloading cancelled")};
 const LocalizedText downloadCancelledSelectFolder{
@@ -129,6 +133,7 @@ const std::vector<const LocalizedText*>& all() {
         &changeIndexLink,
         &colon,
         &connectionLost,
+        &downloadAfterRefresh,
         &downloadAllSelectedSetups,
         &downloadCancelled,
         &downloadCancelledSelectFolder,

@@ -14,6 +14,7 @@ extern const LocalizedText changeDownloadFolder;
 extern const LocalizedText changeIndexLink;
 extern const LocalizedText colon;
 extern const LocalizedText connectionLost;
+extern const LocalizedText downloadAfterRefresh;
 extern const LocalizedText downloadAllSelectedSetups;
 extern const LocalizedText downloadCancelled;
 extern const LocalizedText downloadCancelledSelectFolder;

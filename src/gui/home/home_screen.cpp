@@ -165,14 +165,21 @@ QWidget* HomeScreen::buildBottomRow() {
     m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
     m_refreshButton->setDisabledColor(colors::paleBlue);
     connect(m_refreshButton, &QAbstractButton::clicked, this, [this] {
+        if (m_state.isRefreshing || m_state.pendingDownloads > 0) {
+            return;
+        }
         m_state.logger.fine(QStringLiteral("Refreshing..."));
         startFlow(m_state.refresh(), m_state.logger);
     });
 
     m_downloadButton = new FloatingButton(MaterialIcon::download, colors::primary, bottom);
     m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
-    connect(m_downloadButton, &QAbstractButton::clicked, this,
-            [this] { startFlow(m_state.download(), m_state.logger); });
+    // The catalogue a refresh is replacing is no batch to start.
+    connect(m_downloadButton, &QAbstractButton::clicked, this, [this] {
+        if (!m_state.isRefreshing) {
+            startFlow(m_state.download(), m_state.logger);
+        }
+    });
 
     m_cancelButton = new FloatingButton(MaterialIcon::close, colors::attention, bottom);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
@@ -212,10 +219,13 @@ void HomeScreen::build() {
     m_progressBar->setValue(m_state.progressNotifier.value());
     m_progressBar->setVisible(batchRunning);
 
-    m_refreshButton->setEnabled(m_state.pendingDownloads == 0 && !refreshing);
+    // Busy while refreshing rather than disabled, so that the keyboard stays on it.
+    m_refreshButton->setEnabled(m_state.pendingDownloads == 0);
     m_refreshButton->setSpinning(refreshing);
     m_refreshButton->setToolTip(texts::refreshSoftwareList.get(language));
-    m_downloadButton->setToolTip(texts::downloadAllSelectedSetups.get(language));
+    m_downloadButton->setEnabled(!refreshing);
+    m_downloadButton->setToolTip(refreshing ? texts::downloadAfterRefresh.get(language)
+                                            : texts::downloadAllSelectedSetups.get(language));
     m_cancelButton->setToolTip(texts::cancelDownloads.get(language));
     // The keyboard passes from the download button to the cancel button that takes its place, and
     // back, even while another window (the folder picker) has it.

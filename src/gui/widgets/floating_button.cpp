@@ -63,6 +63,10 @@ bool FloatingButton::isGuarded() const {
     return m_guard->isActive();
 }
 
+bool FloatingButton::isPressable() const {
+    return isEnabled() && !m_spinning && !isGuarded();
+}
+
 void FloatingButton::showEvent(QShowEvent* event) {
     RoundButton::showEvent(event);
     if (m_guard->interval() > 0) {
@@ -71,11 +75,11 @@ void FloatingButton::showEvent(QShowEvent* event) {
 }
 
 bool FloatingButton::hitButton(const QPoint& pos) const {
-    return !isGuarded() && RoundButton::hitButton(pos);
+    return isPressable() && RoundButton::hitButton(pos);
 }
 
 void FloatingButton::keyPressEvent(QKeyEvent* event) {
-    if (isGuarded()) {
+    if (!isPressable()) {
         event->ignore();
         return;
     }
@@ -89,16 +93,17 @@ void FloatingButton::paintEvent(QPaintEvent*) {
     const QRectF circle(center - QPointF(diameter / 2, diameter / 2), QSizeF(diameter, diameter));
 
     // A soft shadow under the button, stronger when it can be pressed.
+    const bool active = isEnabled() && !m_spinning;
     painter.setPen(Qt::NoPen);
     for (int step = 3; step >= 1; --step) {
-        painter.setBrush(QColor(0, 0, 0, isEnabled() ? 16 : 8));
+        painter.setBrush(QColor(0, 0, 0, active ? 16 : 8));
         painter.drawEllipse(circle.adjusted(-step, -step + 2, step, step + 2));
     }
 
-    QColor fill = isEnabled() ? m_color : m_disabledColor;
-    if (isEnabled() && isDown()) {
+    QColor fill = active ? m_color : m_disabledColor;
+    if (active && isDown()) {
         fill = fill.darker(115);
-    } else if (isEnabled() && underMouse()) {
+    } else if (active && underMouse()) {
         fill = fill.lighter(108);
     }
     painter.setBrush(fill);

@@ -18,6 +18,8 @@ public:
 
     // The colour drawn while the button is disabled.
     void setDisabledColor(const QColor& color);
+    // A spinning button is busy: drawn as disabled and deaf to presses, it keeps the keyboard
+    // focus, which a disabled one would pass on to the next control.
     void setSpinning(bool spinning);
     bool isSpinning() const { return m_spinning; }
 
@@ -26,6 +28,8 @@ public:
     // guard applies at once when the button is guarded.
     void setPressGuard(std::chrono::milliseconds guard);
     bool isGuarded() const;
+    // Whether a press does something now: enabled, not spinning, not guarded.
+    bool isPressable() const;
 
     QSize sizeHint() const override { return {64, 64}; }
 
