@@ -20,7 +20,8 @@ public:
     QCoro::Task<> showSimpleError(Text title, Text text) override;
     QCoro::Task<> showConnectivity(Text title, QString errorMessage) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
-    QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed) override;
+    QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
+                                  QStringList cancelled) override;
     QCoro::Task<std::optional<QString>> chooseFolder() override;
     QCoro::Task<SelfUpdateAnswer> showSelfUpdate(SelfUpdateModel& model) override;
     QCoro::Task<bool> confirmClose() override;

@@ -447,7 +447,7 @@ private Q_SLOTS:
         f.start();
         QTRY_VERIFY(!f.state().isRefreshing);
         f.state().setState([&f] {
-            f.state().indexLink = unreachableLink();
+            f.state().catalogueLink = unreachableLink();
             f.state().updateSetupName = QStringLiteral("Resources/Setup_Torvane_9.0.exe");
         });
         f.click("updateIndicator");

@@ -106,12 +106,14 @@ private Q_SLOTS:
         f.systemLocales = {locale};
         QVERIFY(f.startRefreshed());
 
-        auto shown = startTask(f.app->dialogs().showDownloadEnd(succeeded, failed));
+        // The failures once more as cancelled, a third section as long.
+        auto shown = startTask(f.app->dialogs().showDownloadEnd(succeeded, failed, failed));
         QTRY_VERIFY(f.topDialog());
         DialogPanel* dialog = f.topDialog();
         QVERIFY(dialog->width() <= DialogPanel::maximumCardWidth + 16);
         for (const auto& [name, list] :
-             {std::pair{"successNames", succeeded}, std::pair{"failureNames", failed}}) {
+             {std::pair{"successNames", succeeded}, std::pair{"failureNames", failed},
+              std::pair{"cancelledNames", failed}}) {
             auto* names = dialog->findChild<WrappedText*>(QString::fromLatin1(name));
             if (list.isEmpty()) {
                 QVERIFY(!names);
@@ -164,7 +166,7 @@ private Q_SLOTS:
         f.systemLocales = {locale};
         QVERIFY(f.startRefreshed());
 
-        auto shown = startTask(f.app->dialogs().showDownloadEnd(succeeded, failed));
+        auto shown = startTask(f.app->dialogs().showDownloadEnd(succeeded, failed, {}));
         QTRY_VERIFY(f.topDialog());
         DialogPanel* dialog = f.topDialog();
         QScrollArea* content = contentOf(dialog);

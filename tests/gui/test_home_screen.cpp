@@ -125,14 +125,14 @@ private Q_SLOTS:
         QTest::keyClick(cancel, Qt::Key_Space);
         QCoreApplication::processEvents();
         QCOMPARE(f.state().pendingDownloads, 1);
-        QVERIFY(f.state().failedDownloads.isEmpty());
+        QVERIFY(f.state().cancelledDownloads.isEmpty());
 
         cancel->setPressGuard(std::chrono::milliseconds(1));
         QTRY_VERIFY(!cancel->isGuarded());
         QTRY_VERIFY(f.find<LinearProgress>("overallProgress")->value().value_or(0) > 0);
         QTest::mouseClick(cancel, Qt::LeftButton);
         QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
-        QCOMPARE(f.state().failedDownloads, QStringList{QStringLiteral("Alpha")});
+        QCOMPARE(f.state().cancelledDownloads, QStringList{QStringLiteral("Alpha")});
         f.clickInDialog("okButton");
         QTRY_VERIFY(f.find("downloadButton")->isVisible());
 
@@ -279,6 +279,30 @@ private Q_SLOTS:
         QCOMPARE(contextMenuCopy(), QStringLiteral("Copy"));
         f.clickInDialog("okButton");
         QTRY_VERIFY(!f.topDialog());
+    }
+
+    // Closing the window while a batch runs asks first: declined, the batch goes on; confirmed,
+    // the batch is cancelled and the window closes. Without a batch it closes at once.
+    void closingDuringABatchAsksFirst() {
+        GuiFixture f;
+        f.startWithAStalledBatch();
+        togglePack(f, 0);
+        f.click("downloadButton");
+        QTRY_VERIFY(f.software(QStringLiteral("Alpha"))->progress.value().value_or(0) > 0);
+
+        QVERIFY(!f.app->window().close());
+        QTRY_VERIFY(f.topDialog());
+        QCOMPARE(f.topDialog()->objectName(), QStringLiteral("confirmCloseDialog"));
+        f.clickInDialog("cancelButton");
+        QTRY_VERIFY(!f.topDialog());
+        QVERIFY(f.app->window().isVisible());
+        QCOMPARE(f.state().pendingDownloads, 1);
+
+        // Asked again once the first answer is in.
+        QTRY_VERIFY(!f.app->window().close() && f.topDialog());
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(!f.app->window().isVisible());
+        QTRY_COMPARE(f.state().cancelledDownloads, QStringList{QStringLiteral("Alpha")});
     }
 };
 

@@ -67,8 +67,8 @@ std::shared_ptr<Pending<QString>> openDialog(GuiFixture& f, const QString& which
         return startTask(outcome(f.state().showAboutDialog()));
     }
     if (which == u"download end") {
-        return startTask(
-            outcome(dialogs.showDownloadEnd({QStringLiteral("Alpha")}, {QStringLiteral("Bravo")})));
+        return startTask(outcome(
+            dialogs.showDownloadEnd({QStringLiteral("Alpha")}, {QStringLiteral("Bravo")}, {})));
     }
     if (which == u"index link") {
         return startTask(outcome(f.state().showIndexLinkSelectionDialog()));
@@ -166,9 +166,18 @@ private Q_SLOTS:
         QCOMPARE(f.server.requestCount("GET", QStringLiteral("Resources/packs.csv")), 2);
     }
 
-    // Space on a focused row does what a click on its switch does, under the same locks; the
-    // arrow keys move between rows.
-    void spaceSwitchesTheFocusedRow() {
+    void keySwitchesTheFocusedRow_data() {
+        QTest::addColumn<int>("keyCode");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+
+    // Space or Enter on a focused row does what a click on its switch does, under the same locks;
+    // the arrow keys move between rows.
+    void keySwitchesTheFocusedRow() {
+        QFETCH(int, keyCode);
+        const auto key = static_cast<Qt::Key>(keyCode);
         GuiFixture f;
         f.serveCatalogue();
         f.start();
@@ -178,24 +187,24 @@ private Q_SLOTS:
         QTRY_VERIFY(list->hasFocus());
 
         arrowTo(list, QStringLiteral("Charlie"));
-        QTest::keyClick(list, Qt::Key_Space);
+        QTest::keyClick(list, key);
         QVERIFY(f.software(QStringLiteral("Charlie"))->manuallySelected);
         QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("Charlie"));
-        QTest::keyClick(list, Qt::Key_Space);
+        QTest::keyClick(list, key);
         QVERIFY(!f.software(QStringLiteral("Charlie"))->manuallySelected);
 
         // Included by Base: locked without Control, switched off with it.
         arrowTo(list, QStringLiteral("Alpha"));
-        QTest::keyClick(list, Qt::Key_Space);
+        QTest::keyClick(list, key);
         QVERIFY(!f.software(QStringLiteral("Alpha"))->manuallyUnselected);
         QTest::keyPress(list, Qt::Key_Control);
-        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        QTest::keyClick(list, key, Qt::ControlModifier);
         QVERIFY(f.software(QStringLiteral("Alpha"))->manuallyUnselected);
         QVERIFY(f.log.lines.contains(QStringLiteral("[FINEST] Software 0: true")));
 
         // Not on the index: nothing, even with Control.
         arrowTo(list, QStringLiteral("Delta"));
-        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        QTest::keyClick(list, key, Qt::ControlModifier);
         QVERIFY(!f.software(QStringLiteral("Delta"))->manuallyUnselected);
         QTest::keyRelease(list, Qt::Key_Control);
         QVERIFY(!list->rows().controlPressed());
@@ -206,14 +215,41 @@ private Q_SLOTS:
         packs->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(packs->hasFocus());
         arrowTo(packs, QStringLiteral("Office"));
-        QTest::keyClick(packs, Qt::Key_Space);
+        QTest::keyClick(packs, key);
         QCOMPARE(toggles->toggleStates(), (QList<bool>{false, true}));
         QCOMPARE(f.state().packActivations, (QList<bool>{true, true}));
         QTest::keyClick(packs, Qt::Key_Up);
-        QTest::keyClick(packs, Qt::Key_Space);
-        QTest::keyClick(packs, Qt::Key_Space);
+        QTest::keyClick(packs, key);
+        QTest::keyClick(packs, key);
         QCOMPARE(toggles->toggleStates(), (QList<bool>{false, true}));
         QCOMPARE(f.state().packActivations, (QList<bool>{false, true}));
+    }
+
+    // Ctrl+F opens the search bar from anywhere in the window, and goes back to its field once
+    // open; not while a dialog is open.
+    void controlFOpensTheSearchBar() {
+        GuiFixture f;
+        QVERIFY(f.startRefreshed());
+        QTRY_VERIFY(softwareList(f)->hasFocus());
+        auto* field = f.find<QLineEdit>("searchField");
+
+        QTest::keyClick(softwareList(f), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("al"));
+        softwareList(f)->setFocus();
+        QTest::keyClick(softwareList(f), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), QStringLiteral("al"));
+
+        QTest::keyClick(field, Qt::Key_Escape);
+        QTRY_VERIFY(!field->isEnabled());
+        auto shown = startTask(f.state().showAboutDialog());
+        QTRY_VERIFY(f.topDialog());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        QTest::qWait(300);
+        QVERIFY(!field->isEnabled() && f.topDialog());
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(shown->done);
     }
 
     // Enter presses a focused action as Space does.

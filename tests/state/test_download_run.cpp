@@ -40,16 +40,17 @@ constexpr bool caseInsensitiveNames = true;
 constexpr bool caseInsensitiveNames = false;
 #endif
 
-// The names an end dialog with no success lists as failed, sorted: software that end together
-// are listed in the order they end.
-QStringList sortedFailures(const QString& report) {
-    const QString failedPrefix = QStringLiteral("succeeded: ; failed: ");
-    if (!report.startsWith(failedPrefix)) {
-        return {report};
+// The names an end dialog lists in one section ("failed" or "cancelled"), sorted: software that
+// end together are listed in the order they end.
+QStringList sortedNames(const QString& report, const QString& section) {
+    for (const QString& part : report.split(QStringLiteral("; "))) {
+        if (part.startsWith(section + QStringLiteral(": "))) {
+            QStringList names = part.mid(section.size() + 2).split(QStringLiteral(", "));
+            names.sort();
+            return names;
+        }
     }
-    QStringList failed = report.mid(failedPrefix.size()).split(QStringLiteral(", "));
-    failed.sort();
-    return failed;
+    return {};
 }
 
 } // namespace
@@ -227,7 +228,8 @@ private Q_SLOTS:
 
         QCOMPARE(f.dialogs.kinds(), (QStringList{"connectivity", "download end"}));
         // The three probes fail together, in the order the system reports the resets.
-        QCOMPARE(sortedFailures(f.dialogs.shown.last().text), (QStringList{"A", "B", "C"}));
+        QCOMPARE(sortedNames(f.dialogs.shown.last().text, QStringLiteral("failed")),
+                 (QStringList{"A", "B", "C"}));
         QVERIFY(f.state->recentConnectionError.error());
     }
 
@@ -252,7 +254,8 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(f.storedFile(QString::fromUtf8(name))));
         }
         QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
-        QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("succeeded: ; failed: A, B, C"));
+        QCOMPARE(f.dialogs.shown.last().text,
+                 QStringLiteral("succeeded: ; failed: ; cancelled: A, B, C"));
         QCOMPARE(f.log.lines.filter(QStringLiteral("could not be downloaded. Cancelled by user."))
                      .size(),
                  3);
@@ -290,7 +293,8 @@ private Q_SLOTS:
             QCOMPARE(f.software(QString::fromUtf8(name))->status, DownloadStatus::NotStarted);
         }
         QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
-        QCOMPARE(sortedFailures(f.dialogs.shown.last().text), (QStringList{"A", "B", "C"}));
+        QCOMPARE(sortedNames(f.dialogs.shown.last().text, QStringLiteral("cancelled")),
+                 (QStringList{"A", "B", "C"}));
         QVERIFY(QDir(*f.state->downloadDirectory).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 

@@ -49,6 +49,10 @@ private Q_SLOTS:
                                   << "linkIsNotValid";
         QTest::newRow("query") << "http://nas.example.com/?a=1"
                                << "linkIsNotValid";
+        QTest::newRow("user and password") << "http://ana:secret@nas.example.com/"
+                                           << "linkHoldsCredentials";
+        QTest::newRow("user alone") << "https://ana@nas.example.com/setups/"
+                                    << "linkHoldsCredentials";
     }
 
     void validation() {

@@ -35,9 +35,21 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
+    // The update found earlier is kept while its server cannot be read, and forgotten for
+    // another server's.
+    void unreachableServerShowsTheConnectivityDialog_data() {
+        QTest::addColumn<bool>("sameLink");
+        QTest::newRow("the catalogue's link") << true;
+        QTest::newRow("another link") << false;
+    }
+
     void unreachableServerShowsTheConnectivityDialog() {
+        QFETCH(bool, sameLink);
         StateFixture f;
         f.state->indexLink = unreachableLink();
+        if (sameLink) {
+            f.state->catalogueLink = f.state->indexLink;
+        }
         f.state->updateSetupName = QStringLiteral("Resources/Setup_Torvane_2.0.exe");
 
         QVERIFY(f.refresh());
@@ -47,7 +59,7 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.shown[0].text.contains(QStringLiteral("\nError: Connection refused")));
         QVERIFY(f.state->softwares.empty() && f.state->packs.isEmpty());
         QVERIFY(!f.state->isRefreshing);
-        QCOMPARE(f.state->updateSetupName, QStringLiteral("Resources/Setup_Torvane_2.0.exe"));
+        QCOMPARE(f.state->updateSetupName.has_value(), sameLink);
         QCOMPARE(f.log.lines.filter(QStringLiteral("[WARNING] Error while refreshing: ")).size(),
                  1);
     }

@@ -33,11 +33,15 @@ QCoro::Task<> ScriptedDialogs::showRefreshError(QString errorMessage) {
     co_return;
 }
 
-QCoro::Task<> ScriptedDialogs::showDownloadEnd(QStringList succeeded, QStringList failed) {
-    shown.append(
-        {QStringLiteral("download end"), texts::downloadEnd.get(m_language),
-         QStringLiteral("succeeded: %1; failed: %2")
-             .arg(succeeded.join(QStringLiteral(", ")), failed.join(QStringLiteral(", ")))});
+QCoro::Task<> ScriptedDialogs::showDownloadEnd(QStringList succeeded, QStringList failed,
+                                               QStringList cancelled) {
+    QString text =
+        QStringLiteral("succeeded: %1; failed: %2")
+            .arg(succeeded.join(QStringLiteral(", ")), failed.join(QStringLiteral(", ")));
+    if (!cancelled.isEmpty()) {
+        text += QStringLiteral("; cancelled: ") + cancelled.join(QStringLiteral(", "));
+    }
+    shown.append({QStringLiteral("download end"), texts::downloadEnd.get(m_language), text});
     co_return;
 }
 

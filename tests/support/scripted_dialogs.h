@@ -45,7 +45,8 @@ public:
     QCoro::Task<> showSimpleError(torvane::Text title, torvane::Text text) override;
     QCoro::Task<> showConnectivity(torvane::Text title, QString errorMessage) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
-    QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed) override;
+    QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
+                                  QStringList cancelled) override;
     QCoro::Task<std::optional<QString>> chooseFolder() override;
     QCoro::Task<torvane::SelfUpdateAnswer> showSelfUpdate(torvane::SelfUpdateModel& model) override;
     QCoro::Task<bool> confirmClose() override;

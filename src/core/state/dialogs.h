@@ -34,8 +34,9 @@ public:
     // The refresh failed for another reason: title errorWhileRefreshing, one error line, "Ok". A
     // click outside closes it.
     virtual QCoro::Task<> showRefreshError(QString errorMessage) = 0;
-    // What a download batch downloaded and what it did not.
-    virtual QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed) = 0;
+    // What a download batch downloaded, what it could not and what the user cancelled.
+    virtual QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
+                                          QStringList cancelled) = 0;
     // The user's choice of a folder, or nothing.
     virtual QCoro::Task<std::optional<QString>> chooseFolder() = 0;
     // The self-update's progress, until the user leaves it. "Ok" asks confirmClose() first.

@@ -7,13 +7,15 @@ namespace torvane {
 
 QCoro::Task<> MyHomePageState::showDownloadEndDialog() {
     const QPointer<MyHomePageState> self(this);
-    QCoro::Task<> shown = m_dialogs.showDownloadEnd(succeededDownloads, failedDownloads);
+    QCoro::Task<> shown =
+        m_dialogs.showDownloadEnd(succeededDownloads, failedDownloads, cancelledDownloads);
     co_await shown;
     if (!self) {
         co_return;
     }
     failedDownloads.clear();
     succeededDownloads.clear();
+    cancelledDownloads.clear();
 }
 
 } // namespace torvane

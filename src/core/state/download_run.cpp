@@ -204,7 +204,7 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
         }
     }
     setState([] {});
-    failedDownloads.append(software->name);
+    (cancelled ? cancelledDownloads : failedDownloads).append(software->name);
     Q_EMIT softwareFailed(software->name,
                           cancelled ? QStringLiteral("Cancelled by user") : errorText(error));
 }

@@ -10,6 +10,10 @@ const LocalizedText* indexLinkProblem(const QString& link) {
     if (!link.startsWith(u"http://") && !link.startsWith(u"https://")) {
         return &texts::linkShouldStartWithHTTP;
     }
+    // A password would be shown and logged with the link.
+    if (withoutCredentials(link) != link) {
+        return &texts::linkHoldsCredentials;
+    }
     const QUrl url(link, QUrl::StrictMode);
     const bool wellFormed = url.isValid() && !url.host().isEmpty() && !url.hasQuery() &&
                             !url.hasFragment() && url.userInfo().isEmpty() &&

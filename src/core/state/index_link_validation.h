@@ -9,9 +9,9 @@
 namespace torvane {
 
 // What is wrong with a typed index link: linkShouldStartWithHTTP when it begins with neither
-// "http://" nor "https://", linkIsNotValid when it is no well-formed address of those schemes
-// with a host (an optional port and path allowed; no blanks, no empty path segment), nothing when
-// it is valid.
+// "http://" nor "https://", linkHoldsCredentials when it holds a user name or password,
+// linkIsNotValid when it is no well-formed address of those schemes with a host (an optional port
+// and path allowed; no blanks, no empty path segment), nothing when it is valid.
 const LocalizedText* indexLinkProblem(const QString& link);
 
 // Why a link given on a command line is refused, in English, naming the link without its

@@ -64,6 +64,8 @@ public:
     bool isRefreshing = false;
     QStringList failedDownloads;
     QStringList succeededDownloads;
+    // The software of the batch the user cancelled, apart from those that failed.
+    QStringList cancelledDownloads;
     RecentConnectionError recentConnectionError;
     ObservableNumber progressNotifier{0.0};
     DownloadManager downloadManager;

@@ -24,6 +24,9 @@ const LocalizedText downloadAfterRefresh{
     QStringLiteral("Downloading will be possible once the software list is refreshed")};
 const LocalizedText downloadCancelled{"downloadCancelled", QStringLiteral("Téléchargement annulé"),
                                       QStringLiteral("Downloading cancelled")};
+const LocalizedText downloadCancelledSoftwares{
+    "downloadCancelledSoftwares", QStringLiteral("Les téléchargements suivants ont été annulés :"),
+    QStringLiteral("The following downloads were cancelled:")};
 const LocalizedText downloadCancelledSelectFolder{
     "downloadCancelledSelectFolder",
     QStringLiteral("Le téléchargement a été annulé.\nMerci de sélectionner un dossier valide pour "
@@ -67,6 +70,11 @@ const LocalizedText indexWebsiteDetailed{
 const LocalizedText installAllExecutable{"installAllExecutable",
                                          QStringLiteral("Installer tous les exécutables"),
                                          QStringLiteral("Install all the executables")};
+const LocalizedText linkHoldsCredentials{
+    "linkHoldsCredentials",
+    QStringLiteral("Le lien ne peut pas contenir de nom d'utilisateur ni de mot de passe : il est "
+                   "affiché et journalisé."),
+    QStringLiteral("The link cannot hold a user name or password: it is shown and logged.")};
 const LocalizedText linkIsNotValid{"linkIsNotValid",
                                    QStringLiteral("Le lien n'est pas un lien de site valide !"),
                                    QStringLiteral("The link is not a valid website link.")};
@@ -123,6 +131,11 @@ const LocalizedText warningClose{
     QStringLiteral(
         "Cliquez sur OK pour installer la nouvelle version, attention cela va fermer le Torvane."),
     QStringLiteral("Click on OK to install the new version, warning this will close Torvane.")};
+const LocalizedText warningCloseDuringDownloads{
+    "warningCloseDuringDownloads",
+    QStringLiteral("Des téléchargements sont en cours. Cliquez sur OK pour les arrêter et fermer "
+                   "Torvane."),
+    QStringLiteral("Downloads are under way. Click on OK to stop them and close Torvane.")};
 
 const std::vector<const LocalizedText*>& all() {
     static const std::vector<const LocalizedText*> texts{
@@ -137,6 +150,7 @@ const std::vector<const LocalizedText*>& all() {
         &downloadAllSelectedSetups,
         &downloadCancelled,
         &downloadCancelledSelectFolder,
+        &downloadCancelledSoftwares,
         &downloadEnd,
         &downloadFailure,
         &downloadSuccess,
@@ -150,6 +164,7 @@ const std::vector<const LocalizedText*>& all() {
         &indexWebsite,
         &indexWebsiteDetailed,
         &installAllExecutable,
+        &linkHoldsCredentials,
         &linkIsNotValid,
         &linkShouldStartWithHTTP,
         &newUpdateAvailable,
@@ -164,6 +179,7 @@ const std::vector<const LocalizedText*>& all() {
         &tooltipSoftwareNotSelected,
         &updateInProgress,
         &warningClose,
+        &warningCloseDuringDownloads,
     };
     return texts;
 }

@@ -18,6 +18,7 @@ extern const LocalizedText downloadAfterRefresh;
 extern const LocalizedText downloadAllSelectedSetups;
 extern const LocalizedText downloadCancelled;
 extern const LocalizedText downloadCancelledSelectFolder;
+extern const LocalizedText downloadCancelledSoftwares;
 extern const LocalizedText downloadEnd;
 extern const LocalizedText downloadFailure;
 extern const LocalizedText downloadSuccess;
@@ -31,6 +32,7 @@ extern const LocalizedText indexLinkSelection;
 extern const LocalizedText indexWebsite;
 extern const LocalizedText indexWebsiteDetailed;
 extern const LocalizedText installAllExecutable;
+extern const LocalizedText linkHoldsCredentials;
 extern const LocalizedText linkIsNotValid;
 extern const LocalizedText linkShouldStartWithHTTP;
 extern const LocalizedText newUpdateAvailable;
@@ -45,6 +47,7 @@ extern const LocalizedText tooltipSelectedManually;
 extern const LocalizedText tooltipSoftwareNotSelected;
 extern const LocalizedText updateInProgress;
 extern const LocalizedText warningClose;
+extern const LocalizedText warningCloseDuringDownloads;
 
 // Every text, in key order.
 const std::vector<const LocalizedText*>& all();

@@ -18,8 +18,9 @@ constexpr int contentWidth = 360;
 
 } // namespace
 
-ConfirmCloseDialog::ConfirmCloseDialog()
-    : DialogPanel(true, "confirmCloseDialog") {
+ConfirmCloseDialog::ConfirmCloseDialog(const LocalizedText& warning)
+    : DialogPanel(true, "confirmCloseDialog")
+    , m_warningText(warning) {
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("warningIcon"));
     icon->setPixmap(iconPixmap(MaterialIcon::warning, colors::attention, 48));
@@ -36,7 +37,7 @@ ConfirmCloseDialog::ConfirmCloseDialog()
     ok->setText(QStringLiteral("Ok"));
     actions()->setStretch(0, 1);
     actions()->setStretch(1, 1);
-    // Installing closes the application: only a deliberate "Ok" does it.
+    // Closing the application takes a deliberate "Ok".
     setInitialFocus(m_cancel);
     setEscapeButton(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -44,7 +45,7 @@ ConfirmCloseDialog::ConfirmCloseDialog()
 }
 
 void ConfirmCloseDialog::render(Language language) {
-    m_warning->setText(texts::warningClose.get(language));
+    m_warning->setText(m_warningText.get(language));
     m_cancel->setText(texts::cancel.get(language));
 }
 

@@ -1,21 +1,23 @@
 #pragma once
 
 #include "dialogs/dialog_panel.h"
+#include "text/localized_text.h"
 
 namespace torvane::gui {
 
 class WrappedText;
 
-// The last word before the new setup starts: installing closes Torvane. "Ok" accepts; "cancel"
-// or a click beside it declines.
+// The last word before Torvane closes: to install its new version (warningClose), or with
+// downloads under way. "Ok" accepts; "cancel" or a click beside it declines.
 class ConfirmCloseDialog : public DialogPanel {
     Q_OBJECT
 public:
-    ConfirmCloseDialog();
+    explicit ConfirmCloseDialog(const torvane::LocalizedText& warning);
 
     void render(torvane::Language language) override;
 
 private:
+    const torvane::LocalizedText& m_warningText;
     WrappedText* m_warning;
     QPushButton* m_cancel;
 };

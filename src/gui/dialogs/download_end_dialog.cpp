@@ -36,21 +36,26 @@ WrappedText* names(QWidget* parent, const char* objectName, const QStringList& l
 
 } // namespace
 
-DownloadEndDialog::DownloadEndDialog(QStringList succeeded, QStringList failed)
+DownloadEndDialog::DownloadEndDialog(QStringList succeeded, QStringList failed,
+                                     QStringList cancelled)
     : DialogPanel(false, "downloadEndDialog") {
-    if (!succeeded.isEmpty()) {
-        m_successHeading = heading(this, "successHeading", colors::primary);
-        content()->addWidget(m_successHeading);
-        content()->addWidget(names(this, "successNames", succeeded));
-    }
-    if (!failed.isEmpty()) {
-        if (m_successHeading) {
+    const auto section = [this](const QStringList& list, const char* headingName,
+                                const char* namesName, const QColor& color) -> WrappedText* {
+        if (list.isEmpty()) {
+            return nullptr;
+        }
+        if (content()->count() > 0) {
             content()->addSpacing(8);
         }
-        m_failureHeading = heading(this, "failureHeading", colors::attention);
-        content()->addWidget(m_failureHeading);
-        content()->addWidget(names(this, "failureNames", failed));
-    }
+        WrappedText* title = heading(this, headingName, color);
+        content()->addWidget(title);
+        content()->addWidget(names(this, namesName, list));
+        return title;
+    };
+    m_successHeading = section(succeeded, "successHeading", "successNames", colors::primary);
+    m_failureHeading = section(failed, "failureHeading", "failureNames", colors::attention);
+    m_cancelledHeading =
+        section(cancelled, "cancelledHeading", "cancelledNames", colors::secondaryText);
     content()->addStretch(1);
     QPushButton* ok = addAction("okButton");
     ok->setText(QStringLiteral("Ok"));
@@ -67,6 +72,9 @@ void DownloadEndDialog::render(Language language) {
     }
     if (m_failureHeading) {
         m_failureHeading->setText(texts::downloadFailure.get(language));
+    }
+    if (m_cancelledHeading) {
+        m_cancelledHeading->setText(texts::downloadCancelledSoftwares.get(language));
     }
 }
 

@@ -128,9 +128,10 @@ QCoro::Task<> WidgetDialogs::showRefreshError(QString errorMessage) {
     co_await shown;
 }
 
-QCoro::Task<> WidgetDialogs::showDownloadEnd(QStringList succeeded, QStringList failed) {
-    QCoro::Task<int> shown =
-        present(new DownloadEndDialog(std::move(succeeded), std::move(failed)));
+QCoro::Task<> WidgetDialogs::showDownloadEnd(QStringList succeeded, QStringList failed,
+                                             QStringList cancelled) {
+    QCoro::Task<int> shown = present(
+        new DownloadEndDialog(std::move(succeeded), std::move(failed), std::move(cancelled)));
     co_await shown;
 }
 
@@ -186,7 +187,13 @@ QCoro::Task<> WidgetDialogs::confirmInstall(QPointer<SelfUpdateDialog> dialog) {
 }
 
 QCoro::Task<bool> WidgetDialogs::confirmClose() {
-    QCoro::Task<int> shown = present(new ConfirmCloseDialog);
+    QCoro::Task<int> shown = present(new ConfirmCloseDialog(texts::warningClose));
+    const int result = co_await shown;
+    co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<bool> WidgetDialogs::confirmCloseDuringDownloads() {
+    QCoro::Task<int> shown = present(new ConfirmCloseDialog(texts::warningCloseDuringDownloads));
     const int result = co_await shown;
     co_return result == QDialog::Accepted;
 }

@@ -23,10 +23,13 @@ public:
     QCoro::Task<> showSimpleError(Text title, Text text) override;
     QCoro::Task<> showConnectivity(Text title, QString errorMessage) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
-    QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed) override;
+    QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
+                                  QStringList cancelled) override;
     QCoro::Task<std::optional<QString>> chooseFolder() override;
     QCoro::Task<SelfUpdateAnswer> showSelfUpdate(SelfUpdateModel& model) override;
     QCoro::Task<bool> confirmClose() override;
+    // Whether to close the window while a batch runs; true for "Ok".
+    QCoro::Task<bool> confirmCloseDuringDownloads();
     QCoro::Task<std::optional<QString>> chooseIndexLink() override;
     QCoro::Task<> showAbout() override;
 

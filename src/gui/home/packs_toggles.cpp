@@ -195,10 +195,10 @@ const QList<bool>& PacksToggles::toggleStates() const {
 }
 
 bool PacksToggles::eventFilter(QObject* watched, QEvent* event) {
-    // Space switches the focused pack, as a click on its switch does.
+    // Space or Enter switches the focused pack, as a click on its switch does.
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && m_list->currentIndex().isValid()) {
+        if (isSwitchKey(*key) && m_list->currentIndex().isValid()) {
             if (!key->isAutoRepeat()) {
                 m_rows->flip(m_list->currentIndex().row());
             }

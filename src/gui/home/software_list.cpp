@@ -1,6 +1,7 @@
 #include "home/software_list.h"
 
 #include "home/software_row_delegate.h"
+#include "widgets/switch_painter.h"
 #include "widgets/theme.h"
 
 #include <QEasingCurve>
@@ -64,8 +65,8 @@ void SoftwareList::build(const torvane::SoftwareList& softwares, const QStringLi
 
 void SoftwareList::keyPressEvent(QKeyEvent* event) {
     followControl(event);
-    // Space presses the focused row's switch, with Control held or not, as a click would.
-    if (event->key() == Qt::Key_Space && currentIndex().isValid()) {
+    // Space or Enter presses the focused row's switch, with Control held or not, as a click would.
+    if (isSwitchKey(*event) && currentIndex().isValid()) {
         if (!event->isAutoRepeat()) {
             m_model.pressSwitch(currentIndex().row());
         }

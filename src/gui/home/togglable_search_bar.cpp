@@ -2,6 +2,8 @@
 
 #include "widgets/icon_button.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEasingCurve>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -71,6 +73,21 @@ TogglableSearchBar::TogglableSearchBar(QWidget* parent)
 
     connect(m_searchButton, &QAbstractButton::clicked, this, &TogglableSearchBar::open);
     connect(m_closeButton, &QAbstractButton::clicked, this, &TogglableSearchBar::close);
+    // Ctrl+F opens the bar, or goes back to its field, from anywhere in the window but a dialog.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            if (qobject_cast<const QDialog*>(w)) {
+                return;
+            }
+        }
+        if (m_isOpen) {
+            m_field->setFocus(Qt::ShortcutFocusReason);
+            m_field->selectAll();
+        } else {
+            open();
+        }
+    });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_box);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &TogglableSearchBar::close);

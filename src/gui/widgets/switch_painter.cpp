@@ -2,6 +2,7 @@
 
 #include "widgets/theme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace torvane::gui {
@@ -69,6 +70,11 @@ void paintSwitch(QPainter& painter, const QRectF& area, const SwitchLook& look) 
         painter.drawRoundedRect(ring, halfHeight, halfHeight);
     }
     painter.restore();
+}
+
+bool isSwitchKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Space || event.key() == Qt::Key_Return ||
+           event.key() == Qt::Key_Enter;
 }
 
 } // namespace torvane::gui

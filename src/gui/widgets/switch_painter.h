@@ -2,6 +2,7 @@
 
 #include <QRectF>
 
+class QKeyEvent;
 class QPainter;
 
 namespace torvane::gui {
@@ -18,6 +19,9 @@ struct SwitchLook {
 
 // The area of a row's switch, at the row's right end; presses inside it toggle the switch.
 QRectF switchArea(const QRectF& row);
+
+// Whether a key press toggles the focused row's switch: Space or Enter.
+bool isSwitchKey(const QKeyEvent& event);
 
 // Draws the switch centred in `area`.
 void paintSwitch(QPainter& painter, const QRectF& area, const SwitchLook& look);

@@ -2,6 +2,7 @@
 
 #include "widgets/theme.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -51,6 +52,14 @@ void MainWindow::showCentred() {
         move(screen->availableGeometry().center() - rect().center());
     }
     show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_closeGuard && !m_closeGuard()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {

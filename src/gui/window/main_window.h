@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace torvane::gui {
 
 // The application's one window: no system caption (the home screen draws its own), a blue border,
@@ -19,8 +21,12 @@ public:
     // The window-ready steps: minimum size, size, title, centred on its screen, shown.
     void showCentred();
 
+    // Asked before the window closes: false keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -28,6 +34,7 @@ private:
     Qt::Edges edgesAt(const QPoint& position) const;
 
     Qt::Edges m_hoveredEdges;
+    std::function<bool()> m_closeGuard;
 };
 
 // Maximizes the window, or restores it when it is maximized.

@@ -6,6 +6,7 @@
 #include "widgets/theme.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace torvane::gui {
@@ -27,8 +28,37 @@ MyApp::MyApp(HttpClient& network, CommandRunner& runner, HomePageSettings settin
         m_state->language = language;
         m_homeScreen->build();
     });
-    connect(m_state.get(), &MyHomePageState::closeRequested, &m_window, &QWidget::close);
+    // The self-update has had its own confirmation.
+    connect(m_state.get(), &MyHomePageState::closeRequested, &m_window, [this] {
+        m_closing = true;
+        m_window.close();
+    });
+    m_window.setCloseGuard([this] {
+        if (m_closing || m_state->pendingDownloads <= 0) {
+            return true;
+        }
+        if (!m_askingToClose) {
+            confirmCloseDuringDownloads();
+        }
+        return false;
+    });
     m_state->initState();
+}
+
+QCoro::Task<> MyApp::confirmCloseDuringDownloads() {
+    m_askingToClose = true;
+    const QPointer<MyApp> self(this);
+    QCoro::Task<bool> asking = m_dialogs.confirmCloseDuringDownloads();
+    const bool confirmed = co_await asking;
+    if (!self) {
+        co_return;
+    }
+    m_askingToClose = false;
+    if (confirmed) {
+        m_closing = true;
+        m_state->cancel();
+        m_window.close();
+    }
 }
 
 MyApp::~MyApp() {

@@ -34,11 +34,16 @@ public:
     WidgetDialogs& dialogs() { return m_dialogs; }
 
 private:
+    // Closes the window once the user agrees to stop the batch under way.
+    QCoro::Task<> confirmCloseDuringDownloads();
+
     LanguageScope m_language;
     MainWindow m_window;
     WidgetDialogs m_dialogs;
     std::unique_ptr<MyHomePageState> m_state;
     HomeScreen* m_homeScreen;
+    bool m_closing = false;
+    bool m_askingToClose = false;
 };
 
 } // namespace torvane::gui
