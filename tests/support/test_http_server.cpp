@@ -248,6 +248,9 @@ private:
             if (!validators.lastModified.isEmpty()) {
                 extra += "Last-Modified: " + validators.lastModified + "\r\n";
             }
+            if (!validators.date.isEmpty()) {
+                extra += "Date: " + validators.date + "\r\n";
+            }
             const std::optional<qint64> start = m_method == "GET" && !m_fault.ignoreRanges
                                                     ? rangeStart(fieldValue(m_fields, "Range"))
                                                     : std::nullopt;
@@ -262,12 +265,14 @@ private:
                               "Content-Range: bytes */" + QByteArray::number(size) + "\r\n");
                     return finishAnswer();
                 }
-                status = 206;
+                status = m_fault.rangeStatus;
                 m_offset = *start;
-                extra += "Content-Range: bytes " +
-                         QByteArray::number(m_offset + m_fault.contentRangeShift) + '-' +
-                         QByteArray::number(size - 1) + '/' +
-                         QByteArray::number(m_fault.contentRangeTotal.value_or(size)) + "\r\n";
+                if (!m_fault.noContentRange) {
+                    extra += "Content-Range: bytes " +
+                             QByteArray::number(m_offset + m_fault.contentRangeShift) + '-' +
+                             QByteArray::number(size - 1) + '/' +
+                             QByteArray::number(m_fault.contentRangeTotal.value_or(size)) + "\r\n";
+                }
             }
         }
         m_bodyless = m_bodyless || hasNoBody(status);
@@ -499,8 +504,10 @@ void TestHttpServer::clearFaults() {
     m_breakCounts.clear();
 }
 
-void TestHttpServer::setValidators(const QString& path, QByteArray etag, QByteArray lastModified) {
-    m_validators.insert(path, Validators{std::move(etag), std::move(lastModified)});
+void TestHttpServer::setValidators(const QString& path, QByteArray etag, QByteArray lastModified,
+                                   QByteArray date) {
+    m_validators.insert(path,
+                        Validators{std::move(etag), std::move(lastModified), std::move(date)});
 }
 
 void TestHttpServer::setRequestHook(
