@@ -28,10 +28,18 @@ QByteArray reasonFor(int status) {
         return "Partial Content";
     case 300:
         return "Multiple Choices";
+    case 301:
+        return "Moved Permanently";
     case 302:
         return "Found";
+    case 303:
+        return "See Other";
     case 304:
         return "Not Modified";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 403:
         return "Forbidden";
     case 404:
@@ -211,11 +219,12 @@ private:
             m_socket->abort();
             return;
         }
-        if (m_fault.redirectTo) {
-            writeHead(
-                302, 0, "text/plain",
-                "Location: " + m_server.baseUrl().resolved(QUrl(*m_fault.redirectTo)).toEncoded() +
-                    "\r\n");
+        if (m_fault.redirectTo || m_fault.location) {
+            const QByteArray location =
+                m_fault.location
+                    ? *m_fault.location
+                    : m_server.baseUrl().resolved(QUrl(*m_fault.redirectTo)).toEncoded();
+            writeHead(m_fault.redirectStatus, 0, "text/plain", "Location: " + location + "\r\n");
             return finishAnswer();
         }
 

@@ -29,9 +29,13 @@ public:
         qint64 stallAfterBytes = -1;  // send the headers and this many bytes, then stop
         qint64 dropAfterBytes = -1;   // send the headers and this many bytes, then close
         std::optional<qint64> contentLength = {}; // announce this length instead of the real one
-        std::optional<QString> redirectTo = {};   // answer 302 to this path
-        bool resetConnection = false;             // close the connection without answering
-        int trickleMs = 0;                        // send the body one byte every this many ms
+        std::optional<QString> redirectTo = {};   // answer a redirect to this path
+        int redirectStatus = 302;                 // the status of a redirect
+        // Answer a redirect with this Location as written (a relative reference, another server,
+        // bytes a URL cannot hold) instead of `redirectTo`'s address.
+        std::optional<QByteArray> location = {};
+        bool resetConnection = false; // close the connection without answering
+        int trickleMs = 0;            // send the body one byte every this many ms
         // Interim 1xx heads sent before the answer, in order (103 with a Link field).
         QList<int> interimStatuses = {};
         // Raw header lines, without their CR LF, added to the answer's head as they are.

@@ -235,7 +235,7 @@ bool canWriteInto(const QString& folder) {
 } // namespace
 
 QUrl MyHomePageState::setupUrl(const Software& software) const {
-    return indexUrl(indexLink, software.indexPath.value_or(QString()));
+    return indexUrl(catalogueLink(), software.indexPath.value_or(QString()));
 }
 
 QCoro::Task<bool> MyHomePageState::createDownloadDirectory() {

@@ -72,6 +72,9 @@ public:
 
     // Refresh: reads the catalogue again from the index.
     QCoro::Task<> refresh();
+    // The address the catalogue's paths are relative to: the index link, or where its page
+    // redirected when the catalogue was read from it.
+    QString catalogueLink() const;
 
     // Download run.
     QCoro::Task<> download();
@@ -138,6 +141,9 @@ private:
     CommandRunner& m_runner;
     HomePageSettings m_settings;
     IndexClient m_httpClient;
+    // The index link the last refresh read, and the address that stood for it.
+    QString m_refreshedIndexLink;
+    QString m_refreshedCatalogueLink;
     // The jobs of the batches under way, so that a cancel reaches those still asking for their
     // length as well as those the download manager holds.
     std::vector<std::weak_ptr<SingleDownload>> m_batchJobs;

@@ -17,12 +17,15 @@ QCoro::Task<> MyHomePageState::refresh() {
 
     std::exception_ptr failure;
     try {
+        const QString asked = indexLink;
         QCoro::Task<Catalogue> reading =
-            readCatalogue(m_httpClient, indexLink, logger, m_settings.crawl);
+            readCatalogue(m_httpClient, asked, logger, m_settings.crawl);
         Catalogue catalogue = co_await reading;
         if (!self) {
             co_return;
         }
+        m_refreshedIndexLink = asked;
+        m_refreshedCatalogueLink = catalogue.indexLink;
         if (catalogue.packsFile.packNames) {
             packActivations = QList<bool>(catalogue.packsFile.packNames->size(), false);
         }
@@ -46,6 +49,10 @@ QCoro::Task<> MyHomePageState::refresh() {
         }
     }
     setState([this] { isRefreshing = false; });
+}
+
+QString MyHomePageState::catalogueLink() const {
+    return indexLink == m_refreshedIndexLink ? m_refreshedCatalogueLink : indexLink;
 }
 
 } // namespace torvane

@@ -96,7 +96,7 @@ QCoro::Task<> MyHomePageState::startVerifiedSetup(QString setupFilePath, QString
 
 QCoro::Task<> MyHomePageState::selfUpdate() {
     const QPointer<MyHomePageState> self(this);
-    const QUrl url = indexUrl(indexLink, updateSetupName.value_or(QString()));
+    const QUrl url = indexUrl(catalogueLink(), updateSetupName.value_or(QString()));
     const QString fileName = updateSetupName.value_or(QString()).section(u'/', -1);
     // Private to this run: nothing else writes there, and nothing of another run is touched.
     const auto folder = std::make_shared<UpdateFolder>(temporaryFolder());
@@ -117,10 +117,10 @@ QCoro::Task<> MyHomePageState::selfUpdate() {
         setupDownload = std::make_shared<SingleDownload>(
             m_network, [model](double fraction) { model->reportProgress(fraction); }, setupFilePath,
             url, m_settings.network);
-        watchSelfUpdate(
-            setupDownload, model,
-            indexUrl(indexLink, updateSetupName.value_or(QString()) + QStringLiteral(".minisig")),
-            signature, folder);
+        watchSelfUpdate(setupDownload, model,
+                        indexUrl(catalogueLink(),
+                                 updateSetupName.value_or(QString()) + QStringLiteral(".minisig")),
+                        signature, folder);
         QCoro::Task<> starting = setupDownload->start();
         co_await starting;
     } catch (const std::exception&) {
