@@ -1,6 +1,7 @@
 // The HTTP/1.x response parser, given a server's bytes in pieces: the body it hands over is the
 // body it counts, a complete body of announced length has that length, a final head has a final
-// status, and the pieces the bytes come in change nothing.
+// status and no carriage return or NUL inside its lines, and the pieces the bytes come in change
+// nothing.
 
 #include "fuzz_input.h"
 #include "net/http_response_parser.h"
@@ -39,6 +40,12 @@ Reading read(QByteArrayView bytes, QList<qsizetype> cuts, bool bodyless) {
         if (state == State::ReadingBody || state == State::Complete) {
             const int status = parser.head().status;
             FUZZ_CHECK(status >= 200 && status <= 999);
+            // Nothing of a head that a caller may echo or log can end a line or a string.
+            FUZZ_CHECK(!parser.head().reason.contains('\r') &&
+                       !parser.head().reason.contains('\0'));
+            for (const auto& [name, value] : parser.head().fields) {
+                FUZZ_CHECK(!value.contains('\r') && !value.contains('\0'));
+            }
             const bool noBody = bodyless || status == 204 || status == 304;
             FUZZ_CHECK(!noBody || (body.isEmpty() && state == State::Complete));
             if (!noBody && parser.contentLength() != HttpResponseParser::unknownLength) {

@@ -448,6 +448,22 @@ private slots:
                  .ended = State::Failed,
                  .error = QStringLiteral("malformed field")});
         }
+        // A carriage return or a NUL inside a line would end it for whoever reads the value
+        // next (a request that echoes an ETag, a log line).
+        for (const QByteArray& line :
+             {QByteArray("ETag: \"abc\rX-Injected: yes\""), QByteArray("ETag: \"abc\0def\"", 16),
+              QByteArray("Location: /a\r/b"), QByteArray("X-Value: ends with CR\r\r")}) {
+            const QByteArray name = "field " + line.toPercentEncoding(" :\"/");
+            row(name.constData(), ok + "Content-Length: 2\r\n" + line + "\r\n\r\nhi",
+                {.parsed = State::Failed,
+                 .ended = State::Failed,
+                 .error = QStringLiteral("carriage return or a NUL")});
+        }
+        row("status line with a carriage return in its reason",
+            "HTTP/1.1 200 O\rK\r\nContent-Length: 2\r\n\r\nhi",
+            {.parsed = State::Failed,
+             .ended = State::Failed,
+             .error = QStringLiteral("carriage return or a NUL")});
         row("nothing", "",
             {.parsed = State::ReadingHead,
              .ended = State::Failed,
@@ -731,7 +747,7 @@ private slots:
     void testServerServesRanges_data() {
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QByteArray>("fields"); // of the request
-        QTest::addColumn<bool>("validators");   // the file has an ETag and a Last-Modified
+        QTest::addColumn<bool>("validators");   // the file has an ETag, a Last-Modified, a Date
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<int>("status");
         QTest::addColumn<qint64>("from"); // the body's offset in the file; -1: no body
@@ -739,6 +755,7 @@ private slots:
         const QByteArray etag = "ETag: \"v1\"";
         const QByteArray modified = "Last-Modified: Tue, 01 Oct 2024 10:00:00 GMT";
         const QByteArray ranges = "Accept-Ranges: bytes";
+        const QByteArray served = "Date: Tue, 01 Oct 2024 10:00:05 GMT";
         const auto row = [](const char* name, const QByteArray& method, const QByteArray& fields,
                             bool validators, const Fault& fault, int status, qint64 from,
                             const QList<QByteArray>& expected) {
@@ -799,6 +816,13 @@ private slots:
             {"Accept-Ranges: none", etag});
         row("a fault's status instead", "GET", "Range: bytes=300-\r\n", true, {.status = 503}, 503,
             -1, {"Content-Range", "Accept-Ranges", "ETag"});
+        row("rangeStatus", "GET", "Range: bytes=300-\r\n", true, {.rangeStatus = 200}, 200, 300,
+            {"Content-Length: 700", "Content-Range: bytes 300-999/1000", etag});
+        row("rangeStatus, noContentRange", "GET", "Range: bytes=300-\r\n", true,
+            {.rangeStatus = 200, .noContentRange = true}, 200, 300,
+            {"Content-Length: 700", "Content-Range", etag});
+        row("the Date given", "GET", "", true, {}, 200, 0, {served});
+        row("no Date given", "GET", "", false, {}, 200, 0, {"Date"});
     }
 
     void testServerServesRanges() {
@@ -812,7 +836,8 @@ private slots:
         const QByteArray file = sampleBody(1000);
         TestHttpServer server;
         if (validators) {
-            server.setValidators(QStringLiteral("file"), "\"v1\"", "Tue, 01 Oct 2024 10:00:00 GMT");
+            server.setValidators(QStringLiteral("file"), "\"v1\"", "Tue, 01 Oct 2024 10:00:00 GMT",
+                                 "Tue, 01 Oct 2024 10:00:05 GMT");
         }
         server.setFile(QStringLiteral("file"), file);
         server.setFault(QStringLiteral("file"), fault);

@@ -90,7 +90,18 @@ private:
 
 const QByteArray earlierContent = "an earlier, complete setup";
 
+// How the file on the server changes before a resumption asks for its rest.
+enum class Change {
+    None,
+    // Replaced by a longer file under a new ETag.
+    NewFile,
+    // Replaced by another file of the same length that keeps its validators.
+    SameValidators,
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestSingleDownload : public QObject {
     Q_OBJECT
@@ -466,52 +477,82 @@ private Q_SLOTS:
     }
 
     // A transfer that breaks off after bytes were stored goes on from where it broke off, as
-    // long as the server names the file the same way and each attempt brings new bytes; the
-    // stored file is the server's, byte for byte, or there is none.
+    // long as the server names the file by a strong validator and each attempt brings new bytes;
+    // the stored file is one whole answer of the server's, byte for byte, or there is none: never
+    // the head of one version of the file and the tail of another.
     void brokenTransferResumes_data() {
         QTest::addColumn<QList<qint64>>("breaks");
         QTest::addColumn<QByteArray>("etag");
         QTest::addColumn<QByteArray>("lastModified");
+        QTest::addColumn<QByteArray>("date"); // of the answers
         QTest::addColumn<Fault>("fault");
-        QTest::addColumn<bool>("changeFile"); // replaced, with a new ETag, before the second GET
+        QTest::addColumn<Change>("change");
         QTest::addColumn<int>("gets");
         QTest::addColumn<bool>("stored");
         QTest::addColumn<QByteArray>("ifRange"); // what the second GET names the file by
         const QByteArray strong = "\"v1\"";
-        const QByteArray date = "Wed, 16 Dec 2026 10:00:00 GMT";
+        const QByteArray weak = "W/\"v1\"";
+        const QByteArray modified = "Tue, 15 Dec 2026 10:00:00 GMT";
+        const QByteArray served = "Tue, 15 Dec 2026 10:00:01 GMT";
+        const QByteArray none;
         const QList<qint64> once{300'000};
         const QList<qint64> five(5, 100'000);
         const QList<qint64> six(6, 100'000);
-        QTest::newRow("resumed once")
-            << once << strong << date << Fault{} << false << 2 << true << strong;
-        QTest::newRow("resumed five times")
-            << five << strong << date << Fault{} << false << 6 << true << strong;
-        QTest::newRow("six breaks")
-            << six << strong << date << Fault{} << false << 6 << false << strong;
-        QTest::newRow("weak ETag: Last-Modified names the file")
-            << once << QByteArray("W/\"v1\"") << date << Fault{} << false << 2 << true << date;
-        QTest::newRow("file changed between attempts")
-            << once << strong << date << Fault{} << true << 2 << true << strong;
-        QTest::newRow("ranges ignored") << once << strong << date << Fault{.ignoreRanges = true}
-                                        << false << 2 << true << strong;
-        QTest::newRow("a range that starts elsewhere")
-            << once << strong << date << Fault{.contentRangeShift = 10} << false << 2 << false
-            << strong;
-        QTest::newRow("a range of another total")
-            << once << strong << date << Fault{.contentRangeTotal = 5} << false << 2 << false
-            << strong;
-        QTest::newRow("no validator") << once << QByteArray() << QByteArray() << Fault{} << false
-                                      << 1 << false << QByteArray();
-        QTest::newRow("ranges refused") << once << strong << date << Fault{.acceptRangesNone = true}
-                                        << false << 1 << false << QByteArray();
+        const auto row = [&](const char* name, const QList<qint64>& breaks, const QByteArray& etag,
+                             const QByteArray& lastModified, const QByteArray& date,
+                             const Fault& fault, Change change, int gets, bool stored,
+                             const QByteArray& ifRange) {
+            QTest::newRow(name) << breaks << etag << lastModified << date << fault << change << gets
+                                << stored << ifRange;
+        };
+        row("resumed once", once, strong, modified, served, {}, Change::None, 2, true, strong);
+        row("resumed five times", five, strong, modified, served, {}, Change::None, 6, true,
+            strong);
+        row("six breaks", six, strong, modified, served, {}, Change::None, 6, false, strong);
+        row("a date a second before the answer's", once, none, modified, served, {}, Change::None,
+            2, true, modified);
+        // A file replaced within the second it was served keeps its date: the date names two
+        // files, and the server would send the new one's tail after the old one's head.
+        row("a date of the answer's second", once, none, served, served, {}, Change::SameValidators,
+            1, false, none);
+        row("a date without the answer's Date", once, none, modified, none, {}, Change::None, 1,
+            false, none);
+        row("a date that is no HTTP-date", once, none, "15/12/2026 10:00", served, {}, Change::None,
+            1, false, none);
+        // A weak ETag tells the server's date is no better: no date is used beside it.
+        row("a weak ETag beside a date", once, weak, modified, served, {}, Change::SameValidators,
+            1, false, none);
+        row("file changed between attempts", once, strong, modified, served, {}, Change::NewFile, 2,
+            true, strong);
+        row("ranges ignored", once, strong, modified, served, Fault{.ignoreRanges = true},
+            Change::None, 2, true, strong);
+        row("a 200 that names its range", once, strong, modified, served, Fault{.rangeStatus = 200},
+            Change::None, 2, false, strong);
+        row("a 200 of the same ETag at another length", once, strong, modified, served,
+            Fault{.rangeStatus = 200, .noContentRange = true}, Change::None, 2, false, strong);
+        row("a range that starts elsewhere", once, strong, modified, served,
+            Fault{.contentRangeShift = 10}, Change::None, 2, false, strong);
+        row("a range of another total", once, strong, modified, served,
+            Fault{.contentRangeTotal = 5}, Change::None, 2, false, strong);
+        row("no validator", once, none, none, served, {}, Change::None, 1, false, none);
+        row("ranges refused", once, strong, modified, served, Fault{.acceptRangesNone = true},
+            Change::None, 1, false, none);
+        // Bytes that would end the request's line, or its string, are never sent back.
+        row("an ETag holding a carriage return", once, none, none, served,
+            Fault{.extraHeaders = {"ETag: \"abc\rX-Injected: yes\""}}, Change::None, 1, false,
+            none);
+        row("an ETag holding a NUL", once, none, none, served,
+            Fault{.extraHeaders = {QByteArray("ETag: \"abc\0def\"", 16)}}, Change::None, 1, false,
+            none);
     }
 
     void brokenTransferResumes() {
         QFETCH(QList<qint64>, breaks);
         QFETCH(QByteArray, etag);
         QFETCH(QByteArray, lastModified);
+        QFETCH(QByteArray, date);
         QFETCH(Fault, fault);
-        QFETCH(bool, changeFile);
+        QFETCH(Change, change);
         QFETCH(int, gets);
         QFETCH(bool, stored);
         QFETCH(QByteArray, ifRange);
@@ -519,16 +560,18 @@ private Q_SLOTS:
         const QString path = QStringLiteral("setup.exe");
         TestHttpServer server;
         server.setGeneratedFile(path, size);
-        server.setValidators(path, etag, lastModified);
+        server.setValidators(path, etag, lastModified, date);
         fault.method = "GET";
         fault.breakAfterBytes = breaks;
         server.setFault(path, fault);
-        const QByteArray changed(size + 1000, 'N');
-        if (changeFile) {
+        const QByteArray changed(change == Change::NewFile ? size + 1000 : size, 'N');
+        if (change != Change::None) {
             server.setRequestHook([&](const QByteArray& method, const QString&, int count) {
                 if (method == "GET" && count == 2) {
                     server.setFile(path, changed);
-                    server.setValidators(path, "\"v2\"", {});
+                    if (change == Change::NewFile) {
+                        server.setValidators(path, "\"v2\"", {});
+                    }
                 }
             });
         }
@@ -561,7 +604,7 @@ private Q_SLOTS:
         }
         if (stored) {
             QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
-            const QByteArray expected = changeFile ? changed : generatedBytes(size);
+            const QByteArray expected = change == Change::NewFile ? changed : generatedBytes(size);
             QCOMPARE(QCryptographicHash::hash(readFile(target), QCryptographicHash::Sha256).toHex(),
                      QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex());
             QCOMPARE(folderEntries(dir.path()), QStringList{path});
@@ -571,7 +614,7 @@ private Q_SLOTS:
             QCOMPARE(folderEntries(dir.path()), QStringList{});
         }
         // Progress goes on from where it was; it goes back only when the file starts over.
-        const bool startsOver = changeFile || fault.ignoreRanges;
+        const bool startsOver = stored && (change == Change::NewFile || fault.ignoreRanges);
         QCOMPARE(std::is_sorted(fractions.begin(), fractions.end()), !startsOver);
     }
 

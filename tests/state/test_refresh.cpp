@@ -1,10 +1,12 @@
 #include "state_fixture.h"
 #include "unreachable_link.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace torvane;
+using Fault = TestHttpServer::Fault;
 
 class TestRefresh : public QObject {
     Q_OBJECT
@@ -46,9 +48,11 @@ private Q_SLOTS:
     void unreachableServerShowsTheConnectivityDialog() {
         QFETCH(bool, sameLink);
         StateFixture f;
-        f.state->indexLink = unreachableLink();
         if (sameLink) {
-            f.state->catalogueLink = f.state->indexLink;
+            f.settings.indexLink = unreachableLink();
+            f.useRunner(f.runner);
+        } else {
+            f.state->indexLink = unreachableLink();
         }
         f.state->updateSetupName = QStringLiteral("Resources/Setup_Torvane_2.0.exe");
 
@@ -106,6 +110,76 @@ private Q_SLOTS:
                      QStringLiteral("Setup_Editor_1.0.exe"));
             QVERIFY(f.software(QStringLiteral("\u00c9diteur \u20ac")));
         }
+    }
+
+    // An index link whose page redirects, whatever the redirect's status and however its Location
+    // is written: the page's final address is where the crawl, the packs file, the setups and
+    // the application's own setups are read for that refresh; the next refresh asks the index
+    // link again.
+    void redirectedIndexLinkLeadsTheCatalogue_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("location"); // %1: the base link of the server it leads to
+        QTest::addColumn<bool>("otherServer");
+        for (const int status : {301, 302, 303, 307, 308}) {
+            const auto row = [status](const char* target, const QByteArray& location,
+                                      bool otherServer) {
+                QTest::addRow("%d, %s", status, target) << status << location << otherServer;
+            };
+            row("another path", "%1new/", false);
+            row("a relative reference", "../new/", false);
+            row("a path from the root", "/new/", false);
+            row("a page in another folder", "/new/index.html", false);
+            row("another server", "%1new/", true);
+        }
+    }
+
+    void redirectedIndexLinkLeadsTheCatalogue() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, location);
+        QFETCH(bool, otherServer);
+        StateFixture f;
+        TestHttpServer other;
+        TestHttpServer& index = otherServer ? other : f.server;
+        index.setListing(QStringLiteral("new/"),
+                         {QStringLiteral("Resources/"), QStringLiteral("Setup_Foo_1.0.exe")});
+        index.setListing(QStringLiteral("new/index.html"),
+                         {QStringLiteral("Resources/"), QStringLiteral("Setup_Foo_1.0.exe")});
+        index.setListing(QStringLiteral("new/Resources/"),
+                         {QStringLiteral("packs.csv"), QStringLiteral("Setup_Torvane_9.0.exe")});
+        index.setFile(QStringLiteral("new/Resources/packs.csv"), "Software;Base\nFoo;x\n");
+        index.setGeneratedFile(QStringLiteral("new/Setup_Foo_1.0.exe"), 10'000);
+        index.setGeneratedFile(QStringLiteral("new/Resources/Setup_Torvane_9.0.exe"), 10'000);
+        f.state->indexLink = f.server.baseLink() + QStringLiteral("old/");
+        f.server.setFault(
+            QStringLiteral("old/"),
+            Fault{.redirectStatus = status,
+                  .location = QString::fromLatin1(location).arg(index.baseLink()).toLatin1()});
+
+        QVERIFY(f.refresh());
+
+        QVERIFY2(f.dialogs.shown.isEmpty(), qPrintable(f.dialogs.shown.value(0).text));
+        QCOMPARE(f.software(QStringLiteral("Foo"))->indexPath, QStringLiteral("Setup_Foo_1.0.exe"));
+        QCOMPARE(f.state->updateSetupName, QStringLiteral("Resources/Setup_Torvane_9.0.exe"));
+        QCOMPARE(
+            f.log.lines.filter(QStringLiteral("indexLink redirected")),
+            QStringList{
+                QStringLiteral("[INFO] indexLink redirected to %1new/").arg(index.baseLink())});
+
+        f.activateAllPacks();
+        runTask(f.state->download());
+        QTRY_VERIFY(f.state->pendingDownloads == 0);
+        QCOMPARE(f.software(QStringLiteral("Foo"))->status, DownloadStatus::Ended);
+        QCOMPARE(QFileInfo(f.storedFile(QStringLiteral("Foo"))).size(), 10'000);
+        QCOMPARE(index.requestCount("GET", QStringLiteral("new/Setup_Foo_1.0.exe")), 1);
+
+        f.dialogs.selfUpdateAnswers = {SelfUpdateAnswer::Confirmed};
+        QVERIFY(runTask(f.state->selfUpdate()).value);
+        QCOMPARE(index.requestCount("GET", QStringLiteral("new/Resources/Setup_Torvane_9.0.exe")),
+                 1);
+
+        QVERIFY(f.refresh());
+        QCOMPARE(f.server.requestCount("GET", QStringLiteral("old/")), 2);
+        QCOMPARE(f.log.lines.filter(QStringLiteral("indexLink redirected")).size(), 2);
     }
 
     void anIndexWithoutTheApplicationKeepsTheKnownUpdate() {

@@ -28,10 +28,18 @@ QByteArray reasonFor(int status) {
         return "Partial Content";
     case 300:
         return "Multiple Choices";
+    case 301:
+        return "Moved Permanently";
     case 302:
         return "Found";
+    case 303:
+        return "See Other";
     case 304:
         return "Not Modified";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 403:
         return "Forbidden";
     case 404:
@@ -211,11 +219,12 @@ private:
             m_socket->abort();
             return;
         }
-        if (m_fault.redirectTo) {
-            writeHead(
-                302, 0, "text/plain",
-                "Location: " + m_server.baseUrl().resolved(QUrl(*m_fault.redirectTo)).toEncoded() +
-                    "\r\n");
+        if (m_fault.redirectTo || m_fault.location) {
+            const QByteArray location =
+                m_fault.location
+                    ? *m_fault.location
+                    : m_server.baseUrl().resolved(QUrl(*m_fault.redirectTo)).toEncoded();
+            writeHead(m_fault.redirectStatus, 0, "text/plain", "Location: " + location + "\r\n");
             return finishAnswer();
         }
 
@@ -248,6 +257,9 @@ private:
             if (!validators.lastModified.isEmpty()) {
                 extra += "Last-Modified: " + validators.lastModified + "\r\n";
             }
+            if (!validators.date.isEmpty()) {
+                extra += "Date: " + validators.date + "\r\n";
+            }
             const std::optional<qint64> start = m_method == "GET" && !m_fault.ignoreRanges
                                                     ? rangeStart(fieldValue(m_fields, "Range"))
                                                     : std::nullopt;
@@ -262,12 +274,14 @@ private:
                               "Content-Range: bytes */" + QByteArray::number(size) + "\r\n");
                     return finishAnswer();
                 }
-                status = 206;
+                status = m_fault.rangeStatus;
                 m_offset = *start;
-                extra += "Content-Range: bytes " +
-                         QByteArray::number(m_offset + m_fault.contentRangeShift) + '-' +
-                         QByteArray::number(size - 1) + '/' +
-                         QByteArray::number(m_fault.contentRangeTotal.value_or(size)) + "\r\n";
+                if (!m_fault.noContentRange) {
+                    extra += "Content-Range: bytes " +
+                             QByteArray::number(m_offset + m_fault.contentRangeShift) + '-' +
+                             QByteArray::number(size - 1) + '/' +
+                             QByteArray::number(m_fault.contentRangeTotal.value_or(size)) + "\r\n";
+                }
             }
         }
         m_bodyless = m_bodyless || hasNoBody(status);
@@ -499,8 +513,10 @@ void TestHttpServer::clearFaults() {
     m_breakCounts.clear();
 }
 
-void TestHttpServer::setValidators(const QString& path, QByteArray etag, QByteArray lastModified) {
-    m_validators.insert(path, Validators{std::move(etag), std::move(lastModified)});
+void TestHttpServer::setValidators(const QString& path, QByteArray etag, QByteArray lastModified,
+                                   QByteArray date) {
+    m_validators.insert(path,
+                        Validators{std::move(etag), std::move(lastModified), std::move(date)});
 }
 
 void TestHttpServer::setRequestHook(

@@ -29,9 +29,13 @@ public:
         qint64 stallAfterBytes = -1;  // send the headers and this many bytes, then stop
         qint64 dropAfterBytes = -1;   // send the headers and this many bytes, then close
         std::optional<qint64> contentLength = {}; // announce this length instead of the real one
-        std::optional<QString> redirectTo = {};   // answer 302 to this path
-        bool resetConnection = false;             // close the connection without answering
-        int trickleMs = 0;                        // send the body one byte every this many ms
+        std::optional<QString> redirectTo = {};   // answer a redirect to this path
+        int redirectStatus = 302;                 // the status of a redirect
+        // Answer a redirect with this Location as written (a relative reference, another server,
+        // bytes a URL cannot hold) instead of `redirectTo`'s address.
+        std::optional<QByteArray> location = {};
+        bool resetConnection = false; // close the connection without answering
+        int trickleMs = 0;            // send the body one byte every this many ms
         // Interim 1xx heads sent before the answer, in order (103 with a Link field).
         QList<int> interimStatuses = {};
         // Raw header lines, without their CR LF, added to the answer's head as they are.
@@ -52,6 +56,10 @@ public:
         qint64 contentRangeShift = 0; // a 206 announces its first byte this much further on
         std::optional<qint64> contentRangeTotal = {}; // a 206 announces this total instead
         bool acceptRangesNone = false;                // "Accept-Ranges: none" instead of bytes
+        // A range served is answered with this status, as a server that mistakes a range for
+        // the whole file does (its Content-Range kept unless `noContentRange`).
+        int rangeStatus = 206;
+        bool noContentRange = false;
     };
 
     explicit TestHttpServer(QObject* parent = nullptr);
@@ -73,13 +81,15 @@ public:
     // Answers the paths that have no resource: an HTML page for each path it gives one for, so
     // that a test can serve an endless tree.
     void setPageGenerator(std::function<std::optional<QString>(const QString& path)> generator);
-    // The `ETag` and `Last-Modified` values of the path's resource, sent on its 200, 206 and
-    // HEAD answers; an empty value is not sent. They outlast setFile() and remove().
+    // The `ETag`, `Last-Modified` and `Date` values of the path's resource, sent on its 200, 206
+    // and HEAD answers as they are given; an empty value is not sent. They outlast setFile() and
+    // remove().
     //
     // Every resource serves ranges: a GET with "Range: bytes=N-" (no other form) and no If-Range,
     // or one equal to the current ETag or Last-Modified, gets a 206 with the file from N, or a
     // 416 when N is at or past its end; a GET whose If-Range differs gets the whole file.
-    void setValidators(const QString& path, QByteArray etag, QByteArray lastModified);
+    void setValidators(const QString& path, QByteArray etag, QByteArray lastModified,
+                       QByteArray date = {});
     void setFault(const QString& path, const Fault& fault);
     // Also starts the count of breakAfterBytes over.
     void clearFaults();
@@ -115,6 +125,7 @@ private:
     struct Validators {
         QByteArray etag;
         QByteArray lastModified;
+        QByteArray date;
     };
     class Connection;
 

@@ -21,17 +21,34 @@ UpdateCheck checkForUpdate(const Downloadables& downloadables, const Logger& log
     return {true, std::nullopt};
 }
 
+namespace {
+
+// The index link a root page answered at `finalUrl` stands for: the folder of that address, as the
+// page's own relative links are read.
+QString indexLinkAt(const QString& indexLink, const QUrl& finalUrl) {
+    const QUrl folder = finalUrl.resolved(QUrl(QStringLiteral(".")));
+    return folder == QUrl(indexLink) ? indexLink : folder.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
 QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
                                      CrawlSettings settings) {
     const std::weak_ptr<const void> clientLifetime = client.lifetime();
-    QCoro::Task<QString> fetching = client.getText(QUrl(indexLink));
-    const QString root = co_await fetching;
+    const LaterDeleted<HttpReply> rootReply = client.send(QUrl(indexLink));
+    QCoro::Task<> rootArriving = rootReply->waitForFinished();
+    co_await rootArriving;
+    Catalogue catalogue;
+    const QString root = IndexClient::textOf(*rootReply);
+    catalogue.indexLink = indexLinkAt(indexLink, rootReply->url());
+    if (catalogue.indexLink != indexLink) {
+        logger.info(QStringLiteral("indexLink redirected to ") + catalogue.indexLink);
+    }
     // The packs file is on its way while the index is crawled; it is read after the crawl.
     const LaterDeleted<HttpReply> packsReply =
-        client.send(QUrl(indexLink + QStringLiteral("Resources/packs.csv")));
+        client.send(QUrl(catalogue.indexLink + QStringLiteral("Resources/packs.csv")));
     logger.fine(QStringLiteral("Parsing..."));
-    Catalogue catalogue;
-    IndexCrawler crawler(client, indexLink, logger, settings);
+    IndexCrawler crawler(client, catalogue.indexLink, logger, settings);
     QCoro::Task<QStringList> crawling = crawler.getDownloadablesFromIndexData(root);
     catalogue.entries = co_await crawling;
     catalogue.downloadables = getDownloadablesInfo(catalogue.entries, logger);

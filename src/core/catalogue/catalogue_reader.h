@@ -24,6 +24,9 @@ struct UpdateCheck {
 };
 
 struct Catalogue {
+    // The address the entries are relative to, and so the packs file, the setups and the
+    // application's own setups: the index link, or where the index link's page redirected.
+    QString indexLink;
     QStringList entries;
     Downloadables downloadables;
     PacksFile packsFile;
@@ -33,8 +36,9 @@ struct Catalogue {
 };
 
 // Reads the whole catalogue from the index: the root page, the crawl, the families, the packs
-// file matched against them, and the update check. Failures of the root page, of the packs file
-// or of its content are thrown; a sub-folder that fails is only logged.
+// file matched against them, and the update check. A root page that redirects elsewhere makes its
+// final address the catalogue's index link (logged once). Failures of the root page, of the packs
+// file or of its content are thrown; a sub-folder that fails is only logged.
 QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
                                      CrawlSettings settings = {});
 

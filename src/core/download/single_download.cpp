@@ -3,6 +3,7 @@
 #include "download/cancel_exception.h"
 #include "download/logic_exception.h"
 #include "download/part_file.h"
+#include "download/resume_validator.h"
 #include "logging/logger.h"
 #include "net/errors.h"
 #include "net/http_client.h"
@@ -219,19 +220,11 @@ void SingleDownload::acceptResponse() {
 void SingleDownload::acceptResumedResponse() {
     const HttpResponseHead& head = m_response->head();
     if (head.status == 200) {
-        // The file changed, or the server ignores ranges: the part file starts over.
-        if (!m_file->restart()) {
-            onError(fileError(QStringLiteral("Cannot write %1: %2"), *m_file));
-            return;
-        }
-        m_receivedLength = 0;
-        m_attemptStart = 0;
-        m_announcedLength = m_response->contentLength();
-        rememberValidator();
-        reportProgress();
+        acceptWholeFileAgain();
         return;
     }
-    const std::optional<ContentRange> range = contentRangeOf(head.field("Content-Range"));
+    const QByteArray contentRange = head.field("Content-Range");
+    const std::optional<ContentRange> range = contentRangeOf(contentRange);
     const bool sameTotal =
         range && (m_announcedLength == unknownLength || range->total == m_announcedLength);
     if (!range || range->first != m_receivedLength || !sameTotal) {
@@ -240,7 +233,7 @@ void SingleDownload::acceptResumedResponse() {
                 .arg(m_uri.toDisplayString())
                 .arg(m_receivedLength)
                 .arg(lengthText(m_announcedLength))
-                .arg(QString::fromLatin1(head.field("Content-Range"))))));
+                .arg(QString::fromLatin1(contentRange)))));
         return;
     }
     if (m_announcedLength == unknownLength) {
@@ -248,14 +241,46 @@ void SingleDownload::acceptResumedResponse() {
     }
 }
 
-void SingleDownload::rememberValidator() {
+// A 200 to a resumption is the whole file again, as the server holds it now (it changed, or the
+// server ignores ranges): the part file starts over. Unless it is not whole after all: a slice
+// (it names its range), or the same file by its validator at another length.
+void SingleDownload::acceptWholeFileAgain() {
     const HttpResponseHead& head = m_response->head();
-    const QByteArray etag = head.field("ETag");
-    const bool strong = !etag.isEmpty() && !etag.startsWith("W/");
-    m_validator = strong ? etag : head.field("Last-Modified");
-    if (head.field("Accept-Ranges").trimmed().compare("none", Qt::CaseInsensitive) == 0) {
-        m_validator.clear();
+    const qint64 length = m_response->contentLength();
+    const qint64 knownLength = m_announcedLength != unknownLength ? m_announcedLength
+                               : m_contentLength > 0              ? m_contentLength
+                                                                  : unknownLength;
+    const bool sameFile = namesFileBy(head, m_validator);
+    QString refusal;
+    if (!head.field("Content-Range").isNull()) {
+        refusal = QStringLiteral("a part of it (\"%1\") as the whole file")
+                      .arg(QString::fromLatin1(head.field("Content-Range")));
+    } else if (sameFile && knownLength != unknownLength && length != unknownLength &&
+               length != knownLength) {
+        refusal = QStringLiteral("the same file with another length (%1 bytes)").arg(length);
     }
+    if (!refusal.isEmpty()) {
+        onError(std::make_exception_ptr(
+            HttpProtocolError(QStringLiteral("Asked for %1 from byte %2 of %3, the server sent %4")
+                                  .arg(m_uri.toDisplayString())
+                                  .arg(m_receivedLength)
+                                  .arg(lengthText(knownLength), refusal))));
+        return;
+    }
+    if (!m_file->restart()) {
+        onError(fileError(QStringLiteral("Cannot write %1: %2"), *m_file));
+        return;
+    }
+    m_receivedLength = 0;
+    m_attemptStart = 0;
+    // The same file without a length of its own must still come to the length it had.
+    m_announcedLength = sameFile && length == unknownLength ? knownLength : length;
+    rememberValidator();
+    reportProgress();
+}
+
+void SingleDownload::rememberValidator() {
+    m_validator = resumeValidator(m_response->head());
 }
 
 // Schedules the next attempt when the transfer may go on from where it broke off.

@@ -30,12 +30,14 @@ class PartFile;
 // undone, and only a whole answer (status 200, its framing complete) is kept.
 //
 // A body that breaks off after bytes were stored is asked for again from where it broke off
-// (Range, with If-Range naming the first answer's strong ETag or else its Last-Modified), at most
-// maxResumptions times, each only while the attempt before brought new bytes, after pauses that
-// double from NetworkSettings::resumePause. A 206 that continues at the right byte of the same
-// total goes on in the same part file; a 200 (the file changed, or ranges are ignored) starts the
-// part file over; anything else fails. An answer with neither validator, or with
-// "Accept-Ranges: none", is not resumed. Error statuses and file errors never are.
+// (Range, with If-Range naming the file by the strong validator of its answer: see
+// resumeValidator()), at most maxResumptions times, each only while the attempt before brought
+// new bytes, after pauses that double from NetworkSettings::resumePause. A 206 that continues at
+// the right byte of the same total goes on in the same part file; a 200 without a Content-Range
+// (the file changed, or ranges are ignored) starts the part file over, and must come to the length
+// known when it names the same file; anything else fails. An answer without a strong validator
+// is not resumed, nor are error statuses and file errors: what is stored is one version of the
+// file, never the head of one and the tail of another.
 //
 // Keep the job alive until its completion has ended (the download manager does so for the jobs
 // it runs); a job destroyed earlier stops its transfer and leaves its waiters waiting.
@@ -101,6 +103,7 @@ private:
     void onHeadReceived();
     void acceptResponse();
     void acceptResumedResponse();
+    void acceptWholeFileAgain();
     void rememberValidator();
     bool resumeAfter(const std::exception_ptr& error);
     void onReceivedData();

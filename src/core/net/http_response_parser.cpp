@@ -195,6 +195,13 @@ bool HttpResponseParser::parseHead(QByteArray& input) {
         if (line.isEmpty()) {
             break;
         }
+        // A carriage return inside a line could end it for another reader (a value echoed into
+        // a request, a log line), and NUL ends C strings: HTTP forbids both there.
+        if (line.contains('\r') || line.contains('\0')) {
+            fail(
+                QStringLiteral("The answer's head holds a carriage return or a NUL inside a line"));
+            return false;
+        }
         if (first) {
             first = false;
             // HTTP/1.x SSS[ reason]

@@ -26,7 +26,8 @@ struct HttpResponseHead {
 // neither), whether the body arrived whole. Interim 1xx heads are skipped, as HTTP requires.
 //
 // Content codings are not undone: the body is the bytes the server sent. A transfer coding other
-// than chunked, conflicting lengths and malformed heads or chunks fail.
+// than chunked, conflicting lengths and malformed heads (a carriage return or a NUL inside one of
+// their lines among them) or chunks fail.
 class HttpResponseParser {
 public:
     enum class State { ReadingHead, ReadingBody, Complete, Failed };

@@ -18,7 +18,8 @@ MyHomePageState::MyHomePageState(HttpClient& network, Dialogs& dialogs, CommandR
     , m_dialogs(dialogs)
     , m_runner(runner)
     , m_settings(std::move(settings))
-    , m_httpClient(network, m_settings.network) {}
+    , m_httpClient(network, m_settings.network)
+    , m_catalogueIndexLink(m_settings.indexLink) {}
 
 MyHomePageState::~MyHomePageState() {
     // No request of a batch outlives the state; the run's coroutines, resumed later, find it gone.

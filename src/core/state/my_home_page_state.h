@@ -71,8 +71,9 @@ public:
     DownloadManager downloadManager;
     const Logger logger{QStringLiteral("Torvane")};
     std::optional<QString> updateSetupName;
-    // The link the catalogue on screen was read from: its setups and its update are fetched from
-    // there, whatever indexLink has become since.
+    // The address the catalogue on screen was read from, where its index link's page led (it may
+    // redirect): its setups and its update are fetched from there, whatever indexLink has become
+    // since.
     QString catalogueLink;
 
     // Refresh: reads the catalogue again from the index.
@@ -144,6 +145,8 @@ private:
     CommandRunner& m_runner;
     HomePageSettings m_settings;
     IndexClient m_httpClient;
+    // The index link the catalogue on screen was read from, as it was typed.
+    QString m_catalogueIndexLink;
     // The jobs of the batches under way, so that a cancel reaches those still asking for their
     // length as well as those the download manager holds.
     std::vector<std::weak_ptr<SingleDownload>> m_batchJobs;

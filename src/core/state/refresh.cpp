@@ -15,9 +15,10 @@ QCoro::Task<> MyHomePageState::refresh() {
         packs.clear();
         softwares.clear();
         // Another server's update is no update of this one.
-        if (link != catalogueLink) {
+        if (link != m_catalogueIndexLink) {
             updateSetupName.reset();
         }
+        m_catalogueIndexLink = link;
         catalogueLink = link;
     });
 
@@ -29,6 +30,7 @@ QCoro::Task<> MyHomePageState::refresh() {
         if (!self) {
             co_return;
         }
+        catalogueLink = catalogue.indexLink;
         if (catalogue.packsFile.packNames) {
             packActivations = QList<bool>(catalogue.packsFile.packNames->size(), false);
         }
