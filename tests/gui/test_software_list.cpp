@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QtMath>
 
 using namespace torvane;
 using namespace torvane::gui;
@@ -347,6 +348,123 @@ private Q_SLOTS:
         QTRY_VERIFY(f.topDialog());
         f.clickInDialog("okButton");
         QTRY_COMPARE(f.state().pendingDownloads, 0);
+    }
+
+    // The ring of a row for each status and progress: what it shows an eighth of the way round
+    // and five eighths of the way round. A failed download shows its whole track, so that it
+    // looks failed even before its first byte.
+    void ringShowsTheStatusAtAnyProgress_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<QString>("early");
+        QTest::addColumn<QString>("late");
+        const QList<std::tuple<DownloadStatus, const char*, QList<const char*>>> statuses{
+            {DownloadStatus::NotStarted,
+             "not started",
+             {"none", "none", "none", "none", "none", "none"}},
+            {DownloadStatus::InProgress,
+             "in progress",
+             {"none", "none", "pale blue", "none", "pale blue", "pale blue"}},
+            {DownloadStatus::Ended, "ended", {"none", "none", "blue", "none", "blue", "blue"}},
+            {DownloadStatus::Error,
+             "error",
+             {"track", "track", "orange", "track", "orange", "orange"}},
+        };
+        for (const auto& [status, name, colours] : statuses) {
+            const QList<double> progresses{0.0, 0.5, 1.0};
+            for (qsizetype i = 0; i < progresses.size(); ++i) {
+                QTest::addRow("%s at %g", name, progresses[i])
+                    << static_cast<int>(status) << progresses[i]
+                    << QString::fromLatin1(colours[2 * i])
+                    << QString::fromLatin1(colours[2 * i + 1]);
+            }
+        }
+    }
+
+    void ringShowsTheStatusAtAnyProgress() {
+        QFETCH(int, status);
+        QFETCH(double, progress);
+        QFETCH(QString, early);
+        QFETCH(QString, late);
+        GuiFixture f;
+        QVERIFY(f.startRefreshed());
+        const auto bravo = f.software(QStringLiteral("Bravo"));
+        f.state().setState([&] {
+            bravo->status = static_cast<DownloadStatus>(status);
+            bravo->progress.setValue(progress);
+        });
+        gui::SoftwareList* list = softwareList(f);
+        const QRect row =
+            list->visualRect(list->model()->index(rowOf(f, QStringLiteral("Bravo")), 0));
+        const QRectF box = SoftwareRowDelegate::leadingBox(row);
+        const QImage image = list->viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QColor background = image.pixelColor((box.topLeft() * ratio).toPoint());
+        const auto blend = [&background](const QColor& colour, int alpha) {
+            const auto mix = [alpha](int over, int under) {
+                return (over * alpha + under * (255 - alpha)) / 255;
+            };
+            return QColor(mix(colour.red(), background.red()),
+                          mix(colour.green(), background.green()),
+                          mix(colour.blue(), background.blue()));
+        };
+        const QList<std::pair<QString, QColor>> named{{"none", background},
+                                                      {"pale blue", colors::paleBlue},
+                                                      {"blue", colors::primary},
+                                                      {"orange", colors::attention},
+                                                      {"track", blend(colors::attention, 0x66)}};
+        // The colour nearest to the ring's middle line at `turn` of the way round from twelve
+        // o'clock, clockwise.
+        const auto seen = [&](double turn) {
+            const qreal radius = box.width() / 2 - 2;
+            const QPointF at = box.center() + QPointF(radius * std::sin(turn * 2 * M_PI),
+                                                      -radius * std::cos(turn * 2 * M_PI));
+            const QColor pixel = image.pixelColor((at * ratio).toPoint());
+            QString nearest;
+            int best = INT_MAX;
+            for (const auto& [name, colour] : named) {
+                const int distance = std::abs(pixel.red() - colour.red()) +
+                                     std::abs(pixel.green() - colour.green()) +
+                                     std::abs(pixel.blue() - colour.blue());
+                if (distance < best) {
+                    best = distance;
+                    nearest = name;
+                }
+            }
+            return nearest;
+        };
+        QCOMPARE(seen(0.125), early);
+        QCOMPARE(seen(0.625), late);
+    }
+
+    // A setup that fails before its first byte says why in its row's tooltip, in both languages,
+    // before what its selection means.
+    void failedRowSaysWhy() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.server.setFault(GuiFixture::setupFile("Alpha"), Fault{.status = 404});
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        f.state().setState([&f] { f.state().packActivations[0] = true; });
+        f.click("downloadButton");
+        // The failure's own dialog, then the end dialog.
+        for (const char* dialog : {"alertDialog", "downloadEndDialog"}) {
+            QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == QLatin1String(dialog));
+            f.clickInDialog("okButton");
+        }
+        QTRY_COMPARE(f.state().pendingDownloads, 0);
+
+        SoftwareListModel& rows = softwareList(f)->rows();
+        const QString english = rows.look(rowOf(f, QStringLiteral("Alpha"))).stateIcon.tooltip;
+        QVERIFY2(english.startsWith(QStringLiteral("The download failed: HTTP status 404")),
+                 qPrintable(english));
+        QVERIFY(
+            english.endsWith(QLatin1Char('\n') + texts::tooltipIncludedIntoSelectedPack.english));
+        f.setSystemLocales({QStringLiteral("fr_FR")});
+        QTRY_VERIFY(
+            rows.look(rowOf(f, QStringLiteral("Alpha")))
+                .stateIcon.tooltip.startsWith(QStringLiteral("Le téléchargement a échoué : ")));
+        QVERIFY(rows.look(rowOf(f, QStringLiteral("Alpha"))).indicator->failed);
     }
 };
 

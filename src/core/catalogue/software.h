@@ -2,6 +2,7 @@
 
 #include "catalogue/download_status.h"
 #include "catalogue/observable_number.h"
+#include "text/text.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,8 @@ public:
     ObservableNumber progress;
     std::optional<qint64> fileLength;
     DownloadStatus status = DownloadStatus::NotStarted;
+    // Why its last download did not end with the setup stored; empty when it did, or has not run.
+    Text failureReason;
 };
 
 } // namespace torvane

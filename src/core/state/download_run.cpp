@@ -69,6 +69,7 @@ QCoro::Task<> MyHomePageState::download() {
         logger.info(QStringLiteral("Beggining of downloading ") + software->toString());
         software->progress.setValue(0.0);
         software->status = DownloadStatus::InProgress;
+        software->failureReason = nullptr;
         pendingDownloads += 1;
         std::exception_ptr refusal;
         try {
@@ -190,6 +191,7 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
         const QString text = errorText(error);
         logger.warning(software->name + QStringLiteral(" could not be downloaded. Error: ") + text);
         software->status = DownloadStatus::Error;
+        software->failureReason = verbatim(text);
         if (!errorIsNetworkError(error)) {
             QCoro::Task<> shown = showSoftwareErrorDialog(*software, error);
             co_await shown;

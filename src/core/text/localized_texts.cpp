@@ -35,6 +35,9 @@ const LocalizedText downloadCancelledSelectFolder{
         "The downloading was cancelled.\nThanks to select a valid folder to store the downloads.")};
 const LocalizedText downloadEnd{"downloadEnd", QStringLiteral("Fin des téléchargements"),
                                 QStringLiteral("End of downloading")};
+const LocalizedText downloadFailedBecause{"downloadFailedBecause",
+                                          QStringLiteral("Le téléchargement a échoué : "),
+                                          QStringLiteral("The download failed: ")};
 const LocalizedText downloadFailure{
     "downloadFailure", QStringLiteral("Les logiciels suivants n'ont pu être téléchargés :"),
     QStringLiteral("The following softwares could not be downloaded:")};
@@ -152,6 +155,7 @@ const std::vector<const LocalizedText*>& all() {
         &downloadCancelledSelectFolder,
         &downloadCancelledSoftwares,
         &downloadEnd,
+        &downloadFailedBecause,
         &downloadFailure,
         &downloadSuccess,
         &error,

@@ -20,6 +20,7 @@ extern const LocalizedText downloadCancelled;
 extern const LocalizedText downloadCancelledSelectFolder;
 extern const LocalizedText downloadCancelledSoftwares;
 extern const LocalizedText downloadEnd;
+extern const LocalizedText downloadFailedBecause;
 extern const LocalizedText downloadFailure;
 extern const LocalizedText downloadSuccess;
 extern const LocalizedText error;

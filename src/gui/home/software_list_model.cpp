@@ -101,6 +101,16 @@ SoftwareRowLook SoftwareListModel::look(int row) const {
 }
 
 StateIcon SoftwareListModel::getIcon(int index, bool included) const {
+    StateIcon icon = getSelectionIcon(index, included);
+    // Why the last download failed comes first: the selection says what the next batch does.
+    if (const Text& failure = (*m_softwares)[static_cast<size_t>(index)]->failureReason) {
+        icon.tooltip = texts::downloadFailedBecause.get(m_language) + failure(m_language) +
+                       QLatin1Char('\n') + icon.tooltip;
+    }
+    return icon;
+}
+
+StateIcon SoftwareListModel::getSelectionIcon(int index, bool included) const {
     const Software& software = *(*m_softwares)[static_cast<size_t>(index)];
     const auto i = static_cast<size_t>(index);
     if (!software.indexPath) {
@@ -153,7 +163,7 @@ DownloadIndicator SoftwareListModel::getDownloadIndicator(int row) const {
     } else if (entry.status == DownloadStatus::Error) {
         color = colors::attention;
     }
-    return {entry.software->progress.value(), color};
+    return {entry.software->progress.value(), color, entry.status == DownloadStatus::Error};
 }
 
 void SoftwareListModel::watchProgress(int row) const {

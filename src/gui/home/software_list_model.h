@@ -31,10 +31,12 @@ struct StateIcon {
     QString tooltip;
 };
 
-// The progress ring around a row's icon while its software is, or was, downloading.
+// The progress ring around a row's icon while its software is, or was, downloading. A failed
+// download shows its whole track, so that it looks failed at any progress.
 struct DownloadIndicator {
     std::optional<double> value;
     QColor color;
+    bool failed = false;
 };
 
 // Everything a row shows.
@@ -79,6 +81,7 @@ public:
     bool controlPressed() const { return m_controlPressed; }
     void setControlPressed(bool pressed);
 
+    // The state icon, whose tooltip also says why the last download failed.
     StateIcon getIcon(int index, bool included) const;
     SwitchToggleableMode getToggleableMode(int index, bool included) const;
     bool isActivated(int index, bool included) const;
@@ -97,6 +100,8 @@ private:
     };
 
     void rebuild();
+    // The icon and tooltip of the row's selection alone.
+    StateIcon getSelectionIcon(int index, bool included) const;
     void watchProgress(int row) const;
 
     const torvane::SoftwareList* m_softwares = nullptr;

@@ -17,6 +17,8 @@ namespace {
 
 constexpr qreal leadingSize = 40;
 constexpr qreal ringStroke = 4;
+// The whole track of a failed download's ring, under the part it had received.
+constexpr int failedTrackAlpha = 0x66;
 constexpr int stateIconSize = 24;
 constexpr qreal textLeft = 72;
 constexpr qreal lineGap = 2;
@@ -79,6 +81,13 @@ void SoftwareRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->setBrush(Qt::NoBrush);
         const QRectF ring =
             box.adjusted(ringStroke / 2, ringStroke / 2, -ringStroke / 2, -ringStroke / 2);
+        if (look.indicator->failed) {
+            QColor track = look.indicator->color;
+            track.setAlpha(failedTrackAlpha);
+            painter->setPen(QPen(track, ringStroke));
+            painter->drawEllipse(ring);
+            painter->setPen(pen);
+        }
         const double fraction = std::clamp(look.indicator->value.value_or(0.0), 0.0, 1.0);
         // From twelve o'clock, clockwise.
         painter->drawArc(ring, 90 * 16, -static_cast<int>(fraction * 360 * 16));
