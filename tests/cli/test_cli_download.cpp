@@ -278,14 +278,28 @@ private Q_SLOTS:
                         "mount -t tmpfs -o size=64k tmpfs \"$0\" && exec \"$@\"", folder.path()},
         };
 
-        const CliRun download = runCli(
-            {"download", "--index-link", server.baseLink(), "--pack", "Dev", "--to", folder.path()},
-            smallDisk);
+        // Three setups of 50 KB (and Gone, not on the index): the first fills the disk, the second
+        // fails, the third is left out.
+        const CliRun download = runCli({"download", "--index-link", server.baseLink(), "--pack",
+                                        "Base", "--pack", "Dev", "--to", folder.path()},
+                                       smallDisk);
         QCOMPARE(download.exitCode, 1);
         QVERIFY2(download.out.contains(QStringLiteral("Downloaded (1):")),
                  qPrintable(download.out));
+        QVERIFY2(download.out.contains(QStringLiteral("Not downloaded (3):")),
+                 qPrintable(download.out));
         QVERIFY2(download.out.contains(QStringLiteral(": No space left on device\n")),
                  qPrintable(download.out));
+        QVERIFY2(download.out.contains(
+                     QStringLiteral(": The disk of the folder '%1' is full.\n").arg(folder.path())),
+                 qPrintable(download.out));
+        // One report for the batch, naming the folder; none for each setup.
+        QCOMPARE(download.err.count(QStringLiteral("Downloads stopped: ")), 1);
+        QCOMPARE(download.err.count(QStringLiteral("Error while downloading")), 0);
+        QCOMPARE(server.requestCount("GET", "Setup_Editor_2.0.exe") +
+                     server.requestCount("GET", "Setup_Browser_1.5.msi") +
+                     server.requestCount("GET", "Setup_Compiler_3.1.exe"),
+                 2);
 
         const CliRun update = runCli({"update", "--index-link", server.baseLink()}, smallDisk);
         QCOMPARE(update.exitCode, 1);

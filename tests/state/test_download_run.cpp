@@ -451,15 +451,15 @@ private Q_SLOTS:
 
         QCOMPARE(f.state->downloadDirectory, base + QStringLiteral("/chosen/"));
         QVERIFY(QFileInfo::exists(base + QStringLiteral("/chosen/Setup_A_1.0.exe")));
-        QCOMPARE(f.dialogs.kinds(),
-                 (QStringList{"folder choice", "folder choice", "download end"}));
+        QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "folder choice", "simple error",
+                                                 "folder choice", "download end"}));
 
         // No folder chosen: the batch does not start.
         f.state->downloadDirectory = base + QStringLiteral("/no/parent/Setups/");
         f.dialogs.shown.clear();
         runBatch(f);
-        QCOMPARE(f.dialogs.kinds(), (QStringList{"folder choice", "simple error"}));
-        QCOMPARE(f.dialogs.shown[1].title, QStringLiteral("Downloading cancelled"));
+        QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "folder choice", "simple error"}));
+        QCOMPARE(f.dialogs.shown[2].title, QStringLiteral("Downloading cancelled"));
         QCOMPARE(f.server.requestCount("GET", setupPath("A")), 1);
     }
 
@@ -478,9 +478,96 @@ private Q_SLOTS:
 
         runBatch(f);
 
-        QCOMPARE(f.dialogs.kinds(), (QStringList{"folder choice", "simple error"}));
-        QCOMPARE(f.dialogs.shown[1].title, QStringLiteral("Downloading cancelled"));
+        QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "folder choice", "simple error"}));
+        QCOMPARE(f.dialogs.shown[0].text,
+                 QStringLiteral("The folder '/proc' is read-only.\nChoose another folder."));
+        QCOMPARE(f.dialogs.shown[2].title, QStringLiteral("Downloading cancelled"));
         QCOMPARE(f.server.requestCount("GET", setupPath("A")), 0);
+    }
+
+    // The folder goes while the batch runs (a drive unplugged, a share gone): the setup that
+    // finds it gone fails, the batch stops as a cancel would, and one dialog names the folder and
+    // the reason; the setups not stored yet are listed as not downloaded, with that reason.
+    void folderGoneMidBatchStopsTheBatch() {
+        StateFixture f;
+        f.serveSetups({"A", "B", "C"});
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+        QStringList fetched;
+        f.server.setRequestHook([&f, &fetched](const QByteArray& method, const QString& path, int) {
+            if (method == "GET" && path.startsWith(u"Setup_")) {
+                fetched << path;
+                if (fetched.size() == 2) {
+                    QDir(*f.state->downloadDirectory).removeRecursively();
+                }
+            }
+        });
+        QStringList reasons;
+        connect(f.state.get(), &MyHomePageState::softwareFailed, this,
+                [&reasons](const QString& name, const QString& reason) {
+                    reasons << name + QStringLiteral(": ") + reason;
+                });
+
+        runBatch(f);
+
+        QCOMPARE(fetched.size(), 2);
+        QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "download end"}));
+        QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Downloads stopped"));
+        const QString folder =
+            QDir::toNativeSeparators(f.folder.path() + QStringLiteral("/Setups"));
+        QVERIFY2(f.dialogs.shown[0].text.startsWith(
+                     QStringLiteral("The folder '%1' does not exist.\n").arg(folder)),
+                 qPrintable(f.dialogs.shown[0].text));
+        QVERIFY(f.dialogs.shown[0].text.endsWith(
+            QStringLiteral("The setups that were not downloaded yet were left out.")));
+        const QString first = fetched[0].section(u'_', 1, 1);
+        const QString failed = fetched[1].section(u'_', 1, 1);
+        QStringList leftOut{"A", "B", "C"};
+        leftOut.removeAll(first);
+        leftOut.removeAll(failed);
+        QCOMPARE(f.dialogs.shown[1].text,
+                 QStringLiteral("succeeded: %1; failed: %2, %3").arg(first, failed, leftOut[0]));
+        QCOMPARE(f.software(failed)->status, DownloadStatus::Error);
+        QCOMPARE(f.software(leftOut[0])->status, DownloadStatus::NotStarted);
+        QCOMPARE(reasons.size(), 2);
+        QCOMPARE(reasons[1],
+                 leftOut[0] + QStringLiteral(": The folder '%1' does not exist.").arg(folder));
+        QCOMPARE(f.software(leftOut[0])->failureReason(Language::French),
+                 QStringLiteral("Le dossier « %1 » n'existe pas.").arg(folder));
+    }
+
+    // A folder that takes no file is named with the reason before the picker asks for another.
+    void unusableFolderIsExplainedBeforeThePicker_data() {
+        QTest::addColumn<QString>("folder"); // under the test's folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing parent") << "no/parent/Setups/"
+                                        << "The folder '%1' does not exist.";
+        QTest::newRow("a file in its place") << "file/"
+                                             << "'%1' is a file, not a folder.";
+    }
+
+    void unusableFolderIsExplainedBeforeThePicker() {
+        QFETCH(QString, folder);
+        QFETCH(QString, reason);
+        StateFixture f;
+        f.serveSetups({"A"});
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+        QFile file(f.folder.filePath(QStringLiteral("file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        f.state->downloadDirectory = f.folder.path() + u'/' + folder;
+        f.dialogs.folderChoices = {std::nullopt};
+
+        runBatch(f);
+
+        QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "folder choice", "simple error"}));
+        QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("The download folder cannot be used"));
+        QString shown = QDir::toNativeSeparators(f.folder.path() + u'/' + folder);
+        shown.chop(1);
+        QCOMPARE(f.dialogs.shown[0].text,
+                 reason.arg(shown) + QStringLiteral("\nChoose another folder."));
+        QCOMPARE(f.dialogs.shown[2].title, QStringLiteral("Downloading cancelled"));
     }
 
     void storedNamesThatCouldEscapeAreRefused_data() {

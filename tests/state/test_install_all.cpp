@@ -86,11 +86,11 @@ private Q_SLOTS:
 
         QVERIFY(runTask(f.state->installAll()).value);
 
-        QCOMPARE(f.dialogs.kinds(), (QStringList{"folder choice", "simple error"}));
-        QCOMPARE(f.dialogs.shown[1].title, QStringLiteral("Error"));
-        QVERIFY2(f.dialogs.shown[1].text.startsWith(
+        QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "folder choice", "simple error"}));
+        QCOMPARE(f.dialogs.shown[2].title, QStringLiteral("Error"));
+        QVERIFY2(f.dialogs.shown[2].text.startsWith(
                      QStringLiteral("Error while copying the installation script: Cannot write ")),
-                 qPrintable(f.dialogs.shown[1].text));
+                 qPrintable(f.dialogs.shown[2].text));
         QVERIFY(f.runner.runs.isEmpty());
     }
 

@@ -56,7 +56,7 @@ bool PartFile::open() {
             return true;
         }
         if (!QFileInfo::exists(m_file.fileName())) {
-            return fail(m_file.errorString());
+            return failWriting(0);
         }
     }
     return fail(m_file.errorString());
@@ -68,7 +68,7 @@ bool PartFile::write(QByteArrayView bytes) {
         // system's reason.
         const qint64 n = m_file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0) {
-            return fail(m_file.errorString());
+            return failWriting(bytes.size() - written);
         }
         written += n;
     }
@@ -96,6 +96,14 @@ bool PartFile::commit() {
 
 bool PartFile::fail(const QString& reason) {
     m_error = reason;
+    m_folderProblem.reset();
+    return false;
+}
+
+bool PartFile::failWriting(qint64 wanted) {
+    fail(m_file.errorString());
+    m_folderProblem =
+        folderProblemAfter(m_file.error(), QFileInfo(m_targetPath).absolutePath(), wanted);
     return false;
 }
 

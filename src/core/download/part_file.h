@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/folder_problem.h"
+
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
@@ -36,15 +38,21 @@ public:
     const QString& fileName() const { return m_targetPath; }
     // Why the last operation failed, in the system's words.
     const QString& errorString() const { return m_error; }
+    // What kept the target's folder from taking the file, when the last operation failed for the
+    // folder's sake rather than the file's.
+    std::optional<FolderProblem> folderProblem() const { return m_folderProblem; }
 
 private:
     bool fail(const QString& reason);
+    // The same for a failure of the temporary file while `wanted` bytes were being written.
+    bool failWriting(qint64 wanted);
 
     QString m_targetPath;
     QFile m_file;
     bool m_created = false;
     bool m_committed = false;
     QString m_error;
+    std::optional<FolderProblem> m_folderProblem;
 };
 
 } // namespace torvane

@@ -10,6 +10,8 @@
 #include "net/http_reply.h"
 #include "net/network_error.h"
 
+#include <QFileInfo>
+
 namespace torvane {
 
 namespace {
@@ -79,7 +81,12 @@ QString lengthText(qint64 length) {
 }
 
 std::exception_ptr fileError(const QString& what, const PartFile& file) {
-    return std::make_exception_ptr(FileSystemError(what.arg(file.fileName(), file.errorString())));
+    const QString message = what.arg(file.fileName(), file.errorString());
+    if (const std::optional<FolderProblem> problem = file.folderProblem()) {
+        return std::make_exception_ptr(
+            StorageError(*problem, QFileInfo(file.fileName()).absolutePath(), message));
+    }
+    return std::make_exception_ptr(FileSystemError(message));
 }
 
 } // namespace

@@ -10,6 +10,11 @@ HttpStatusError::HttpStatusError(int status, QString message)
     : Error(std::move(message))
     , m_status(status) {}
 
+StorageError::StorageError(FolderProblem problem, QString folder, QString message)
+    : FileSystemError(std::move(message))
+    , m_problem(problem)
+    , m_folder(std::move(folder)) {}
+
 IndexClientError::IndexClientError(std::exception_ptr inner)
     : Error(inner ? errorText(inner) : QString())
     , m_inner(std::move(inner)) {}

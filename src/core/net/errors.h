@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/folder_problem.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -58,6 +60,20 @@ public:
 class FileSystemError : public Error {
 public:
     using Error::Error;
+};
+
+// A file could not be stored because its folder takes no file at all: the disk is full, the
+// folder is gone or read-only. No other file of a batch can be stored there either.
+class StorageError : public FileSystemError {
+public:
+    StorageError(FolderProblem problem, QString folder, QString message);
+
+    FolderProblem problem() const { return m_problem; }
+    const QString& folder() const { return m_folder; }
+
+private:
+    FolderProblem m_problem;
+    QString m_folder;
 };
 
 // Input that does not have the expected form: a version that is no number, a body that is no text.

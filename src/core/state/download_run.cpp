@@ -5,7 +5,9 @@
 #include "download/single_download.h"
 #include "net/errors.h"
 #include "net/network_error.h"
+#include "platform/folder_problem.h"
 #include "state/dialogs.h"
+#include "state/folder_problem_text.h"
 #include "state/my_home_page_state.h"
 #include "state/stored_file_name.h"
 #include "text/localized_texts.h"
@@ -13,11 +15,22 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QTemporaryFile>
 
 #include <cmath>
 
 namespace torvane {
+
+namespace {
+
+const StorageError& storageErrorOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StorageError& e) {
+        return e;
+    }
+}
+
+} // namespace
 
 // Every coroutine of the run checks, after each wait, that its state still exists: the state may
 // go (the window closed) while a request or a dialog is awaited.
@@ -55,6 +68,7 @@ QCoro::Task<> MyHomePageState::download() {
 
     // What a killed run left behind goes before this one writes beside it.
     PartFile::removeAbandoned(*downloadDirectory);
+    m_batchStop = nullptr;
 
     // Every software of the batch is counted and marked before any of them starts: one that fails
     // before its first wait (a name that cannot be stored) ends at once, and the batch must not
@@ -175,11 +189,33 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
                                              std::exception_ptr error) {
     const QPointer<MyHomePageState> self(this);
     bool cancelled = false;
+    const StorageError* storage = nullptr;
     try {
         std::rethrow_exception(error);
     } catch (const CancelException&) {
         cancelled = true;
+    } catch (const StorageError& e) {
+        storage = &e;
     } catch (...) {
+    }
+
+    // A batch stopped by its folder cancels what it had not stored: those are not downloaded for
+    // the folder's reason, not by the user.
+    if (cancelled && m_batchStop) {
+        const StorageError& stop = storageErrorOf(m_batchStop);
+        const QString reason = folderProblemText(stop.problem(), stop.folder(), language);
+        logger.warning(software->name + QStringLiteral(" could not be downloaded. Error: ") +
+                       reason);
+        software->status = DownloadStatus::NotStarted;
+        software->progress.setValue(0.0);
+        software->failureReason = [problem = stop.problem(),
+                                   folder = stop.folder()](Language shown) {
+            return folderProblemText(problem, folder, shown);
+        };
+        setState([] {});
+        failedDownloads.append(software->name);
+        Q_EMIT softwareFailed(software->name, reason);
+        co_return;
     }
 
     if (cancelled) {
@@ -192,7 +228,16 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
         logger.warning(software->name + QStringLiteral(" could not be downloaded. Error: ") + text);
         software->status = DownloadStatus::Error;
         software->failureReason = verbatim(text);
-        if (!errorIsNetworkError(error)) {
+        if (storage) {
+            // The folder takes no more setups: the batch stops, with one dialog for all of them.
+            if (!m_batchStop) {
+                m_batchStop = error;
+                cancelBatchJobs();
+                downloadManager.abortAll();
+                QCoro::Task<> shown = showBatchStoppedDialog(*storage);
+                co_await shown;
+            }
+        } else if (!errorIsNetworkError(error)) {
             QCoro::Task<> shown = showSoftwareErrorDialog(*software, error);
             co_await shown;
         } else if (!recentConnectionError.error()) {
@@ -227,15 +272,6 @@ QString MyHomePageState::storedPath(const Software& software) const {
            storedFileName(software.indexPath.value_or(QString()));
 }
 
-namespace {
-
-bool canWriteInto(const QString& folder) {
-    QTemporaryFile probe(folder + QStringLiteral("/.torvane-write-check-XXXXXX"));
-    return probe.open();
-}
-
-} // namespace
-
 QUrl MyHomePageState::setupUrl(const Software& software) const {
     return indexUrl(catalogueLink, software.indexPath.value_or(QString()));
 }
@@ -245,12 +281,25 @@ QCoro::Task<bool> MyHomePageState::createDownloadDirectory() {
     logger.info(QStringLiteral("Downloads will be into '") + downloadDirectory.value_or(QString()) +
                 QLatin1Char('\''));
     if (downloadDirectory) {
-        const QDir folder(*downloadDirectory);
         // Not recursive: the parent must exist. A folder where no file can be written is no
         // better than a missing one: asked once here rather than failing every setup in turn.
-        if ((folder.exists() || QDir().mkdir(*downloadDirectory)) &&
-            canWriteInto(*downloadDirectory)) {
+        if (!QDir(*downloadDirectory).exists()) {
+            QDir().mkdir(*downloadDirectory);
+        }
+        const std::optional<FolderProblem> problem = folderProblem(*downloadDirectory);
+        if (!problem) {
             co_return true;
+        }
+        // The user learns what is wrong with this folder before being asked for another.
+        Text text = [problem = *problem, folder = *downloadDirectory](Language language) {
+            return folderProblemText(problem, folder, language) + QLatin1Char('\n') +
+                   texts::chooseAnotherFolder.get(language);
+        };
+        QCoro::Task<> shown =
+            showSimpleErrorDialog(localized(texts::downloadFolderUnusable), std::move(text));
+        co_await shown;
+        if (!self) {
+            co_return false;
         }
     }
     const std::optional<QString> previous = downloadDirectory;
@@ -277,6 +326,17 @@ QCoro::Task<> MyHomePageState::saveDirectorySelection() {
         folder += u'/';
     }
     downloadDirectory = folder;
+}
+
+QCoro::Task<> MyHomePageState::showBatchStoppedDialog(const StorageError& error) {
+    Text text = [problem = error.problem(), folder = error.folder(),
+                 message = error.message()](Language language) {
+        return folderProblemText(problem, folder, language) + QLatin1Char('\n') + message +
+               QLatin1Char('\n') + texts::setupsLeftOut.get(language);
+    };
+    QCoro::Task<> shown =
+        showSimpleErrorDialog(localized(texts::downloadsStopped), std::move(text));
+    co_await shown;
 }
 
 void MyHomePageState::recomputeDownloadProgress() {

@@ -66,10 +66,7 @@ QCoro::Task<> MyHomePageState::showErrorDetailsDialog(Text title, const Localize
 QCoro::Task<> MyHomePageState::showSoftwareErrorDialog(const Software& software,
                                                        std::exception_ptr error) {
     Text title = [name = software.name](Language language) {
-        // Only the first "{}" is the placeholder, and the name goes in as it is.
-        QString pattern = texts::errorWhileDownloadingSoftware.get(language);
-        const qsizetype at = pattern.indexOf(QStringLiteral("{}"));
-        return at < 0 ? pattern : pattern.replace(at, 2, name);
+        return texts::errorWhileDownloadingSoftware.filled(language, name);
     };
     Text text = [message = errorText(error)](Language language) {
         return texts::error.get(language) + texts::colon.get(language) + message;

@@ -28,6 +28,7 @@ class Dialogs;
 class SelfUpdateModel;
 class SingleDownload;
 class Software;
+class StorageError;
 class UpdateFolder;
 
 // The application's model: the index link, the download folder, the catalogue, the user's
@@ -130,6 +131,7 @@ private:
     QCoro::Task<> runSoftwareDownload(std::shared_ptr<Software> software,
                                       std::exception_ptr refusal);
     QCoro::Task<> handleFailure(std::shared_ptr<Software> software, std::exception_ptr error);
+    QCoro::Task<> showBatchStoppedDialog(const StorageError& error);
     void recomputeDownloadProgress();
     void cancelBatchJobs();
     QCoro::Task<> watchSelfUpdate(std::shared_ptr<SingleDownload> download,
@@ -150,6 +152,8 @@ private:
     // The jobs of the batches under way, so that a cancel reaches those still asking for their
     // length as well as those the download manager holds.
     std::vector<std::weak_ptr<SingleDownload>> m_batchJobs;
+    // The StorageError that stopped the batch under way, if one did.
+    std::exception_ptr m_batchStop;
 };
 
 } // namespace torvane

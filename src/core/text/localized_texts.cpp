@@ -12,6 +12,9 @@ const LocalizedText changeDownloadFolder{"changeDownloadFolder",
                                          QStringLiteral("Change the download folder")};
 const LocalizedText changeIndexLink{"changeIndexLink", QStringLiteral("Changer le lien de l'index"),
                                     QStringLiteral("Change the index link")};
+const LocalizedText chooseAnotherFolder{"chooseAnotherFolder",
+                                        QStringLiteral("Choisissez un autre dossier."),
+                                        QStringLiteral("Choose another folder.")};
 const LocalizedText colon{"colon", QStringLiteral(" : "), QStringLiteral(": ")};
 const LocalizedText connectionLost{"connectionLost", QStringLiteral("La connexion a été perdue."),
                                    QStringLiteral("The connection was lost.")};
@@ -41,9 +44,14 @@ const LocalizedText downloadFailedBecause{"downloadFailedBecause",
 const LocalizedText downloadFailure{
     "downloadFailure", QStringLiteral("Les logiciels suivants n'ont pu être téléchargés :"),
     QStringLiteral("The following softwares could not be downloaded:")};
+const LocalizedText downloadFolderUnusable{"downloadFolderUnusable",
+                                           QStringLiteral("Dossier de téléchargement inutilisable"),
+                                           QStringLiteral("The download folder cannot be used")};
 const LocalizedText downloadSuccess{
     "downloadSuccess", QStringLiteral("Les logiciels suivants ont été téléchargés avec succès :"),
     QStringLiteral("The following softwares have been downloaded with success:")};
+const LocalizedText downloadsStopped{"downloadsStopped", QStringLiteral("Téléchargements arrêtés"),
+                                     QStringLiteral("Downloads stopped")};
 const LocalizedText error{"error", QStringLiteral("Erreur"), QStringLiteral("Error")};
 const LocalizedText errorWhileDownloadFolderCreation{
     "errorWhileDownloadFolderCreation",
@@ -62,6 +70,18 @@ const LocalizedText errorWhileInstallationCopy{
 const LocalizedText errorWhileRefreshing{"errorWhileRefreshing",
                                          QStringLiteral("Erreur lors du rafraîchissement"),
                                          QStringLiteral("Error while refreshing")};
+const LocalizedText folderHasNoSpace{"folderHasNoSpace",
+                                     QStringLiteral("Le disque du dossier « {} » est plein."),
+                                     QStringLiteral("The disk of the folder '{}' is full.")};
+const LocalizedText folderIsMissing{"folderIsMissing",
+                                    QStringLiteral("Le dossier « {} » n'existe pas."),
+                                    QStringLiteral("The folder '{}' does not exist.")};
+const LocalizedText folderIsNotAFolder{"folderIsNotAFolder",
+                                       QStringLiteral("« {} » est un fichier, pas un dossier."),
+                                       QStringLiteral("'{}' is a file, not a folder.")};
+const LocalizedText folderIsReadOnly{"folderIsReadOnly",
+                                     QStringLiteral("Le dossier « {} » est en lecture seule."),
+                                     QStringLiteral("The folder '{}' is read-only.")};
 const LocalizedText indexLinkSelection{"indexLinkSelection",
                                        QStringLiteral("Sélection du lien vers l'index"),
                                        QStringLiteral("Index website link selection")};
@@ -101,6 +121,10 @@ const LocalizedText pcNotConnectedToInternet{
 const LocalizedText refreshSoftwareList{"refreshSoftwareList",
                                         QStringLiteral("Rafraîchir la liste des logiciels"),
                                         QStringLiteral("Refresh the software list")};
+const LocalizedText setupsLeftOut{
+    "setupsLeftOut",
+    QStringLiteral("Les installeurs qui n'étaient pas encore téléchargés ne l'ont pas été."),
+    QStringLiteral("The setups that were not downloaded yet were left out.")};
 const LocalizedText tooltipIncludedIntoSelectedPack{
     "tooltipIncludedIntoSelectedPack",
     QStringLiteral(
@@ -147,6 +171,7 @@ const std::vector<const LocalizedText*>& all() {
         &cancelDownloads,
         &changeDownloadFolder,
         &changeIndexLink,
+        &chooseAnotherFolder,
         &colon,
         &connectionLost,
         &downloadAfterRefresh,
@@ -157,13 +182,19 @@ const std::vector<const LocalizedText*>& all() {
         &downloadEnd,
         &downloadFailedBecause,
         &downloadFailure,
+        &downloadFolderUnusable,
         &downloadSuccess,
+        &downloadsStopped,
         &error,
         &errorWhileDownloadFolderCreation,
         &errorWhileDownloadingSoftware,
         &errorWhileDownloadingSoftwares,
         &errorWhileInstallationCopy,
         &errorWhileRefreshing,
+        &folderHasNoSpace,
+        &folderIsMissing,
+        &folderIsNotAFolder,
+        &folderIsReadOnly,
         &indexLinkSelection,
         &indexWebsite,
         &indexWebsiteDetailed,
@@ -176,6 +207,7 @@ const std::vector<const LocalizedText*>& all() {
         &nowhereToBeFound,
         &pcNotConnectedToInternet,
         &refreshSoftwareList,
+        &setupsLeftOut,
         &tooltipIncludedIntoSelectedPack,
         &tooltipManuallyUnselected,
         &tooltipNotFoundInIndex,
