@@ -109,6 +109,8 @@ struct GuiFixture {
         // click of a double click is tried on its own.
         find<torvane::gui::FloatingButton>("cancelButton")
             ->setPressGuard(std::chrono::milliseconds(0));
+        // The same for the reports' guard against keys typed as they open.
+        app->dialogs().setReportKeyGuard(std::chrono::milliseconds(0));
     }
 
     torvane::MyHomePageState& state() { return app->state(); }

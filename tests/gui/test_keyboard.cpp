@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace torvane;
 using namespace torvane::gui;
@@ -459,6 +461,85 @@ private Q_SLOTS:
             QTest::keyClick(list, Qt::Key_Space);
             QCOMPARE(f.software(QStringLiteral("Alpha"))->manuallySelected, true);
         }
+    }
+
+    // Typing in the search field while a batch ends: the end dialog that opens by itself takes
+    // no key at first, so the next Space does not close it unseen; the text typed stays.
+    void reportThatOpensByItselfTakesNoKeyAtFirst() {
+        GuiFixture f;
+        QVERIFY(f.startRefreshed());
+        f.app->dialogs().setReportKeyGuard(std::chrono::milliseconds(500));
+        f.state().packActivations.fill(true);
+        auto* field = f.find<QLineEdit>("searchField");
+        QTest::keyClick(softwareList(f), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("al"));
+
+        f.click("downloadButton");
+        QTRY_VERIFY(f.topDialog());
+        DialogPanel* dialog = f.topDialog();
+        QVERIFY(dialog->isKeyGuarded());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.topDialog(), dialog);
+
+        QTRY_VERIFY(!dialog->isKeyGuarded());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY(!f.topDialog());
+        QCOMPARE(field->text(), QStringLiteral("al"));
+        QTRY_VERIFY(field->hasFocus());
+    }
+
+    // A long end dialog scrolls with the keys while its button keeps the keyboard.
+    void keysScrollALongEndDialog() {
+        GuiFixture f;
+        QVERIFY(f.startRefreshed());
+        QStringList names;
+        for (int i = 0; i < 60; ++i) {
+            names << QStringLiteral("Software %1").arg(i);
+        }
+        auto shown = startTask(f.app->dialogs().showDownloadEnd(names, {}, {}));
+        QTRY_VERIFY(f.topDialog());
+        QWidget* ok = f.topDialog()->findChild<QWidget*>(QStringLiteral("okButton"));
+        QTRY_VERIFY(ok->hasFocus());
+        QScrollBar* bar = f.topDialog()->findChild<QScrollArea*>()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+
+        const QList<std::pair<Qt::Key, std::function<bool(int)>>> steps{
+            {Qt::Key_Down,
+             [](int value) {
+                 return value > 0;
+             }},
+            {Qt::Key_End,
+             [bar](int value) {
+                 return value == bar->maximum();
+             }},
+            {Qt::Key_PageUp,
+             [bar](int value) {
+                 return value < bar->maximum();
+             }},
+            {Qt::Key_Home,
+             [](int value) {
+                 return value == 0;
+             }},
+            {Qt::Key_PageDown,
+             [](int value) {
+                 return value > 0;
+             }},
+            {Qt::Key_Up,
+             [](int value) {
+                 return value >= 0;
+             }},
+        };
+        for (const auto& [key, expected] : steps) {
+            QTest::keyClick(ok, key);
+            QVERIFY2(expected(bar->value()), qPrintable(QString::number(bar->value())));
+            QVERIFY(ok->hasFocus());
+        }
+        QTest::keyClick(ok, Qt::Key_Space);
+        QTRY_VERIFY(shown->done);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "widgets/theme.h"
 #include "widgets/wrapped_text.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,10 +12,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace torvane::gui {
 
@@ -79,6 +82,29 @@ int unwrappedWidth(QLayoutItem* item) {
     return width + margins.left() + margins.right();
 }
 
+// The scroll a key asks for, if it is one of those that scroll a page.
+std::optional<QAbstractSlider::SliderAction> scrollActionOf(const QKeyEvent& event) {
+    if (event.modifiers() & ~Qt::KeypadModifier) {
+        return std::nullopt;
+    }
+    switch (event.key()) {
+    case Qt::Key_Up:
+        return QAbstractSlider::SliderSingleStepSub;
+    case Qt::Key_Down:
+        return QAbstractSlider::SliderSingleStepAdd;
+    case Qt::Key_PageUp:
+        return QAbstractSlider::SliderPageStepSub;
+    case Qt::Key_PageDown:
+        return QAbstractSlider::SliderPageStepAdd;
+    case Qt::Key_Home:
+        return QAbstractSlider::SliderToMinimum;
+    case Qt::Key_End:
+        return QAbstractSlider::SliderToMaximum;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 // The scrollable content: as high as its texts are once wrapped at the dialog's width, and
@@ -140,7 +166,11 @@ DialogPanel::DialogPanel(bool dismissible, const char* objectName)
     : m_dismissible(dismissible)
     , m_title(new WrappedText(this))
     , m_content(new QVBoxLayout)
-    , m_actions(new QHBoxLayout) {
+    , m_actions(new QHBoxLayout)
+    , m_keyGuard(new QTimer(this)) {
+    m_keyGuard->setSingleShot(true);
+    m_keyGuard->setInterval(0);
+    connect(m_keyGuard, &QTimer::timeout, this, [this] { qApp->removeEventFilter(this); });
     // A widget of the window, not a window of its own.
     setWindowFlags(Qt::Widget);
     setObjectName(QString::fromLatin1(objectName));
@@ -230,6 +260,7 @@ QPushButton* DialogPanel::addAction(const char* objectName) {
     auto* button = new QPushButton(this);
     button->setObjectName(QString::fromLatin1(objectName));
     button->setCursor(Qt::PointingHandCursor);
+    button->installEventFilter(this);
     m_actions->addWidget(button);
     return button;
 }
@@ -259,8 +290,41 @@ void DialogPanel::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(card, 4, 4);
 }
 
+void DialogPanel::setKeyGuard(std::chrono::milliseconds guard) {
+    m_keyGuard->setInterval(guard);
+}
+
+bool DialogPanel::isKeyGuarded() const {
+    return m_keyGuard->isActive();
+}
+
+bool DialogPanel::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (m_keyGuard->isActive() &&
+        (type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+         type == QEvent::ShortcutOverride) &&
+        watched->isWidgetType() &&
+        (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
+        return true;
+    }
+    // The content is no stop of the keyboard: the keys that scroll it work from the buttons,
+    // which would take the arrows to move between themselves.
+    if (type == QEvent::KeyPress && qobject_cast<QPushButton*>(watched) &&
+        isAncestorOf(static_cast<QWidget*>(watched))) {
+        if (const auto scroll = scrollActionOf(*static_cast<QKeyEvent*>(event))) {
+            m_scroll->verticalScrollBar()->triggerAction(*scroll);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void DialogPanel::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (m_keyGuard->interval() > 0) {
+        qApp->installEventFilter(this);
+        m_keyGuard->start();
+    }
     // A dialog inside the window does not take the keyboard by itself: the screen beneath has it.
     takeFocus();
 }

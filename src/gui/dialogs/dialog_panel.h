@@ -4,8 +4,11 @@
 
 #include <QDialog>
 
+#include <chrono>
+
 class QHBoxLayout;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace torvane::gui {
@@ -38,6 +41,11 @@ public:
     // Gives the keyboard to what has it when the dialog opens.
     void takeFocus();
 
+    // For `guard` once shown, the dialog takes no key: one that opens by itself is not closed by
+    // a key the user meant for what was focused a moment before.
+    void setKeyGuard(std::chrono::milliseconds guard);
+    bool isKeyGuarded() const;
+
 protected:
     // Writes every text of the dialog in `language`.
     virtual void render(torvane::Language language) = 0;
@@ -59,6 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool m_dismissible;
@@ -68,6 +77,7 @@ private:
     DialogContent* m_scroll;
     QVBoxLayout* m_content;
     QHBoxLayout* m_actions;
+    QTimer* m_keyGuard;
 };
 
 } // namespace torvane::gui

@@ -84,6 +84,11 @@ void WidgetDialogs::restoreFocus(const QPointer<QWidget>& focused) {
     }
 }
 
+DialogPanel* WidgetDialogs::guarded(DialogPanel* panel) const {
+    panel->setKeyGuard(m_reportKeyGuard);
+    return panel;
+}
+
 QCoro::Task<int> WidgetDialogs::present(DialogPanel* panel) {
     // The keyboard goes back where it was once the dialog is closed.
     const QPointer<QWidget> focused = focusedControl();
@@ -109,13 +114,14 @@ QCoro::Task<int> WidgetDialogs::present(DialogPanel* panel) {
 }
 
 QCoro::Task<> WidgetDialogs::showSimpleError(Text title, Text text) {
-    QCoro::Task<int> shown = present(new AlertDialog(std::move(title), std::move(text), false));
+    QCoro::Task<int> shown =
+        present(guarded(new AlertDialog(std::move(title), std::move(text), false)));
     co_await shown;
 }
 
 QCoro::Task<> WidgetDialogs::showConnectivity(Text title, QString errorMessage) {
     QCoro::Task<int> shown =
-        present(new ConnectivityDialog(std::move(title), std::move(errorMessage)));
+        present(guarded(new ConnectivityDialog(std::move(title), std::move(errorMessage))));
     co_await shown;
 }
 
@@ -123,15 +129,15 @@ QCoro::Task<> WidgetDialogs::showRefreshError(QString errorMessage) {
     Text line = [message = std::move(errorMessage)](Language language) {
         return texts::error.get(language) + texts::colon.get(language) + message;
     };
-    QCoro::Task<int> shown =
-        present(new AlertDialog(localized(texts::errorWhileRefreshing), std::move(line), true));
+    QCoro::Task<int> shown = present(
+        guarded(new AlertDialog(localized(texts::errorWhileRefreshing), std::move(line), true)));
     co_await shown;
 }
 
 QCoro::Task<> WidgetDialogs::showDownloadEnd(QStringList succeeded, QStringList failed,
                                              QStringList cancelled) {
-    QCoro::Task<int> shown = present(
-        new DownloadEndDialog(std::move(succeeded), std::move(failed), std::move(cancelled)));
+    QCoro::Task<int> shown = present(guarded(
+        new DownloadEndDialog(std::move(succeeded), std::move(failed), std::move(cancelled))));
     co_await shown;
 }
 

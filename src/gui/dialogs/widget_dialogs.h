@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
+
 class QWidget;
 
 namespace torvane::gui {
@@ -19,6 +21,10 @@ class WidgetDialogs : public QObject, public Dialogs {
     Q_OBJECT
 public:
     WidgetDialogs(QWidget& host, LanguageScope& language);
+
+    // How long a report (an error, the end of a batch), which opens by itself while the user may
+    // be typing, takes no key.
+    void setReportKeyGuard(std::chrono::milliseconds guard) { m_reportKeyGuard = guard; }
 
     QCoro::Task<> showSimpleError(Text title, Text text) override;
     QCoro::Task<> showConnectivity(Text title, QString errorMessage) override;
@@ -40,6 +46,8 @@ public:
 private:
     // Shows the dialog over everything else and gives its result once it is closed.
     QCoro::Task<int> present(DialogPanel* panel);
+    // `panel` with the key guard of a report.
+    DialogPanel* guarded(DialogPanel* panel) const;
     QCoro::Task<> confirmInstall(QPointer<SelfUpdateDialog> dialog);
     // The control of the window that has the keyboard, or last had it while another window was
     // active.
@@ -50,6 +58,7 @@ private:
     QWidget& m_host;
     LanguageScope& m_language;
     QPointer<QWidget> m_fallbackFocus;
+    std::chrono::milliseconds m_reportKeyGuard{500};
 };
 
 } // namespace torvane::gui
