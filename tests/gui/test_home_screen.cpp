@@ -227,9 +227,11 @@ private Q_SLOTS:
         MainWindow& window = f.app->window();
         QCOMPARE(window.windowTitle(), QStringLiteral("Torvane"));
         QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(window.size(), QSize(900, 600));
+        // 900 by 600 where the screen leaves room (the offscreen screen is 800 wide).
+        const QSize size = QSize(900, 600).boundedTo(window.screen()->availableGeometry().size());
+        QCOMPARE(window.size(), size);
         window.resize(600, 400);
-        QCOMPARE(window.size(), QSize(900, 600));
+        QCOMPARE(window.size(), size);
         QCOMPARE(f.find("packsToggles")->width(), 250);
 
         f.click("maximizeButton");
@@ -303,6 +305,41 @@ private Q_SLOTS:
         f.clickInDialog("okButton");
         QTRY_VERIFY(!f.app->window().isVisible());
         QTRY_COMPARE(f.state().cancelledDownloads, QStringList{QStringLiteral("Alpha")});
+    }
+
+    // The window never opens larger than its screen leaves free (the offscreen screen is 800 by
+    // 600), and at 640 by 480 every control of the window is whole inside it.
+    void windowFitsTheScreen() {
+        GuiFixture f;
+        QVERIFY(f.startRefreshed());
+        MainWindow& window = f.app->window();
+        const QSize available = window.screen()->availableGeometry().size();
+        QVERIFY(window.width() <= available.width() && window.height() <= available.height());
+        QVERIFY(window.minimumWidth() <= available.width() &&
+                window.minimumHeight() <= available.height());
+
+        window.setMinimumSize(640, 480);
+        window.resize(640, 480);
+        QTRY_COMPARE(window.size(), QSize(640, 480));
+        f.state().setState([&f] { f.state().packActivations.fill(true); });
+        for (const char* name : {"appIcon", "appTitle", "folderAction", "installAllAction",
+                                 "indexLinkAction", "aboutAction", "updateIndicator", "searchBar",
+                                 "packsToggles", "softwareList", "refreshButton", "downloadButton",
+                                 "minimizeButton", "maximizeButton", "closeButton"}) {
+            QWidget* control = f.find(name);
+            QVERIFY2(control, name);
+            const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+            QVERIFY2(control->isVisible() && !control->size().isEmpty() &&
+                         window.rect().contains(inWindow),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                    .arg(QString::fromLatin1(name))
+                                    .arg(inWindow.x())
+                                    .arg(inWindow.y())
+                                    .arg(inWindow.width())
+                                    .arg(inWindow.height())));
+        }
+        QVERIFY(f.find("packsToggles")->width() < 250);
+        QVERIFY(f.find("softwareList")->width() >= 300);
     }
 };
 

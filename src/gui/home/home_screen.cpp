@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace torvane::gui {
@@ -26,6 +27,9 @@ namespace {
 
 constexpr int captionBoxWidth = 160;
 constexpr int packsWidth = 250;
+constexpr int narrowestPacksWidth = 150;
+// What the software list keeps before the packs give up any of their width.
+constexpr int softwareListWidth = 400;
 constexpr int progressHeight = 16;
 // The cancel button appears where the download button was: the second click of a double click
 // on download comes within this time and must not cancel the batch it started.
@@ -55,6 +59,8 @@ HomeScreen::HomeScreen(MyHomePageState& state, QWidget* parent)
     body->setSpacing(8);
     m_packsToggles = new PacksToggles(this);
     m_packsToggles->setFixedWidth(packsWidth);
+    // The packs give up width to the software list in a narrow window.
+    m_body = body;
     m_packsToggles->setOnToggle([this](int index, bool active) {
         m_state.setState([this, index, active] {
             if (index < m_state.packActivations.size()) {
@@ -191,6 +197,14 @@ QWidget* HomeScreen::buildBottomRow() {
     row->addWidget(m_cancelButton);
     row->addStretch(1);
     return bottom;
+}
+
+void HomeScreen::resizeEvent(QResizeEvent* event) {
+    const QMargins margins = m_body->contentsMargins();
+    const int room =
+        width() - margins.left() - margins.right() - m_body->spacing() - softwareListWidth;
+    m_packsToggles->setFixedWidth(std::clamp(room, narrowestPacksWidth, packsWidth));
+    QWidget::resizeEvent(event);
 }
 
 void HomeScreen::build() {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
+
 namespace torvane {
 class MyHomePageState;
 }
@@ -29,6 +31,9 @@ public:
 
     SoftwareList* softwareList() const { return m_softwareList; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildAppBar();
     QWidget* buildBottomRow();
@@ -40,6 +45,7 @@ private:
     IconButton* m_aboutAction;
     IconButton* m_updateIndicator;
     TogglableSearchBar* m_searchBar;
+    QHBoxLayout* m_body;
     PacksToggles* m_packsToggles;
     SoftwareList* m_softwareList;
     LinearProgress* m_progressBar;

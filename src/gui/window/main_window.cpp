@@ -45,10 +45,15 @@ void MainWindow::setContent(QWidget* content) {
 }
 
 void MainWindow::showCentred() {
-    setMinimumSize(minimumWindowSize);
-    resize(minimumWindowSize);
+    // Never larger than the screen leaves free (a small screen, a large scale): every control
+    // must stay on it.
+    const QScreen* screen = this->screen();
+    const QSize available = screen ? screen->availableGeometry().size() : minimumWindowSize;
+    const QSize size = minimumWindowSize.boundedTo(available);
+    setMinimumSize(size);
+    resize(size);
     setWindowTitle(QStringLiteral("Torvane"));
-    if (const QScreen* screen = this->screen()) {
+    if (screen) {
         move(screen->availableGeometry().center() - rect().center());
     }
     show();

@@ -11,6 +11,7 @@ namespace torvane::gui {
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // At the most: the window's minimum is what the screen leaves free where it is less.
     static constexpr QSize minimumWindowSize{900, 600};
 
     MainWindow();
