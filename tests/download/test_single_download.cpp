@@ -432,6 +432,82 @@ private Q_SLOTS:
         QCOMPARE(readFile(target), generatedBytes(size));
     }
 
+    // A length probe that fails, whether refused, dropped, silent or answered with a body,
+    // leaves the verdict to the GET, which many such servers and filters still serve, whatever
+    // then happens to the GET; a body after a HEAD answer spoils no later request.
+    void failedProbeLeavesTheVerdictToTheGet_data() {
+        QTest::addColumn<Fault>("headFault");
+        QTest::addColumn<Fault>("getFault");
+        QTest::addColumn<qint64>("probed");
+        QTest::addColumn<int>("gets");
+        QTest::addColumn<int>("failure"); // HTTP status of the failure, -1 for a socket error,
+                                          // 0 when the file is stored
+        const Fault refused{.method = "HEAD", .status = 405};
+        const Fault dropped{.method = "HEAD", .resetConnection = true};
+        const Fault silent{.method = "HEAD", .delayMs = 60'000};
+        const Fault withBody{.method = "HEAD", .headBodyAfterMs = 0};
+        const Fault bodyAfter{.method = "HEAD", .headBodyAfterMs = 50};
+        const Fault broken{.method = "GET", .breakAfterBytes = {300'000}};
+        const Fault missing{.method = "GET", .status = 404};
+        const Fault getDropped{.method = "GET", .resetConnection = true};
+        const qint64 none = SingleDownload::unknownLength;
+        QTest::newRow("HEAD refused") << refused << Fault{} << none << 1 << 0;
+        QTest::newRow("HEAD dropped") << dropped << Fault{} << none << 1 << 0;
+        QTest::newRow("HEAD silent") << silent << Fault{} << none << 1 << 0;
+        QTest::newRow("HEAD with a body") << withBody << Fault{} << fileSize << 1 << 0;
+        QTest::newRow("HEAD with a body after its head")
+            << bodyAfter << Fault{} << fileSize << 1 << 0;
+        QTest::newRow("HEAD dropped, body broken") << dropped << broken << none << 2 << 0;
+        QTest::newRow("HEAD with a body after its head, body broken")
+            << bodyAfter << broken << fileSize << 2 << 0;
+        QTest::newRow("HEAD dropped, GET refused") << dropped << missing << none << 1 << 404;
+        QTest::newRow("HEAD silent, GET dropped") << silent << getDropped << none << 1 << -1;
+    }
+
+    void failedProbeLeavesTheVerdictToTheGet() {
+        QFETCH(Fault, headFault);
+        QFETCH(Fault, getFault);
+        QFETCH(qint64, probed);
+        QFETCH(int, gets);
+        QFETCH(int, failure);
+        const QString path = QStringLiteral("setup.exe");
+        TestHttpServer server;
+        server.setGeneratedFile(path, fileSize);
+        server.setValidators(path, "\"v1\"", {});
+        server.setFault(path, headFault);
+        server.setFault(path, getFault);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(path);
+        const auto job =
+            makeDownload(*m_network, server, path, target, nullptr,
+                         NetworkSettings{.inactivityTimeout = std::chrono::seconds(1),
+                                         .resumePause = std::chrono::milliseconds(10)});
+
+        const auto length = runTask(job->retrieveLength());
+        QVERIFY2(length.value, qPrintable(errorText(length.error)));
+        QCOMPARE(*length.value, probed);
+        runTask(job->start());
+        const auto completed = outcomeOf(*job);
+
+        QCOMPARE(server.requestCount("HEAD", path), 1);
+        if (headFault.headBodyAfterMs) {
+            // The server may read a request sent on a connection a HEAD's body spoiled before
+            // the client gives that connection up.
+            QVERIFY(server.requestCount("GET", path) >= gets);
+        } else {
+            QCOMPARE(server.requestCount("GET", path), gets);
+        }
+        if (failure == 0) {
+            QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
+            QVERIFY(readFile(target) == generatedBytes(fileSize));
+        } else {
+            QVERIFY2(failure < 0 ? completed.failedWith<SocketError>()
+                                 : statusOf(completed.error) == failure,
+                     qPrintable(errorText(completed.error)));
+            QCOMPARE(folderEntries(dir.path()), QStringList{});
+        }
+    }
+
     // cancel() stops the job at any stage, a probe or a request still waiting for its answer
     // included, at once and without a partial file.
     void cancelAtAnyStage() {

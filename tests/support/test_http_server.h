@@ -35,7 +35,10 @@ public:
         // bytes a URL cannot hold) instead of `redirectTo`'s address.
         std::optional<QByteArray> location = {};
         bool resetConnection = false; // close the connection without answering
-        int trickleMs = 0;            // send the body one byte every this many ms
+        // A HEAD is answered with the body a GET gets, this many ms after its head (0: in the
+        // same write), as a server that mistakes HEAD for GET does.
+        std::optional<int> headBodyAfterMs = {};
+        int trickleMs = 0; // send the body one byte every this many ms
         // Interim 1xx heads sent before the answer, in order (103 with a Link field).
         QList<int> interimStatuses = {};
         // Raw header lines, without their CR LF, added to the answer's head as they are.

@@ -119,10 +119,14 @@ QCoro::Task<qint64> SingleDownload::retrieveLength() {
         throw CancelException();
     }
     if (const std::exception_ptr& error = reply->error()) {
-        // Some servers refuse HEAD yet serve the file; the GET gives the final word.
-        if (!isHttpStatusError(error)) {
+        // Some servers refuse HEAD, and some filters drop it, yet the file is served: the GET
+        // gives the final word.
+        if (!isHttpStatusError(error) && !isTransient(error)) {
             std::rethrow_exception(error);
         }
+        static const Logger logger(QStringLiteral("Torvane"));
+        logger.fine(QStringLiteral("The length of %1 is left to its download: %2")
+                        .arg(m_uri.toDisplayString(), errorText(error)));
         m_contentLength = unknownLength;
         co_return m_contentLength;
     }

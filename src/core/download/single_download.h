@@ -67,9 +67,11 @@ public:
     bool hasEnded() const { return m_completer.isEnded(); }
 
     // The length the server announces for the file, probed with one HEAD request unless already
-    // known. Throws the request's failure (SocketError, HttpProtocolError, ...); contentLength()
-    // then stays 0. A server that refuses HEAD with an error status yields unknownLength and
-    // leaves the verdict to the GET.
+    // known. A HEAD refused with an error status, or lost on its way (the connection refused,
+    // dropped or silent, an answer that breaks the protocol), yields unknownLength and leaves the
+    // verdict to the GET, as servers and filters that do not serve HEAD still serve the file.
+    // Other failures are thrown (TlsError, RedirectError, CancelException); contentLength() then
+    // stays 0.
     QCoro::Task<qint64> retrieveLength();
 
     // Probes the length if it is still 0, sends the GET and returns once the response has

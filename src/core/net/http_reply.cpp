@@ -255,6 +255,13 @@ void HttpReply::pump() {
         received = received || m_unread.size() > before;
         if (state == HttpResponseParser::State::Failed) {
             m_pumping = false;
+            // Bytes that are no answer at all, first on a kept-alive connection, are what an
+            // earlier answer left there (a HEAD answered with a body): the request goes once more
+            // on a new connection.
+            if (m_reused && !m_retried && !m_parser.answerBegan()) {
+                retryOnNewConnection();
+                return;
+            }
             fail(std::make_exception_ptr(HttpProtocolError(describe(m_parser.error()))));
             return;
         }
