@@ -142,6 +142,7 @@ private:
         }
         m_method = requestLine[0];
         QByteArray target = requestLine[1];
+        m_server.m_requestTargets.append(target);
         // A client that takes the server for its proxy asks for the whole address.
         if (target.startsWith("http://")) {
             const qsizetype pathStart = target.indexOf('/', 7);

@@ -113,6 +113,8 @@ public:
     // received; empty when there was none.
     QList<QByteArray> requestHeaders(const QByteArray& method, const QString& path) const;
     QStringList requestLog() const { return m_requestLog; }
+    // The targets of the requests, in order, as their request lines name them.
+    QList<QByteArray> requestTargets() const { return m_requestTargets; }
     // The most requests the server has had at once: received and not yet wholly answered (an
     // answer stalled or delayed counts until it ends or its connection closes).
     int mostRequestsInFlight() const { return m_inFlight->most; }
@@ -145,6 +147,7 @@ private:
     int m_proxiedRequests = 0;
     QHash<QString, QList<QByteArray>> m_requestHeaders;
     QStringList m_requestLog;
+    QList<QByteArray> m_requestTargets;
     struct InFlight {
         int now = 0;
         int most = 0;
