@@ -1,3 +1,4 @@
+#include "download_test_support.h"
 #include "net/errors.h"
 #include "platform/file_lock.h"
 #include "state/stored_file_name.h"
@@ -189,8 +190,8 @@ private Q_SLOTS:
                             {"Resources/", "Tools/", "Tools__x.exe", "x.exe", "X.EXE", "y.exe"});
         f.server.setListing("Tools/", {"x.exe"});
         f.server.setListing("Resources/", {"packs.csv"});
-        f.server.setFile(firstPath, "first");
-        f.server.setFile(secondPath, "second");
+        f.server.setFile(firstPath, fileOfKind(firstPath, "first"));
+        f.server.setFile(secondPath, fileOfKind(secondPath, "second"));
         f.server.setFile("Resources/packs.csv",
                          QStringLiteral("S;Base\n%1 [unversioned];x\n%2 [unversioned];x\n")
                              .arg(firstPath, secondPath)
@@ -205,7 +206,7 @@ private Q_SLOTS:
                  clash ? DownloadStatus::Error : DownloadStatus::Ended);
         QFile stored(*f.state->downloadDirectory + storedFileName(firstPath));
         QVERIFY(stored.open(QIODevice::ReadOnly));
-        QCOMPARE(stored.readAll(), QByteArray("first"));
+        QCOMPARE(stored.readAll(), fileOfKind(firstPath, "first"));
         if (clash) {
             QCOMPARE(f.dialogs.shown[0].title,
                      QStringLiteral("Error while downloading ") + secondPath);

@@ -1,4 +1,5 @@
 #include "can_start.h"
+#include "download_test_support.h"
 #include "platform/system_command_runner.h"
 #include "state/self_update_model.h"
 #include "state/update_folder.h"
@@ -98,7 +99,7 @@ private:
 class TestSelfUpdate : public QObject {
     Q_OBJECT
 
-    QByteArray m_setup = QByteArray(300'000, 'T');
+    QByteArray m_setup = fileOfKind(setupName, QByteArray(300'000, 'T'));
 
     // The index offers the newer setup, signed by `maker`.
     void serveSignedSetup(StateFixture& f, SigningKeys& maker) const {

@@ -538,6 +538,10 @@ void TestHttpServer::setRequestHook(
 }
 
 char TestHttpServer::generatedByte(qint64 offset) {
+    // Begins as executables do, so that a generated setup is taken for one.
+    if (offset < 2) {
+        return "MZ"[offset];
+    }
     return static_cast<char>((offset * 31 + offset / 251) & 0xff);
 }
 

@@ -75,7 +75,8 @@ public:
     // `path` is the request path without its leading "/" ("" is the root, "Resources/" a folder).
     void setFile(const QString& path, const QByteArray& body,
                  const QByteArray& contentType = "application/octet-stream");
-    // A body of `size` bytes made on the fly, so large files cost no memory.
+    // A body of `size` bytes made on the fly, so large files cost no memory. It begins with
+    // "MZ", as executables do.
     void setGeneratedFile(const QString& path, qint64 size);
     void setPage(const QString& path, const QString& html);
     // A listing page with one <a href="..."> per target, in order.
