@@ -3,8 +3,18 @@
 #include "catalogue/catalogue_reader.h"
 #include "not_found_text.h"
 #include "text/control_characters.h"
+#include "text/display_width.h"
 
 namespace torvane::cli {
+
+namespace {
+
+// The text followed by blanks up to `width` columns of a terminal.
+QString padded(const QString& text, qsizetype width) {
+    return text + QString(std::max<qsizetype>(0, width - displayWidth(text)), u' ');
+}
+
+} // namespace
 
 QString catalogueToTable(const Catalogue& catalogue) {
     struct Row {
@@ -23,14 +33,14 @@ QString catalogueToTable(const Catalogue& catalogue) {
     qsizetype nameWidth = 0;
     qsizetype pathWidth = 0;
     for (const Row& row : rows) {
-        nameWidth = std::max(nameWidth, row.name.size());
-        pathWidth = std::max(pathWidth, row.path.size());
+        nameWidth = std::max(nameWidth, displayWidth(row.name));
+        pathWidth = std::max(pathWidth, displayWidth(row.path));
     }
 
     QString text;
     for (const Row& row : rows) {
-        text += (row.name.leftJustified(nameWidth) + QStringLiteral("  ") +
-                 row.path.leftJustified(pathWidth) + QStringLiteral("  ") + row.packs)
+        text += (padded(row.name, nameWidth) + QStringLiteral("  ") + padded(row.path, pathWidth) +
+                 QStringLiteral("  ") + row.packs)
                     .trimmed() +
                 QLatin1Char('\n');
     }

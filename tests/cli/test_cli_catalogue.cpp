@@ -69,6 +69,30 @@ private Q_SLOTS:
         QVERIFY(run.out.contains(QStringLiteral("Update: Resources/Setup_Torvane_1.3.0.exe\n")));
     }
 
+    // Columns line up on a terminal whatever the names' scripts: a wide character takes two
+    // columns, a combining accent none.
+    void tableLinesUpWideNames() {
+        TestHttpServer server;
+        server.setListing({}, {"Resources/", "Setup_%E6%97%A5%E6%9C%AC%E8%AA%9E_1.0.exe",
+                               "Setup_Editor_2.0.exe", "Setup_Cafe%CC%81_1.0.exe"});
+        server.setListing("Resources/", {"packs.csv"});
+        server.setFile("Resources/packs.csv",
+                       "Software;Base\n\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e;x\nEditor;x\n"
+                       "Cafe\xcc\x81;x\n",
+                       "text/csv; charset=utf-8");
+        const CliRun run = runCli({"catalogue", "--index-link", server.baseLink()});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(u'\n');
+        QVERIFY2(lines.size() > 4, qPrintable(run.out));
+        QCOMPARE(lines.mid(0, 4),
+                 (QStringList{
+                     QStringLiteral("SOFTWARE  SETUP                 PACKS"),
+                     QStringLiteral("\u65e5\u672c\u8a9e    Setup_\u65e5\u672c\u8a9e_1.0.exe  Base"),
+                     QStringLiteral("Editor    Setup_Editor_2.0.exe  Base"),
+                     QStringLiteral("Cafe\u0301      Setup_Cafe\u0301_1.0.exe    Base"),
+                 }));
+    }
+
     void updateCheck_data() {
         QTest::addColumn<QStringList>("setups");
         QTest::addColumn<QJsonValue>("updateSetupName");

@@ -29,10 +29,12 @@ void serveIndex(TestHttpServer& server) {
                                           "Compiler;;x\n"
                                           "Office Suite;;;x\n"
                                           "Gone;x\n");
-    for (const char* file : {"Setup_Editor_2.0.exe", "Setup_Browser_1.5.msi",
-                             "Setup_Compiler_3.1.exe", "Setup_Office Suite_7.0.exe"}) {
+    for (const char* file :
+         {"Setup_Editor_2.0.exe", "Setup_Compiler_3.1.exe", "Setup_Office Suite_7.0.exe"}) {
         server.setGeneratedFile(QString::fromUtf8(file), 50'000);
     }
+    server.setFile("Setup_Browser_1.5.msi",
+                   fileOfKind("Setup_Browser_1.5.msi", QByteArray(50'000 - 8, 'b')));
 }
 
 QStringList filesIn(const QString& folder) {

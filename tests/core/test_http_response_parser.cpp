@@ -427,6 +427,12 @@ private slots:
             row(name.constData(), QByteArray(statusLine) + "\r\nContent-Length: 2\r\n\r\nhi",
                 {.parsed = State::Failed, .ended = State::Failed});
         }
+        // Bytes that cannot begin an answer (a body a HEAD answer left on the connection) fail
+        // at once, not at a line end that may never come.
+        row("bytes that cannot begin an answer", QByteArray("MZ\x90\0\x03\0\0\0", 8),
+            {.parsed = State::Failed,
+             .ended = State::Failed,
+             .error = QStringLiteral("not HTTP/1.x")});
         // Empty lines before a status line (a stray line end after an earlier answer) carry
         // nothing; they never make a response of their own.
         row("empty line before the status line", "\r\n" + ok + "Content-Length: 2\r\n\r\nhi",

@@ -190,6 +190,44 @@ private Q_SLOTS:
                     .endsWith(QStringLiteral("did not arrive within 2.5 s")));
     }
 
+    // A redirect leads to its Location byte for byte: a byte a URL cannot hold as it is goes as
+    // its own escape, and a user name and password in it never become credentials.
+    void redirectTargetsAreTakenAsWritten_data() {
+        QTest::addColumn<QByteArray>("location"); // %1: the server's host and port
+        QTest::addColumn<QByteArray>("target");   // what the redirected request asks for
+        QTest::newRow("credentials")
+            << QByteArray("http://user:secret@%1/page/") << QByteArray("/page/");
+        QTest::newRow("credentials, scheme-relative")
+            << QByteArray("//user:secret@%1/page/") << QByteArray("/page/");
+        QTest::newRow("a user name alone")
+            << QByteArray("http://user@%1/page/") << QByteArray("/page/");
+        QTest::newRow("a raw Latin-1 byte") << QByteArray("/caf\xe9/") << QByteArray("/caf%E9/");
+        QTest::newRow("raw UTF-8") << QByteArray("/caf\xc3\xa9/") << QByteArray("/caf%C3%A9/");
+        QTest::newRow("escapes") << QByteArray("/caf%E9/%2B%20/") << QByteArray("/caf%E9/%2B%20/");
+        QTest::newRow("a blank") << QByteArray("/a b/") << QByteArray("/a%20b/");
+        QTest::newRow("relative, raw byte") << QByteArray("sub\xff/") << QByteArray("/old/sub%FF/");
+    }
+
+    void redirectTargetsAreTakenAsWritten() {
+        QFETCH(QByteArray, location);
+        QFETCH(QByteArray, target);
+        TestHttpServer server;
+        server.setPageGenerator([](const QString&) { return QStringLiteral("a page"); });
+        const QByteArray authority = server.baseUrl().authority().toLatin1();
+        server.setFault(QStringLiteral("old/"),
+                        Fault{.location = QByteArray(location).replace("%1", authority)});
+        IndexClient client(*m_manager);
+
+        const auto outcome = runTask(client.getText(server.baseUrl().resolved(QUrl("old/"))));
+
+        QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+        QCOMPARE(server.requestTargets(), (QList<QByteArray>{"/old/", target}));
+        const QString path = server.requestLog().last().section(u' ', 1);
+        for (const QByteArray& field : server.requestHeaders("GET", path)) {
+            QVERIFY2(!field.startsWith("Authorization"), field.constData());
+        }
+    }
+
     // Interim answers before the page are skipped; the page is read whole, in any framing.
     void interimAnswersAreSkipped() {
         const QByteArray page = "<a href=\"Setup_Foo_1.0.exe\">Setup_Foo_1.0.exe</a>";

@@ -432,6 +432,168 @@ private Q_SLOTS:
         QCOMPARE(readFile(target), generatedBytes(size));
     }
 
+    // A length probe that fails, whether refused, dropped, silent or answered with a body,
+    // leaves the verdict to the GET, which many such servers and filters still serve, whatever
+    // then happens to the GET; a body after a HEAD answer spoils no later request.
+    void failedProbeLeavesTheVerdictToTheGet_data() {
+        QTest::addColumn<Fault>("headFault");
+        QTest::addColumn<Fault>("getFault");
+        QTest::addColumn<qint64>("probed");
+        QTest::addColumn<int>("gets");
+        QTest::addColumn<int>("failure"); // HTTP status of the failure, -1 for a socket error,
+                                          // 0 when the file is stored
+        const Fault refused{.method = "HEAD", .status = 405};
+        const Fault dropped{.method = "HEAD", .resetConnection = true};
+        const Fault silent{.method = "HEAD", .delayMs = 60'000};
+        const Fault withBody{.method = "HEAD", .headBodyAfterMs = 0};
+        const Fault bodyAfter{.method = "HEAD", .headBodyAfterMs = 50};
+        const Fault broken{.method = "GET", .breakAfterBytes = {300'000}};
+        const Fault missing{.method = "GET", .status = 404};
+        const Fault getDropped{.method = "GET", .resetConnection = true};
+        const qint64 none = SingleDownload::unknownLength;
+        QTest::newRow("HEAD refused") << refused << Fault{} << none << 1 << 0;
+        QTest::newRow("HEAD dropped") << dropped << Fault{} << none << 1 << 0;
+        QTest::newRow("HEAD silent") << silent << Fault{} << none << 1 << 0;
+        QTest::newRow("HEAD with a body") << withBody << Fault{} << fileSize << 1 << 0;
+        QTest::newRow("HEAD with a body after its head")
+            << bodyAfter << Fault{} << fileSize << 1 << 0;
+        QTest::newRow("HEAD dropped, body broken") << dropped << broken << none << 2 << 0;
+        QTest::newRow("HEAD with a body after its head, body broken")
+            << bodyAfter << broken << fileSize << 2 << 0;
+        QTest::newRow("HEAD dropped, GET refused") << dropped << missing << none << 1 << 404;
+        QTest::newRow("HEAD silent, GET dropped") << silent << getDropped << none << 1 << -1;
+    }
+
+    void failedProbeLeavesTheVerdictToTheGet() {
+        QFETCH(Fault, headFault);
+        QFETCH(Fault, getFault);
+        QFETCH(qint64, probed);
+        QFETCH(int, gets);
+        QFETCH(int, failure);
+        const QString path = QStringLiteral("setup.exe");
+        TestHttpServer server;
+        server.setGeneratedFile(path, fileSize);
+        server.setValidators(path, "\"v1\"", {});
+        server.setFault(path, headFault);
+        server.setFault(path, getFault);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(path);
+        const auto job =
+            makeDownload(*m_network, server, path, target, nullptr,
+                         NetworkSettings{.inactivityTimeout = std::chrono::seconds(1),
+                                         .resumePause = std::chrono::milliseconds(10)});
+
+        const auto length = runTask(job->retrieveLength());
+        QVERIFY2(length.value, qPrintable(errorText(length.error)));
+        QCOMPARE(*length.value, probed);
+        runTask(job->start());
+        const auto completed = outcomeOf(*job);
+
+        QCOMPARE(server.requestCount("HEAD", path), 1);
+        if (headFault.headBodyAfterMs) {
+            // The server may read a request sent on a connection a HEAD's body spoiled before
+            // the client gives that connection up.
+            QVERIFY(server.requestCount("GET", path) >= gets);
+        } else {
+            QCOMPARE(server.requestCount("GET", path), gets);
+        }
+        if (failure == 0) {
+            QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
+            QVERIFY(readFile(target) == generatedBytes(fileSize));
+        } else {
+            QVERIFY2(failure < 0 ? completed.failedWith<SocketError>()
+                                 : statusOf(completed.error) == failure,
+                     qPrintable(errorText(completed.error)));
+            QCOMPARE(folderEntries(dir.path()), QStringList{});
+        }
+    }
+
+    // What a network hands over in place of a setup (a proxy's or a portal's login page) is not
+    // stored under the setup's name, and the reason names what came. Executables, installer
+    // packages and archives are judged by their first bytes, other files by whether the server
+    // calls them a web page; a page asked for, and any other kind, is stored as served.
+    void pageInPlaceOfASetup_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("came"); // what the reason names; empty when stored
+        const QByteArray page = "<!DOCTYPE html>\n<html><body><form>Log in</form></body></html>\n";
+        const QByteArray exe = "MZ\x90\0\x03\0\0\0\x04\0\0\0\xff\xff" + QByteArray(200, '\0');
+        const QByteArray msi = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + QByteArray(200, '\0');
+        const QByteArray zip = "PK\x03\x04" + QByteArray(200, '\0');
+        const QByteArray html = "text/html; charset=utf-8";
+        const QByteArray binary = "application/octet-stream";
+        const QString webPage = QStringLiteral("a web page");
+        const auto row = [](const char* name, const QString& file, const QByteArray& body,
+                            const QByteArray& contentType, const Fault& fault,
+                            const QString& came) {
+            QTest::newRow(name) << file << body << contentType << fault << came;
+        };
+        row("a page for a .exe", "Setup.exe", page, html, {}, webPage);
+        row("a page for a .exe, called a file", "Setup.exe", page, binary, {}, webPage);
+        row("a page after blanks and a byte order mark", "Setup.exe", "\xEF\xBB\xBF\r\n  " + page,
+            binary, {}, webPage);
+        row("a page for a .msi", "Setup.msi", page, html, {}, webPage);
+        row("a page for a .zip", "Tool.zip", page, binary, {}, webPage);
+        row("a page for a .dll", "Helper.DLL", page, html, {}, webPage);
+        row("a page for a .txt", "Notes.txt", page, html, {}, webPage);
+        row("a page for a .7z", "Tool.7z", page, html, {}, webPage);
+        row("other bytes for a .exe", "Setup.exe",
+            "\x7f"
+            "ELF" +
+                QByteArray(100, '\0'),
+            binary, {}, QStringLiteral("a file that does not begin as .exe files do"));
+        row("an empty .exe", "Setup.exe", "", binary, {},
+            QStringLiteral("a file that does not begin as .exe files do"));
+        row("a .exe", "Setup.exe", exe, binary, {}, {});
+        row("a .exe called a web page", "SETUP.EXE", exe, html, {}, {});
+        row("a .msi", "Setup.msi", msi, binary, {}, {});
+        row("a .zip", "Tool.zip", zip, binary, {}, {});
+        row("a .exe shorter than the bytes looked at", "Tiny.exe", "MZ", binary, {}, {});
+        row("a .msi a byte at a time", "Setup.msi", msi, binary,
+            Fault{.chunked = true, .chunkBytes = 1}, {});
+        row("a page a byte at a time", "Setup.msi", page, binary,
+            Fault{.chunked = true, .chunkBytes = 1}, webPage);
+        row("a .exe resumed after its first byte", "Setup.exe", exe, binary,
+            Fault{.method = "GET", .breakAfterBytes = {1}}, {});
+        row("a page asked for", "Readme.html", page, html, {}, {});
+        row("any bytes of another kind", "Tool.7z", page, binary, {}, {});
+        row("a text file", "Notes.txt", "plain notes", "text/plain", {}, {});
+    }
+
+    void pageInPlaceOfASetup() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(Fault, fault);
+        QFETCH(QString, came);
+        TestHttpServer server;
+        server.setFile(name, body, contentType);
+        server.setValidators(name, "\"v1\"", {});
+        server.setFault(name, fault);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(name);
+        const auto job =
+            makeDownload(*m_network, server, name, target, nullptr,
+                         NetworkSettings{.resumePause = std::chrono::milliseconds(10)});
+
+        runTask(job->start());
+        const auto completed = outcomeOf(*job);
+
+        if (came.isEmpty()) {
+            QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
+            QCOMPARE(readFile(target), body);
+        } else {
+            QVERIFY2(completed.failedWith<FormatError>(), qPrintable(errorText(completed.error)));
+            QCOMPARE(errorText(completed.error),
+                     QStringLiteral("The server sent %1 for %2 (%3)")
+                         .arg(came, name, server.baseUrl().resolved(QUrl(name)).toDisplayString()));
+            QVERIFY(!errorIsNetworkError(completed.error));
+            QCOMPARE(folderEntries(dir.path()), QStringList{});
+        }
+    }
+
     // cancel() stops the job at any stage, a probe or a request still waiting for its answer
     // included, at once and without a partial file.
     void cancelAtAnyStage() {
@@ -564,7 +726,8 @@ private Q_SLOTS:
         fault.method = "GET";
         fault.breakAfterBytes = breaks;
         server.setFault(path, fault);
-        const QByteArray changed(change == Change::NewFile ? size + 1000 : size, 'N');
+        const QByteArray changed =
+            fileOfKind(path, QByteArray((change == Change::NewFile ? size + 1000 : size) - 2, 'N'));
         if (change != Change::None) {
             server.setRequestHook([&](const QByteArray& method, const QString&, int count) {
                 if (method == "GET" && count == 2) {
@@ -826,7 +989,7 @@ private Q_SLOTS:
 
     void startsOnce() {
         TestHttpServer server;
-        server.setFile(QStringLiteral("setup.exe"), "setup");
+        server.setFile(QStringLiteral("setup.exe"), fileOfKind(QStringLiteral("setup.exe"), "a"));
         QTemporaryDir dir;
         const auto job = makeDownload(*m_network, server, QStringLiteral("setup.exe"),
                                       dir.filePath(QStringLiteral("setup.exe")));

@@ -158,7 +158,7 @@ const QList<std::pair<QString, QString>> awkwardSetups = {
 
 // The bytes of an awkward setup: its own name, so that a request for another file shows.
 QByteArray awkwardBytes(const QString& path) {
-    return (QStringLiteral("setup at ") + path + u'\n').toUtf8().repeated(200);
+    return fileOfKind(path, (QStringLiteral("setup at ") + path + u'\n').toUtf8().repeated(200));
 }
 
 // The part of a catalogue that must not depend on the server, in a form QCOMPARE prints.

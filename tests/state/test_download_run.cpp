@@ -1,3 +1,4 @@
+#include "download_test_support.h"
 #include "net/errors.h"
 #include "platform/file_lock.h"
 #include "state/stored_file_name.h"
@@ -61,11 +62,12 @@ class TestDownloadRun : public QObject {
 private Q_SLOTS:
     // Failures of every kind in one batch, beside successes: names that cannot be stored (the
     // first and the last software, which fail before any wait), two 404s, a 500 and a dropped
-    // transfer. Every software is counted before any ends, handled once, and listed once in the
-    // one end dialog.
+    // transfer, and successes whose length probes fail (dropped, answered with a body). Every
+    // software is counted before any ends, handled once, and listed once in the one end dialog.
     void batchWithSuccessesAndFailures() {
         StateFixture f;
-        const QStringList versioned{"Good", "Missing", "Gone", "Broken", "Dropped", "Also good"};
+        const QStringList versioned{"Good",    "Missing",  "Gone",      "Broken",
+                                    "Dropped", "Headless", "Talkative", "Also good"};
         QStringList links{"Resources/", "NUL.exe", "COM1.txt"};
         for (const QString& name : versioned) {
             f.server.setGeneratedFile(setupPath(name), 100'000);
@@ -75,11 +77,14 @@ private Q_SLOTS:
         f.server.setListing("Resources/", {"packs.csv"});
         f.server.setFile("Resources/packs.csv", "S;Base\nNUL.exe [unversioned];x\nGood;x\n"
                                                 "Missing;x\nGone;x\nBroken;x\nDropped;x\n"
-                                                "Also good;x\nCOM1.txt [unversioned];x\n");
+                                                "Headless;x\nTalkative;x\nAlso good;x\n"
+                                                "COM1.txt [unversioned];x\n");
         f.server.setFault(setupPath("Missing"), Fault{.method = "GET", .status = 404});
         f.server.setFault(setupPath("Gone"), Fault{.status = 404});
         f.server.setFault(setupPath("Broken"), Fault{.method = "GET", .status = 500});
         f.server.setFault(setupPath("Dropped"), Fault{.method = "GET", .dropAfterBytes = 5000});
+        f.server.setFault(setupPath("Headless"), Fault{.method = "HEAD", .resetConnection = true});
+        f.server.setFault(setupPath("Talkative"), Fault{.method = "HEAD", .headBodyAfterMs = 20});
         QVERIFY(f.refresh());
         f.activateAllPacks();
         QSignalSpy failed(f.state.get(), &MyHomePageState::softwareFailed);
@@ -91,12 +96,12 @@ private Q_SLOTS:
         for (const QString& name : failures) {
             QCOMPARE(f.software(name)->status, DownloadStatus::Error);
         }
-        for (const char* name : {"Good", "Also good"}) {
+        for (const char* name : {"Good", "Headless", "Talkative", "Also good"}) {
             QCOMPARE(f.software(QString::fromUtf8(name))->status, DownloadStatus::Ended);
             QCOMPARE(f.software(QString::fromUtf8(name))->progress.value(), 1.0);
             QCOMPARE(QFileInfo(f.storedFile(QString::fromUtf8(name))).size(), 100'000);
         }
-        QCOMPARE(QDir(*f.state->downloadDirectory).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCOMPARE(QDir(*f.state->downloadDirectory).entryList(QDir::Files | QDir::Hidden).size(), 4);
 
         // One end dialog, last, listing every software once.
         QStringList kinds = f.dialogs.kinds();
@@ -110,7 +115,7 @@ private Q_SLOTS:
             end.section(QStringLiteral("; failed: "), 1).split(QStringLiteral(", "));
         succeeded.sort();
         endFailures.sort();
-        QCOMPARE(succeeded, (QStringList{"Also good", "Good"}));
+        QCOMPARE(succeeded, (QStringList{"Also good", "Good", "Headless", "Talkative"}));
         QStringList expectedFailures = failures;
         expectedFailures.sort();
         QCOMPARE(endFailures, expectedFailures);
@@ -151,8 +156,9 @@ private Q_SLOTS:
                                    return line.startsWith(
                                        QStringLiteral("[INFO] Beggining of downloading "));
                                }),
-                 8);
-        for (const QString& name : failures + QStringList{"Good", "Also good"}) {
+                 10);
+        for (const QString& name :
+             failures + QStringList{"Good", "Headless", "Talkative", "Also good"}) {
             QCOMPARE(log.filter(QStringLiteral("[INFO] End of downloading '%1'").arg(name)).size(),
                      1);
         }
@@ -185,8 +191,8 @@ private Q_SLOTS:
                             {"Resources/", "Tools/", "Tools__x.exe", "x.exe", "X.EXE", "y.exe"});
         f.server.setListing("Tools/", {"x.exe"});
         f.server.setListing("Resources/", {"packs.csv"});
-        f.server.setFile(firstPath, "first");
-        f.server.setFile(secondPath, "second");
+        f.server.setFile(firstPath, fileOfKind(firstPath, "first"));
+        f.server.setFile(secondPath, fileOfKind(secondPath, "second"));
         f.server.setFile("Resources/packs.csv",
                          QStringLiteral("S;Base\n%1 [unversioned];x\n%2 [unversioned];x\n")
                              .arg(firstPath, secondPath)
@@ -201,7 +207,7 @@ private Q_SLOTS:
                  clash ? DownloadStatus::Error : DownloadStatus::Ended);
         QFile stored(*f.state->downloadDirectory + storedFileName(firstPath));
         QVERIFY(stored.open(QIODevice::ReadOnly));
-        QCOMPARE(stored.readAll(), QByteArray("first"));
+        QCOMPARE(stored.readAll(), fileOfKind(firstPath, "first"));
         if (clash) {
             QCOMPARE(f.dialogs.shown[0].title,
                      QStringLiteral("Error while downloading ") + secondPath);

@@ -1,4 +1,5 @@
 #include "can_start.h"
+#include "download_test_support.h"
 #include "platform/system_command_runner.h"
 #include "state/self_update_model.h"
 #include "state/update_folder.h"
@@ -12,6 +13,10 @@
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTest>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 using namespace torvane;
 
@@ -52,6 +57,24 @@ QString storedSetup(const QString& temporaryFolder) {
 QStringList updateFolders(const QString& temporaryFolder) {
     return QDir(temporaryFolder).entryList({QStringLiteral("torvane-update-*")}, QDir::Dirs);
 }
+
+// What the cleanup finds named as an update folder.
+enum class Planted {
+    // A link to a folder elsewhere.
+    Link,
+    // A folder of another user, with links inside.
+    OtherUsers,
+    // The user's folder, open to others, with links inside.
+    Open,
+    // The user's folder, closed to others as a run makes it, with links inside.
+    Private,
+};
+
+constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+
+constexpr QFile::Permissions openToOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -95,10 +118,12 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(Planted)
+
 class TestSelfUpdate : public QObject {
     Q_OBJECT
 
-    QByteArray m_setup = QByteArray(300'000, 'T');
+    QByteArray m_setup = fileOfKind(setupName, QByteArray(300'000, 'T'));
 
     // The index offers the newer setup, signed by `maker`.
     void serveSignedSetup(StateFixture& f, SigningKeys& maker) const {
@@ -229,6 +254,7 @@ private Q_SLOTS:
         QTemporaryDir temporary;
         const QString left = temporary.filePath(QStringLiteral("torvane-update-AbCdEf"));
         QVERIFY(QDir().mkpath(left));
+        QVERIFY(QFile::setPermissions(left, ownerOnly));
         QFile oldLock(left + QStringLiteral("/.lock"));
         QVERIFY(oldLock.open(QIODevice::WriteOnly));
         oldLock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
@@ -245,6 +271,61 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(left));
         QVERIFY(QFileInfo::exists(beingMade));
         QVERIFY(QFileInfo::exists(running.path() + QStringLiteral("/.lock")));
+    }
+
+    // Any user may make a folder named as an update folder in a shared temporary folder, or a
+    // link named so: the cleanup touches only the user's own folders that are closed to others,
+    // and follows no link, so that nothing outside them is ever removed.
+    void leftoverCleanupStaysInsideTheUsersFolders_data() {
+        QTest::addColumn<Planted>("planted");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a link to another folder") << Planted::Link << false;
+        QTest::newRow("a folder of another user") << Planted::OtherUsers << false;
+        QTest::newRow("the user's folder, open to others") << Planted::Open << false;
+        QTest::newRow("the user's private folder, links inside") << Planted::Private << true;
+    }
+
+    void leftoverCleanupStaysInsideTheUsersFolders() {
+#ifdef Q_OS_WIN
+        QSKIP("the user's own temporary folder is no one else's on Windows");
+#else
+        QFETCH(Planted, planted);
+        QFETCH(bool, removed);
+        if (planted == Planted::OtherUsers && ::geteuid() != 0) {
+            QSKIP("only root can make a folder of another user");
+        }
+        QTemporaryDir temporary;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("documents"));
+        QVERIFY(QDir().mkpath(victim + QStringLiteral("/sub")));
+        QVERIFY(writeFile(victim + QStringLiteral("/.lock"), "a lock of its own"));
+        for (int i = 0; i < 200; ++i) {
+            QVERIFY(writeFile(victim + QStringLiteral("/sub/file%1.txt").arg(i), "keep me"));
+        }
+        const QString folder = temporary.filePath(QStringLiteral("torvane-update-Planted"));
+        if (planted == Planted::Link) {
+            QVERIFY(QFile::link(victim, folder));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(writeFile(folder + QStringLiteral("/.lock"), {}));
+            QVERIFY(QFile::link(victim + QStringLiteral("/sub"), folder + QStringLiteral("/sub")));
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/inner")));
+            QVERIFY(QFile::link(victim, folder + QStringLiteral("/inner/documents")));
+            QVERIFY(QFile::link(victim + QStringLiteral("/sub/file0.txt"),
+                                folder + QStringLiteral("/inner/file0.txt")));
+            QVERIFY(QFile::setPermissions(
+                folder, planted == Planted::Open ? ownerOnly | openToOthers : ownerOnly));
+            if (planted == Planted::OtherUsers) {
+                QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+            }
+        }
+
+        UpdateFolder::removeLeftovers(temporary.path());
+
+        QCOMPARE(QDir(victim + QStringLiteral("/sub")).entryList(QDir::Files).size(), 200);
+        QVERIFY(QFileInfo::exists(victim + QStringLiteral("/.lock")));
+        QCOMPARE(QFileInfo(folder).exists() || QFileInfo(folder).isSymLink(), !removed);
+#endif
     }
 
     // The new setup's transfer resumes where it broke off, and the whole file is what gets

@@ -24,6 +24,22 @@ inline QByteArray generatedBytes(qint64 size) {
     return bytes;
 }
 
+// `content` after the first bytes every file of that name's kind begins with (.exe and .dll: "MZ",
+// .msi: the compound file signature, .zip: "PK"), so that it passes for such a file.
+inline QByteArray fileOfKind(const QString& name, const QByteArray& content) {
+    const QString suffix = name.section(u'.', -1).toLower();
+    if (suffix == u"exe" || suffix == u"dll") {
+        return "MZ" + content;
+    }
+    if (suffix == u"msi") {
+        return "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + content;
+    }
+    if (suffix == u"zip") {
+        return "PK" + content;
+    }
+    return content;
+}
+
 inline QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

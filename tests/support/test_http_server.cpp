@@ -142,6 +142,7 @@ private:
         }
         m_method = requestLine[0];
         QByteArray target = requestLine[1];
+        m_server.m_requestTargets.append(target);
         // A client that takes the server for its proxy asks for the whole address.
         if (target.startsWith("http://")) {
             const qsizetype pathStart = target.indexOf('/', 7);
@@ -191,7 +192,8 @@ private:
         m_offset = 0;
         m_sent = 0;
         m_encodedSent = 0;
-        m_bodyless = m_method == "HEAD";
+        m_bodyless = m_method == "HEAD" && !m_fault.headBodyAfterMs;
+        m_holdingBody = false;
         m_chunkedAnswer = false;
         for (const int status : m_fault.interimStatuses) {
             m_pendingHead += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonFor(status) +
@@ -302,6 +304,16 @@ private:
             extra += "Content-Length: " + QByteArray::number(announced) + "\r\n";
         }
         writeHead(status, -1, m_resource.contentType, extra);
+        if (m_method == "HEAD" && m_fault.headBodyAfterMs.value_or(0) > 0) {
+            // The head goes alone; the body follows once the client has it.
+            send({});
+            m_holdingBody = true;
+            QTimer::singleShot(*m_fault.headBodyAfterMs, this, [this] {
+                m_holdingBody = false;
+                pump();
+            });
+            return;
+        }
         pump();
     }
 
@@ -360,7 +372,7 @@ private:
     }
 
     void pump() {
-        if (!m_answering || m_socket->bytesToWrite() > chunkSize) {
+        if (!m_answering || m_holdingBody || m_socket->bytesToWrite() > chunkSize) {
             return;
         }
         const qint64 limit = m_cutAt >= 0                   ? m_cutAt
@@ -456,7 +468,8 @@ private:
     bool m_chunkedAnswer = false;
     qint64 m_length = 0;
     bool m_answering = false;
-    bool m_delaying = false; // a request waits for its answer's delay
+    bool m_delaying = false;    // a request waits for its answer's delay
+    bool m_holdingBody = false; // a HEAD's body waits to go after its head
     bool m_trickling = false;
 };
 
@@ -525,6 +538,10 @@ void TestHttpServer::setRequestHook(
 }
 
 char TestHttpServer::generatedByte(qint64 offset) {
+    // Begins as executables do, so that a generated setup is taken for one.
+    if (offset < 2) {
+        return "MZ"[offset];
+    }
     return static_cast<char>((offset * 31 + offset / 251) & 0xff);
 }
 

@@ -35,7 +35,10 @@ public:
         // bytes a URL cannot hold) instead of `redirectTo`'s address.
         std::optional<QByteArray> location = {};
         bool resetConnection = false; // close the connection without answering
-        int trickleMs = 0;            // send the body one byte every this many ms
+        // A HEAD is answered with the body a GET gets, this many ms after its head (0: in the
+        // same write), as a server that mistakes HEAD for GET does.
+        std::optional<int> headBodyAfterMs = {};
+        int trickleMs = 0; // send the body one byte every this many ms
         // Interim 1xx heads sent before the answer, in order (103 with a Link field).
         QList<int> interimStatuses = {};
         // Raw header lines, without their CR LF, added to the answer's head as they are.
@@ -72,7 +75,8 @@ public:
     // `path` is the request path without its leading "/" ("" is the root, "Resources/" a folder).
     void setFile(const QString& path, const QByteArray& body,
                  const QByteArray& contentType = "application/octet-stream");
-    // A body of `size` bytes made on the fly, so large files cost no memory.
+    // A body of `size` bytes made on the fly, so large files cost no memory. It begins with
+    // "MZ", as executables do.
     void setGeneratedFile(const QString& path, qint64 size);
     void setPage(const QString& path, const QString& html);
     // A listing page with one <a href="..."> per target, in order.
@@ -110,6 +114,8 @@ public:
     // received; empty when there was none.
     QList<QByteArray> requestHeaders(const QByteArray& method, const QString& path) const;
     QStringList requestLog() const { return m_requestLog; }
+    // The targets of the requests, in order, as their request lines name them.
+    QList<QByteArray> requestTargets() const { return m_requestTargets; }
     // The most requests the server has had at once: received and not yet wholly answered (an
     // answer stalled or delayed counts until it ends or its connection closes).
     int mostRequestsInFlight() const { return m_inFlight->most; }
@@ -142,6 +148,7 @@ private:
     int m_proxiedRequests = 0;
     QHash<QString, QList<QByteArray>> m_requestHeaders;
     QStringList m_requestLog;
+    QList<QByteArray> m_requestTargets;
     struct InFlight {
         int now = 0;
         int most = 0;

@@ -34,10 +34,18 @@ QString indexLinkAt(const QString& indexLink, const QUrl& finalUrl) {
 
 QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
                                      CrawlSettings settings) {
+    // The client and the logger belong to the reader's owner, who may go while the reader waits:
+    // after every wait, the reader goes on only while the client (and so its owner) is there.
     const std::weak_ptr<const void> clientLifetime = client.lifetime();
+    const auto throwIfOwnerGone = [&clientLifetime] {
+        if (clientLifetime.expired()) {
+            throw CancelException();
+        }
+    };
     const LaterDeleted<HttpReply> rootReply = client.send(QUrl(indexLink));
     QCoro::Task<> rootArriving = rootReply->waitForFinished();
     co_await rootArriving;
+    throwIfOwnerGone();
     Catalogue catalogue;
     const QString root = IndexClient::textOf(*rootReply);
     catalogue.indexLink = indexLinkAt(indexLink, rootReply->url());
@@ -51,12 +59,11 @@ QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, con
     IndexCrawler crawler(client, catalogue.indexLink, logger, settings);
     QCoro::Task<QStringList> crawling = crawler.getDownloadablesFromIndexData(root);
     catalogue.entries = co_await crawling;
+    throwIfOwnerGone();
     catalogue.downloadables = getDownloadablesInfo(catalogue.entries, logger);
     QCoro::Task<> packsArriving = packsReply->waitForFinished();
     co_await packsArriving;
-    if (clientLifetime.expired()) {
-        throw CancelException();
-    }
+    throwIfOwnerGone();
     catalogue.packsFile =
         readPacksFile(IndexClient::textOf(*packsReply), catalogue.entries, catalogue.downloadables);
     catalogue.packs = getPacks(catalogue.packsFile.softwares);

@@ -97,6 +97,7 @@ SingleDownload::SingleDownload(HttpClient& network, ProgressCallback onProgress,
     , m_settings(settings)
     , m_onProgress(std::move(onProgress))
     , m_filePath(std::move(filePath))
+    , m_kind(m_filePath)
     , m_uri(std::move(uri)) {
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, [this] { sendRequest(m_receivedLength); });
@@ -126,10 +127,14 @@ QCoro::Task<qint64> SingleDownload::retrieveLength() {
         throw CancelException();
     }
     if (const std::exception_ptr& error = reply->error()) {
-        // Some servers refuse HEAD yet serve the file; the GET gives the final word.
-        if (!isHttpStatusError(error)) {
+        // Some servers refuse HEAD, and some filters drop it, yet the file is served: the GET
+        // gives the final word.
+        if (!isHttpStatusError(error) && !isTransient(error)) {
             std::rethrow_exception(error);
         }
+        static const Logger logger(QStringLiteral("Torvane"));
+        logger.fine(QStringLiteral("The length of %1 is left to its download: %2")
+                        .arg(m_uri.toDisplayString(), errorText(error)));
         m_contentLength = unknownLength;
         co_return m_contentLength;
     }
@@ -212,6 +217,11 @@ void SingleDownload::onHeadReceived() {
 }
 
 void SingleDownload::acceptResponse() {
+    if (const std::optional<QString> came =
+            m_kind.mismatchOfType(m_response->head().field("Content-Type"))) {
+        failRequest(notTheFile(*came));
+        return;
+    }
     auto file = std::make_unique<PartFile>(m_filePath);
     if (!file->open()) {
         failRequest(fileError(QStringLiteral("Cannot create %1: %2"), *file));
@@ -266,6 +276,10 @@ void SingleDownload::acceptWholeFileAgain() {
                length != knownLength) {
         refusal = QStringLiteral("the same file with another length (%1 bytes)").arg(length);
     }
+    if (const std::optional<QString> came = m_kind.mismatchOfType(head.field("Content-Type"))) {
+        onError(notTheFile(*came));
+        return;
+    }
     if (!refusal.isEmpty()) {
         onError(std::make_exception_ptr(
             HttpProtocolError(QStringLiteral("Asked for %1 from byte %2 of %3, the server sent %4")
@@ -280,6 +294,7 @@ void SingleDownload::acceptWholeFileAgain() {
     }
     m_receivedLength = 0;
     m_attemptStart = 0;
+    m_firstBytes.clear();
     // The same file without a length of its own must still come to the length it had.
     m_announcedLength = sameFile && length == unknownLength ? knownLength : length;
     rememberValidator();
@@ -316,6 +331,13 @@ void SingleDownload::onReceivedData() {
     }
     while (m_response && m_response->bytesAvailable() > 0) {
         const QByteArrayView chunk = m_response->unread();
+        if (m_kind.hasSignature() && m_firstBytes.size() < FileKind::examinedBytes) {
+            m_firstBytes.append(
+                chunk.first(std::min(chunk.size(), FileKind::examinedBytes - m_firstBytes.size())));
+            if (m_firstBytes.size() == FileKind::examinedBytes && !firstBytesFit()) {
+                return;
+            }
+        }
         m_receivedLength += chunk.size();
         if (!m_file->write(chunk)) {
             onError(fileError(QStringLiteral("Cannot write %1: %2"), *m_file));
@@ -368,7 +390,26 @@ void SingleDownload::onFinished() {
                                   .arg(m_uri.toDisplayString()))));
         return;
     }
+    // A body shorter than the bytes its kind is judged by is judged now.
+    if (m_kind.hasSignature() && m_firstBytes.size() < FileKind::examinedBytes &&
+        !firstBytesFit()) {
+        return;
+    }
     onDownloadedDone();
+}
+
+bool SingleDownload::firstBytesFit() {
+    if (const std::optional<QString> came = m_kind.mismatchOfStart(m_firstBytes)) {
+        onError(notTheFile(*came));
+        return false;
+    }
+    return true;
+}
+
+std::exception_ptr SingleDownload::notTheFile(const QString& came) const {
+    return std::make_exception_ptr(
+        FormatError(QStringLiteral("The server sent %1 for %2 (%3)")
+                        .arg(came, QFileInfo(m_filePath).fileName(), m_uri.toDisplayString())));
 }
 
 void SingleDownload::onDownloadedDone() {

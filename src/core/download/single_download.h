@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/completion.h"
+#include "download/file_kind.h"
 #include "net/delete_later.h"
 #include "net/network_settings.h"
 
@@ -27,7 +28,9 @@ class PartFile;
 // file in the folder of `filePath` that replaces it only once the body is complete, so a failed
 // or aborted transfer leaves an earlier file of that name untouched and no partial file behind.
 // The file is stored byte for byte as the server holds it: no content coding is asked for or
-// undone, and only a whole answer (status 200, its framing complete) is kept.
+// undone, and only a whole answer (status 200, its framing complete) is kept, unless it cannot be
+// a file of its name's kind (FileKind: a web page in place of a setup), which fails with
+// FormatError.
 //
 // A body that breaks off after bytes were stored is asked for again from where it broke off
 // (Range, with If-Range naming the file by the strong validator of its answer: see
@@ -67,9 +70,11 @@ public:
     bool hasEnded() const { return m_completer.isEnded(); }
 
     // The length the server announces for the file, probed with one HEAD request unless already
-    // known. Throws the request's failure (SocketError, HttpProtocolError, ...); contentLength()
-    // then stays 0. A server that refuses HEAD with an error status yields unknownLength and
-    // leaves the verdict to the GET.
+    // known. A HEAD refused with an error status, or lost on its way (the connection refused,
+    // dropped or silent, an answer that breaks the protocol), yields unknownLength and leaves the
+    // verdict to the GET, as servers and filters that do not serve HEAD still serve the file.
+    // Other failures are thrown (TlsError, RedirectError, CancelException); contentLength() then
+    // stays 0.
     QCoro::Task<qint64> retrieveLength();
 
     // Probes the length if it is still 0, sends the GET and returns once the response has
@@ -108,6 +113,10 @@ private:
     bool resumeAfter(const std::exception_ptr& error);
     void onReceivedData();
     void onFinished();
+    // Whether the body's first bytes can begin a file of its kind; fails the job when not.
+    bool firstBytesFit();
+    // The failure of an answer that is not the file: `came` says what it is.
+    std::exception_ptr notTheFile(const QString& came) const;
     void onDownloadedDone();
     void onError(std::exception_ptr error);
     void failRequest(std::exception_ptr error);
@@ -118,6 +127,7 @@ private:
     NetworkSettings m_settings;
     ProgressCallback m_onProgress;
     QString m_filePath;
+    FileKind m_kind;
     QUrl m_uri;
     qint64 m_contentLength = 0;
     qint64 m_receivedLength = 0;
@@ -131,6 +141,8 @@ private:
     // The stored length when the current attempt began.
     qint64 m_attemptStart = 0;
     int m_resumptions = 0;
+    // The body's first bytes, as many as its kind is judged by.
+    QByteArray m_firstBytes;
     QTimer m_pause;
     QPointer<HttpReply> m_probe;
     LaterDeleted<HttpReply> m_response;

@@ -30,6 +30,28 @@ QByteArray basicCredentials(const QString& user, const QString& password) {
     return "Basic " + (user + u':' + password).toUtf8().toBase64();
 }
 
+// Where a redirect's Location leads from `from`. A byte a URL cannot hold as it is (a raw byte of
+// a Latin-1 server, a blank) is asked for as its own %XX, not read as UTF-8. A user name and
+// password the Location names are dropped: credentials never come from a server's redirect.
+QUrl redirectTarget(const QUrl& from, const QByteArray& location) {
+    QByteArray escaped;
+    escaped.reserve(location.size());
+    for (const char c : location) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7f) {
+            escaped.append(c);
+        } else {
+            static constexpr char digits[] = "0123456789ABCDEF";
+            escaped.append('%').append(digits[byte >> 4]).append(digits[byte & 0xf]);
+        }
+    }
+    QUrl reference = QUrl::fromEncoded(escaped);
+    if (!reference.userInfo().isEmpty()) {
+        reference.setUserInfo({});
+    }
+    return from.resolved(reference);
+}
+
 } // namespace
 
 HttpReply::HttpReply(HttpClient& client, HttpRequest request)
@@ -255,6 +277,13 @@ void HttpReply::pump() {
         received = received || m_unread.size() > before;
         if (state == HttpResponseParser::State::Failed) {
             m_pumping = false;
+            // Bytes that are no answer at all, first on a kept-alive connection, are what an
+            // earlier answer left there (a HEAD answered with a body): the request goes once more
+            // on a new connection.
+            if (m_reused && !m_retried && !m_parser.answerBegan()) {
+                retryOnNewConnection();
+                return;
+            }
             fail(std::make_exception_ptr(HttpProtocolError(describe(m_parser.error()))));
             return;
         }
@@ -308,7 +337,7 @@ bool HttpReply::handleHead() {
     const QByteArray location = head.field("Location");
     if (isRedirect(head.status) && !location.isNull()) {
         const QUrl from = m_url;
-        const QUrl to = from.resolved(QUrl::fromEncoded(location));
+        const QUrl to = redirectTarget(from, location);
         if (m_redirects >= maxRedirects) {
             fail(std::make_exception_ptr(
                 RedirectError(QStringLiteral("Too many redirects (%1 to %2)")

@@ -157,6 +157,15 @@ bool HttpResponseParser::parseHead(QByteArray& input) {
         blank += input[blank] == '\n' ? 1 : 2;
     }
     input.remove(0, blank);
+    // Bytes that cannot begin a status line fail at once rather than when a line end comes, if
+    // ever: a body left over on the connection (a HEAD answered with one) is no answer.
+    static constexpr QByteArrayView statusLineStart("HTTP/1.");
+    const QByteArrayView start(input.constData(), std::min(input.size(), statusLineStart.size()));
+    if (start != "\r" && !statusLineStart.startsWith(start)) {
+        fail(QStringLiteral("The server's answer is not HTTP/1.x"));
+        return false;
+    }
+    m_answerBegan = m_answerBegan || start.size() == statusLineStart.size();
     // A line holding nothing but its terminator ends the head.
     qsizetype headLength = -1;
     for (qsizetype lineStart = 0;;) {

@@ -56,6 +56,8 @@ public:
     qint64 bodyReceived() const { return m_bodyReceived; }
     // Some byte of the response arrived (an interim head counts).
     bool receivedAnything() const { return m_receivedAnything; }
+    // The bytes received begin as an HTTP/1.x answer does ("HTTP/1."), whatever follows.
+    bool answerBegan() const { return m_answerBegan; }
     // The connection may carry another request once this response is complete.
     bool keepAlive() const { return m_keepAlive; }
 
@@ -81,6 +83,7 @@ private:
     qint64 m_chunkLeft = 0;
     qsizetype m_trailerBytes = 0;
     bool m_receivedAnything = false;
+    bool m_answerBegan = false;
     bool m_keepAlive = true;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/held_file.h"
 
-#include <QDir>
+#include "platform/extended_length_path.h"
+
 #include <QFile>
 
 #ifdef Q_OS_WIN
@@ -21,7 +22,7 @@ HeldFile::~HeldFile() {
 bool HeldFile::open(const QString& path) {
     close();
 #ifdef Q_OS_WIN
-    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const std::wstring native = extendedLengthPath(path);
     HANDLE handle = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {

@@ -1,6 +1,7 @@
 #include "platform/replace_file.h"
 
-#include <QDir>
+#include "platform/extended_length_path.h"
+
 #include <QFile>
 
 #ifdef Q_OS_WIN
@@ -11,22 +12,6 @@
 #endif
 
 namespace torvane {
-
-#ifdef Q_OS_WIN
-namespace {
-
-// The path in the form that lifts the 260-character limit on a whole path (as Qt's own file
-// functions do), so that a name the file system accepts is not refused for its folder's length.
-std::wstring extendedLengthPath(const QString& path) {
-    const QString native = QDir::toNativeSeparators(QDir::cleanPath(QDir(path).absolutePath()));
-    const QString prefixed = native.startsWith(QStringLiteral("\\\\"))
-                                 ? QStringLiteral("\\\\?\\UNC\\") + native.mid(2)
-                                 : QStringLiteral("\\\\?\\") + native;
-    return prefixed.toStdWString();
-}
-
-} // namespace
-#endif
 
 std::optional<QString> replaceFile(const QString& from, const QString& to) {
 #ifdef Q_OS_WIN

@@ -1,9 +1,9 @@
 #include "state/update_folder.h"
 
 #include "platform/file_lock.h"
+#include "platform/private_folder.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace torvane {
 
@@ -45,30 +45,24 @@ void UpdateFolder::removeLeftovers(const QString& base) {
     const QDir dir(base);
     for (const QString& name :
          dir.entryList({folderPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QDir folder(dir.filePath(name));
-        std::unique_ptr<QFile> lock =
-            lockOf(folder.path(), QIODevice::ReadWrite | QIODevice::ExistingOnly);
+        // Any user may make a folder of that name in a shared temporary folder: only the user's
+        // own, closed to others as a run makes it, is touched, and never through a link.
+        const std::unique_ptr<PrivateFolder> folder = PrivateFolder::open(base, name);
+        if (!folder) {
+            continue;
+        }
+        QFile lock;
         // A folder with no lock file yet is one being made.
-        if (!lock) {
+        if (!folder->openFile(lock, lockName, QIODevice::ReadWrite | QIODevice::ExistingOnly) ||
+            !tryLockOpenFile(lock)) {
             continue;
         }
         // The lock file goes last, only once the rest has: a setup still running from the folder
         // keeps its file, and the folder must stay recognisable for the next start to try again.
-        bool emptied = true;
-        for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                           QDir::Hidden | QDir::System)) {
-            if (entry.fileName() == lockName) {
-                continue;
-            }
-            const bool removed = entry.isDir() && !entry.isSymLink()
-                                     ? QDir(entry.filePath()).removeRecursively()
-                                     : QFile::remove(entry.filePath());
-            emptied = emptied && removed;
-        }
-        if (emptied) {
-            lock.reset();
-            QFile::remove(folder.filePath(lockName));
-            dir.rmdir(name);
+        if (folder->removeContentsExcept(lockName)) {
+            lock.close();
+            folder->removeFile(lockName);
+            folder->removeFolder();
         }
     }
 }

@@ -30,7 +30,8 @@ public:
     // The setup runs from the folder: it stays after the run.
     void keep();
 
-    // Removes the folders of earlier runs under `base` whose lock is free.
+    // Removes the folders of earlier runs under `base` whose lock is free: only those that are
+    // the user's own and closed to others, without following any link (PrivateFolder).
     static void removeLeftovers(const QString& base);
 
 private:
