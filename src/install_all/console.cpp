@@ -8,7 +8,7 @@
 namespace torvane::install_all {
 
 void Console::line(std::string_view utf8) const {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE output = GetStdHandle(m_toStandardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     if (output == nullptr || output == INVALID_HANDLE_VALUE) {
         return;
     }

@@ -9,11 +9,18 @@ namespace torvane::install_all {
 // to a file or a pipe; and the keys of a person in front of it.
 class Console {
 public:
+    // Lines go to the standard error when the standard output is the caller's.
+    explicit Console(bool toStandardError = false)
+        : m_toStandardError(toStandardError) {}
+
     void line(std::string_view utf8 = {}) const;
     // Whether a person can press a key: the standard input is a console.
     bool hasKeyboard() const;
     // Waits at most `time` for a key; true when one was pressed.
     bool waitForKey(std::chrono::milliseconds time) const;
+
+private:
+    bool m_toStandardError;
 };
 
 } // namespace torvane::install_all

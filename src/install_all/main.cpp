@@ -5,6 +5,11 @@
 //
 //   install_all.exe [--time-limit SECONDS] [--retry-wait SECONDS] [--report FILE]
 //
+// --time-limit: how long a setup is waited for (an hour by default); --retry-wait: the pause
+// before a setup that found another installation in progress (1618) is started again, up to five
+// times (30 s by default); --report: a JSON document of what became of each setup, written to
+// FILE for the caller, which then tells the summary (the run's lines go to the standard error).
+//
 // Exit status: 0 every setup installed, 5 installed but a restart is needed, 1 something failed,
 // 2 a wrong command line.
 #include "console.h"
@@ -38,8 +43,8 @@ using namespace std::chrono_literals;
 struct Options {
     std::chrono::seconds timeLimit = 1h;
     std::chrono::seconds retryWait = 30s;
-    // Where the report goes; the caller then tells the summary, and the run ends without waiting
-    // for a key.
+    // Where the report goes; the caller then owns the standard output and tells the summary, and
+    // the run ends without waiting for a key.
     std::wstring report;
     // Set on the run started with administrator rights: it does not ask again.
     bool elevatedRun = false;
@@ -319,9 +324,12 @@ struct Run {
             list += list.empty() ? "" : ", ";
             list += report.setup;
             if (withCodes) {
-                list += report.exitCode ? " (" + std::to_string(*report.exitCode) + ")"
-                        : report.state == SetupState::timeLimitReached ? " (time limit)"
-                                                                       : " (not started)";
+                list += " (";
+                list += report.exitCode ? std::to_string(*report.exitCode)
+                        : report.state == SetupState::timeLimitReached
+                            ? std::string(texts::timeLimitReached.in(language))
+                            : std::string(texts::couldNotStart.in(language));
+                list += ")";
             }
         }
         return list.empty() ? std::string(texts::none.in(language)) : list;
@@ -396,7 +404,13 @@ int wmain(int argc, wchar_t** argv) {
         refused = elevation.answer == ElevationAnswer::refused;
     }
 
-    Run run{*options, language, folder, Console(), Log(folder + L"install_all.log"), {}, {}};
+    Run run{*options,
+            language,
+            folder,
+            Console(!options->report.empty()),
+            Log(folder + L"install_all.log"),
+            {},
+            {}};
     // Names are written in UTF-8; the console takes them in UTF-16.
     run.log.line("==== " + run.text(texts::started, {now()}));
     if (refused) {
