@@ -117,6 +117,10 @@ std::wstring ownPath() {
     std::wstring path(32768, L'\0');
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     path.resize(length);
+    // Wine names a program started from a share "UNC\server\share\...".
+    if (path.starts_with(L"UNC\\")) {
+        path.replace(0, 3, L"\\");
+    }
     return path;
 }
 
@@ -270,7 +274,7 @@ struct Run {
         SetupRun run;
         double seconds = 0;
         for (int attempt = 1;; ++attempt) {
-            run = runSetup(application, commandLine, folder, options.timeLimit);
+            run = runSetup(application, commandLine, options.timeLimit);
             seconds += std::chrono::duration<double>(run.duration).count();
             if (!run.exitCode || outcomeOf(*run.exitCode) != Outcome::anotherInstallation ||
                 attempt == attemptsOf1618) {
@@ -335,16 +339,23 @@ struct Run {
         return list.empty() ? std::string(texts::none.in(language)) : list;
     }
 
+    // At the end of the log, and of the console unless the caller tells it.
     void summary() {
-        say("");
-        say(std::string("== ") + std::string(texts::summaryTitle.in(language)));
-        say(text(texts::summaryInstalled, {names(Tally::installed, false)}));
-        say(text(texts::summaryRestart, {names(Tally::restartNeeded, false)}));
-        say(text(texts::summaryFailed, {names(Tally::failed, true)}));
-        say(text(texts::summaryNotStarted, {names(Tally::notStarted, false)}));
-        say(text(texts::summarySkipped, {names(Tally::skipped, false)}));
+        const auto tell = [this](std::string_view line) {
+            if (options.report.empty()) {
+                console.line(line);
+            }
+            log.line(line);
+        };
+        tell("");
+        tell(std::string("== ") + std::string(texts::summaryTitle.in(language)));
+        tell(text(texts::summaryInstalled, {names(Tally::installed, false)}));
+        tell(text(texts::summaryRestart, {names(Tally::restartNeeded, false)}));
+        tell(text(texts::summaryFailed, {names(Tally::failed, true)}));
+        tell(text(texts::summaryNotStarted, {names(Tally::notStarted, false)}));
+        tell(text(texts::summarySkipped, {names(Tally::skipped, false)}));
         if (runStatus(reports) == 5) {
-            say(texts::noRestart.in(language));
+            tell(texts::noRestart.in(language));
         }
     }
 };
@@ -404,6 +415,9 @@ int wmain(int argc, wchar_t** argv) {
         refused = elevation.answer == ElevationAnswer::refused;
     }
 
+    // Setups start in the folder, as the folder's own: this one's current folder is theirs (named
+    // rather than given to each, as Wine cannot give a share to a program it starts).
+    SetCurrentDirectoryW(folder.c_str());
     Run run{*options,
             language,
             folder,

@@ -24,7 +24,7 @@ DWORD activeProcesses(HANDLE job) {
 } // namespace
 
 SetupRun runSetup(const std::wstring& application, std::wstring commandLine,
-                  const std::wstring& folder, std::chrono::seconds timeLimit) {
+                  std::chrono::seconds timeLimit) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     SetupRun run;
@@ -46,8 +46,8 @@ SetupRun runSetup(const std::wstring& application, std::wstring commandLine,
     PROCESS_INFORMATION process{};
     // Suspended until it is in the job, so that nothing it starts escapes it.
     if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr, folder.c_str(),
-                        &startup, &process)) {
+                        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup,
+                        &process)) {
         run.startError = GetLastError();
         return run;
     }

@@ -15,12 +15,12 @@ struct SetupRun {
     std::chrono::steady_clock::duration duration{};
 };
 
-// Starts `commandLine` (with `application` as the program) in `folder` and waits until every
-// process of the setup has ended, those it started included (they belong to one job object), or
-// until `timeLimit` has passed: a setup that hands its work over to another process and exits is
+// Starts `commandLine` (with `application` as the program) in the current folder and waits until
+// every process of the setup has ended, those it started included (they belong to one job object),
+// or until `timeLimit` has passed: a setup that hands its work over to another process and exits is
 // still being waited for. Nothing is ended at the time limit: the setup is only no longer waited
 // for.
 SetupRun runSetup(const std::wstring& application, std::wstring commandLine,
-                  const std::wstring& folder, std::chrono::seconds timeLimit);
+                  std::chrono::seconds timeLimit);
 
 } // namespace torvane::install_all

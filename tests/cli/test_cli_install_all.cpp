@@ -58,7 +58,7 @@ private Q_SLOTS:
         QVERIFY2(kit.contains("Setup_Tool_1.0.exe\tnsis\tadministrator\t/quiet /log=x\r\n"),
                  kit.constData());
         QCOMPARE(contentOf(tools.filePath("opened")).trimmed(),
-                 folder.filePath("install_all.bat").toUtf8());
+                 folder.filePath("install_all.exe").toUtf8());
     }
 
     // A folder mistyped, or one without a setup, is a usage error that names it, and nothing is

@@ -60,8 +60,8 @@ private Q_SLOTS:
         QCOMPARE(contentOf(folder + QStringLiteral("install_all.bat")), asset());
         QCOMPARE(kitLines(folder), QStringList());
         QCOMPARE(f.runner.runs.size(), 1);
-        QCOMPARE(f.runner.runs[0].script, QStringLiteral("    start install_all.bat\n    exit"));
-        QCOMPARE(f.runner.runs[0].script.size(), 34);
+        QCOMPARE(f.runner.runs[0].script,
+                 QStringLiteral("    start \"\" install_all.exe\n    exit"));
         QCOMPARE(f.runner.runs[0].workingDirectory, folder);
         QVERIFY(f.dialogs.shown.isEmpty());
     }

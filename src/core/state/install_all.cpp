@@ -95,8 +95,11 @@ QCoro::Task<> MyHomePageState::installAll() {
     if (!co_await copying || !self) {
         co_return;
     }
-    QCoro::Task<> started =
-        m_runner.run(QStringLiteral("    start install_all.bat\n    exit"), *downloadDirectory);
+    // The script's program itself, in a window of its own: "start" hands a batch file to a second
+    // interpreter by its full path, which expands the folder's name again (a folder holding %OS%
+    // could not be started from); a program it starts by name, and nothing reads its path again.
+    QCoro::Task<> started = m_runner.run(QStringLiteral("    start \"\" install_all.exe\n    exit"),
+                                         *downloadDirectory);
     co_await started;
 }
 
