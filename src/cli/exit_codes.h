@@ -10,6 +10,8 @@ enum ExitCode {
     failure = 3,
     // Standard output could not be written: its reader has lost part of the output.
     outputLost = 4,
+    // `install-all --wait`: every setup installed, and a restart is needed.
+    restartNeeded = 5,
     // `update --check`: a newer Torvane is on the index.
     updateAvailable = 10,
 };

@@ -2,20 +2,176 @@
 
 #include "cli_session.h"
 #include "console.h"
+#include "download/completion.h"
 #include "exit_codes.h"
 #include "net/errors.h"
+#include "state/install_kit.h"
+#include "text/control_characters.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <qcoro/qcoroprocess.h>
+
+#include <memory>
 
 namespace torvane::cli {
 
-QCoro::Task<int> runInstallAll(HttpClient& network, QString indexLink, QString folder) {
-    CliSession session(network, indexLink);
+namespace {
+
+int usage(const QString& message) {
+    printErr(QStringLiteral("torvane-cli: install-all: %1\n").arg(message));
+    return usageError;
+}
+
+// The setups of the report in one state, each as `describe` writes it.
+template <typename Describe>
+QStringList setupsWhere(const QJsonArray& setups, Describe describe) {
+    QStringList names;
+    for (const QJsonValue& setup : setups) {
+        if (QString text = describe(setup.toObject()); !text.isEmpty()) {
+            names << escapeControlCharacters(text);
+        }
+    }
+    return names;
+}
+
+void printSummary(const QJsonArray& setups) {
+    const auto line = [](const QString& title, const QStringList& names) {
+        printOut(QStringLiteral("%1 (%2)%3\n")
+                     .arg(title)
+                     .arg(names.size())
+                     .arg(names.isEmpty()
+                              ? QString()
+                              : QStringLiteral(": ") + names.join(QStringLiteral(", "))));
+    };
+    const auto outcome = [](const QJsonObject& setup) {
+        return setup[QStringLiteral("outcome")].toString();
+    };
+    const auto name = [](const QJsonObject& setup) {
+        return setup[QStringLiteral("setup")].toString();
+    };
+    const auto state = [](const QJsonObject& setup) {
+        return setup[QStringLiteral("state")].toString();
+    };
+    printOut(QStringLiteral("\n"));
+    line(QStringLiteral("Installed"), setupsWhere(setups, [&](const QJsonObject& setup) {
+             return state(setup) == u"ended" && outcome(setup) == u"installed" ? name(setup)
+                                                                               : QString();
+         }));
+    line(QStringLiteral("Installed, a restart is needed"),
+         setupsWhere(setups, [&](const QJsonObject& setup) {
+             return state(setup) == u"ended" && (outcome(setup) == u"restart-needed" ||
+                                                 outcome(setup) == u"restart-started")
+                        ? name(setup)
+                        : QString();
+         }));
+    line(QStringLiteral("Failed"), setupsWhere(setups, [&](const QJsonObject& setup) {
+             if (state(setup) == u"ended") {
+                 const QString result = outcome(setup);
+                 return result == u"installed" || result == u"restart-needed" ||
+                                result == u"restart-started"
+                            ? QString()
+                            : QStringLiteral("%1 (exit code %2: %3)")
+                                  .arg(name(setup))
+                                  .arg(setup[QStringLiteral("exitCode")].toInteger())
+                                  .arg(setup[QStringLiteral("meaning")].toString());
+             }
+             if (state(setup) == u"time-limit-reached") {
+                 return QStringLiteral("%1 (time limit reached)").arg(name(setup));
+             }
+             if (state(setup) == u"could-not-start") {
+                 return QStringLiteral("%1 (not started: %2)")
+                     .arg(name(setup), setup[QStringLiteral("detail")].toString());
+             }
+             return QString();
+         }));
+    line(QStringLiteral("Not started, Torvane's own programs"),
+         setupsWhere(setups, [&](const QJsonObject& setup) {
+             return state(setup) == u"not-started" ? name(setup) : QString();
+         }));
+    line(QStringLiteral("Skipped, an older version"),
+         setupsWhere(setups, [&](const QJsonObject& setup) {
+             return state(setup) == u"skipped"
+                        ? QStringLiteral("%1 (for %2)")
+                              .arg(name(setup), setup[QStringLiteral("detail")].toString())
+                        : QString();
+         }));
+}
+
+// Runs the folder's install_all.exe in this console and waits for it; its lines go to standard
+// error, what became of each setup to standard output.
+QCoro::Task<int> runAndWait(QString folder, bool json) {
+    QTemporaryDir reportFolder;
+    const QString reportPath = reportFolder.filePath(QStringLiteral("report.json"));
+    // Started as a program, not through the command interpreter: no name is parsed on the way.
+    const QString program = folder + QStringLiteral("install_all.exe");
+    auto process = std::make_unique<QProcess>();
+    process->setWorkingDirectory(folder);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    Completion startEnded;
+    QObject::connect(process.get(), &QProcess::started, &startEnded,
+                     [&startEnded] { startEnded.fulfil(); });
+    QObject::connect(process.get(), &QProcess::errorOccurred, &startEnded,
+                     [&startEnded] { startEnded.fulfil(); });
+    process->start(program, {QStringLiteral("--report"), QDir::toNativeSeparators(reportPath)});
+    QCoro::Task<> starting = startEnded.wait();
+    co_await starting;
+    if (process->state() == QProcess::NotRunning && process->error() == QProcess::FailedToStart) {
+        printErrorLine(QStringLiteral("Cannot start %1: %2").arg(program, process->errorString()));
+        co_return somethingFailed;
+    }
+    co_await qCoro(process.get()).waitForFinished(-1);
+
+    QFile report(reportPath);
+    const QJsonDocument document = report.open(QIODevice::ReadOnly)
+                                       ? QJsonDocument::fromJson(report.readAll())
+                                       : QJsonDocument();
+    if (!document.isObject()) {
+        printErrorLine(QStringLiteral("%1 ended with status %2 and told nothing of the setups")
+                           .arg(program)
+                           .arg(process->exitCode()));
+        co_return somethingFailed;
+    }
+    if (json) {
+        printOut(QString::fromUtf8(document.toJson()));
+    } else {
+        printSummary(document[QStringLiteral("setups")].toArray());
+    }
+    const int status = document[QStringLiteral("status")].toInt(somethingFailed);
+    co_return status == success || status == restartNeeded ? status : somethingFailed;
+}
+
+} // namespace
+
+QCoro::Task<int> runInstallAll(HttpClient& network, InstallAllOptions options) {
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(options.folder)) + u'/';
+    // Only download makes folders: a folder that is not there is a mistyped one.
+    if (!QFileInfo(folder).isDir()) {
+        co_return usage(QStringLiteral("there is no folder %1").arg(folder));
+    }
+    if (setupsIn(folder).isEmpty()) {
+        co_return usage(QStringLiteral("%1 holds no setup (.exe or .msi file)").arg(folder));
+    }
+    CliSession session(network, options.indexLink);
     MyHomePageState& state = *session.state;
-    state.downloadDirectory = QDir::cleanPath(QDir::current().absoluteFilePath(folder)) + u'/';
+    state.downloadDirectory = folder;
     try {
-        QCoro::Task<> installing = state.installAll();
-        co_await installing;
+        if (!options.wait) {
+            QCoro::Task<> installing = state.installAll();
+            co_await installing;
+        } else {
+            QCoro::Task<bool> copying = state.copyInstallScript();
+            if (co_await copying) {
+                QCoro::Task<int> running = runAndWait(folder, options.json);
+                co_return co_await running;
+            }
+        }
     } catch (const std::exception&) {
         printErrorLine(errorText(std::current_exception()));
         co_return somethingFailed;

@@ -7,7 +7,18 @@
 
 namespace torvane::cli {
 
-// Copies the install script into `folder` and starts it there: 0, or 1 when it could not be.
-QCoro::Task<int> runInstallAll(HttpClient& network, QString indexLink, QString folder);
+struct InstallAllOptions {
+    QString indexLink;
+    QString folder;
+    // Runs the installation here and waits for it, instead of starting it in a window of its own.
+    bool wait = false;
+    bool json = false;
+};
+
+// Copies the install script, its program and its kit into the folder, then starts it there (0,
+// or 1 when it could not be), or with `wait` runs it and prints what became of each setup: 0
+// every setup installed, 5 installed but a restart is needed, 1 something failed. A folder that
+// does not exist or holds no setup is a usage error (2).
+QCoro::Task<int> runInstallAll(HttpClient& network, InstallAllOptions options);
 
 } // namespace torvane::cli

@@ -36,7 +36,8 @@ const QString generalHelp = QStringLiteral(
     "  catalogue    Crawl the index, read its packs file and print every software with its\n"
     "               latest setup, the packs and the update of Torvane found on the index.\n"
     "  download     Download the setups of the chosen packs and software into a folder.\n"
-    "  install-all  Copy the install script into a folder and start it there.\n"
+    "  install-all  Copy the install script into a folder of setups and start it there, or run\n"
+    "               it and wait for it with --wait.\n"
     "  update       Download, check and start the newer Torvane found on the index.\n"
     "\n"
     "Options:\n"
@@ -44,7 +45,8 @@ const QString generalHelp = QStringLiteral(
     "  -v, --version  Show the version.\n"
     "\n"
     "Exit status: 0 success, 1 partly failed, 2 usage error, 3 the index cannot be read,\n"
-    "4 the output could not be written.\n");
+    "4 the output could not be written, 5 installed but a restart is needed (install-all\n"
+    "--wait).\n");
 
 int usage(const QString& message) {
     printErr(QStringLiteral("torvane-cli: ") + message +
@@ -146,11 +148,23 @@ Parsed parseDownload(const QStringList& arguments) {
 
 Parsed parseInstallAll(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Copy the install script into the folder and start it there."));
-    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("The folder of the setups."),
+    parser.setApplicationDescription(QStringLiteral(
+        "Copy the install script, its program and its kit into a folder of setups and start it "
+        "there in a window of its own; with --wait, run it here and wait for it. Exit status "
+        "with --wait: 0 every setup installed, 5 installed but a restart is needed, 1 something "
+        "failed."));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("The folder of the setups (it must exist and hold "
+                                               "a setup)."),
                                 QStringLiteral("folder"));
-    parser.addOption(to);
+    const QCommandLineOption wait(
+        QStringLiteral("wait"),
+        QStringLiteral("Install here, wait for the end and print what became of each setup."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("With --wait, print one JSON document: each setup with its kind, "
+                       "switches, exit code, meaning and seconds."));
+    parser.addOptions({to, wait, json});
     QString indexLink;
     if (const auto exitCode =
             parseCommon(parser, arguments, QStringLiteral("install-all"), indexLink)) {
@@ -159,8 +173,12 @@ Parsed parseInstallAll(const QStringList& arguments) {
     if (!parser.isSet(to) || parser.value(to).isEmpty()) {
         return usage(QStringLiteral("install-all needs --to FOLDER"));
     }
-    return Run([indexLink, folder = parser.value(to)](HttpClient& network) {
-        return runInstallAll(network, indexLink, folder);
+    if (parser.isSet(json) && !parser.isSet(wait)) {
+        return usage(QStringLiteral("install-all: --json goes with --wait"));
+    }
+    return Run([options = InstallAllOptions{indexLink, parser.value(to), parser.isSet(wait),
+                                            parser.isSet(json)}](HttpClient& network) {
+        return runInstallAll(network, options);
     });
 }
 

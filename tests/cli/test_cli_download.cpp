@@ -620,44 +620,6 @@ private Q_SLOTS:
         }
     }
 
-    void installAllStartsTheScriptInTheFolder() {
-#ifdef Q_OS_WIN
-        QSKIP("on Windows the script runs for real: scripts/windows/test runs it under Wine");
-#endif
-        TestHttpServer server;
-        QTemporaryDir folder;
-        QTemporaryDir tools;
-        // The desktop's opener, replaced by one that notes what it was asked to open.
-        QFile opener(tools.filePath("xdg-open"));
-        QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/opened\"\n");
-        opener.close();
-        opener.setPermissions(opener.permissions() | QFile::ExeOwner);
-        QProcessEnvironment path;
-        path.insert("PATH", tools.path() + u':' + qEnvironmentVariable("PATH"));
-
-        const CliRun run = runCli({"install-all", "--to", folder.path()}, {.environment = path});
-
-        QCOMPARE(run.exitCode, 0);
-        QFile script(folder.filePath("install_all.bat"));
-        QVERIFY(script.open(QIODevice::ReadOnly));
-        QVERIFY(script.readAll().contains("msiexec.exe\" /i"));
-        QFile opened(tools.filePath("opened"));
-        QVERIFY(opened.open(QIODevice::ReadOnly));
-        QCOMPARE(opened.readAll().trimmed(), folder.filePath("install_all.bat").toUtf8());
-    }
-
-    void installAllWithAScriptThatCannotBeWritten() {
-        QTemporaryDir folder;
-        QVERIFY(QDir(folder.path()).mkdir("install_all.bat"));
-
-        const CliRun run = runCli({"install-all", "--to", folder.path()});
-
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("Error while copying the installation script: ")),
-                 qPrintable(run.err));
-    }
-
     void updateCheck() {
         TestHttpServer server;
         serveIndex(server);

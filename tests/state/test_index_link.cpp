@@ -86,12 +86,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("storedFoo"); // empty: not downloaded
         QTest::addColumn<QStringList>("dialogs");
         QTest::newRow("new link, read at once")
-            << true << true << QByteArray("the other server's Foo")
+            << true << true << QByteArray("MZ the other server's Foo")
             << QStringList{"index link", "download end"};
         QTest::newRow("new link that cannot be read")
             << true << false << QByteArray() << QStringList{"index link", "connectivity"};
         QTest::newRow("link changed without reading it")
-            << false << true << QByteArray("the first server's Foo") << QStringList{"download end"};
+            << false << true << QByteArray("MZ the first server's Foo")
+            << QStringList{"download end"};
     }
 
     void setupsComeOnlyFromTheServerWhoseCatalogueListsThem() {
@@ -105,14 +106,14 @@ private Q_SLOTS:
         f.server.setListing({}, {"Resources/", foo, bar});
         f.server.setListing("Resources/", {"packs.csv"});
         f.server.setFile("Resources/packs.csv", "S;Base\nFoo;x\nBar;x\n");
-        f.server.setFile(foo, "the first server's Foo");
-        f.server.setFile(bar, "the first server's Bar");
+        f.server.setFile(foo, "MZ the first server's Foo");
+        f.server.setFile(bar, "MZ the first server's Bar");
         TestHttpServer other;
         other.setListing({}, {"Resources/", foo, bar});
         other.setListing("Resources/", {"packs.csv"});
         other.setFile("Resources/packs.csv", "S;Base\nFoo;x\n");
-        other.setFile(foo, "the other server's Foo");
-        other.setFile(bar, "the other server's Bar");
+        other.setFile(foo, "MZ the other server's Foo");
+        other.setFile(bar, "MZ the other server's Bar");
         const QString otherLink = otherServerUp ? other.baseLink() : unreachableLink();
 
         QVERIFY(f.refresh());

@@ -1,3 +1,4 @@
+#include "installer_samples.h"
 #include "state_fixture.h"
 
 #include <QDir>
@@ -18,6 +19,26 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(bytes);
+    }
+}
+
+// The kit's lines, its comments aside.
+QStringList kitLines(const QString& folder) {
+    QStringList lines;
+    for (const QString& line :
+         QString::fromUtf8(contentOf(folder + QStringLiteral("install_all.kit")))
+             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(u'#')) {
+            lines << line;
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestInstallAll : public QObject {
@@ -35,11 +56,12 @@ private Q_SLOTS:
 
         QVERIFY(runTask(f.state->installAll()).value);
 
-        QVERIFY(asset().contains("msiexec.exe\" /i"));
+        QVERIFY(asset().contains("install_all.exe"));
         QCOMPARE(contentOf(folder + QStringLiteral("install_all.bat")), asset());
+        QCOMPARE(kitLines(folder), QStringList());
         QCOMPARE(f.runner.runs.size(), 1);
-        QCOMPARE(f.runner.runs[0].script, QStringLiteral("    start install_all.bat\n    exit"));
-        QCOMPARE(f.runner.runs[0].script.size(), 34);
+        QCOMPARE(f.runner.runs[0].script,
+                 QStringLiteral("    start \"\" install_all.exe\n    exit"));
         QCOMPARE(f.runner.runs[0].workingDirectory, folder);
         QVERIFY(f.dialogs.shown.isEmpty());
     }
@@ -62,8 +84,93 @@ private Q_SLOTS:
         QVERIFY(!script.isSymLink());
         QCOMPARE(contentOf(script.filePath()), asset());
         QCOMPARE(contentOf(outside), QByteArray("not the script's"));
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("install_all.bat")});
+        QCOMPARE(
+            QDir(folder).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{QStringLiteral("install_all.bat"), QStringLiteral("install_all.kit")}));
+    }
+
+    // Each setup with its kind and switches, the administrator's where switches.csv names its
+    // software (an empty cell: started for a person); the program copied beside the script.
+    void kitAndProgramTravelWithTheFolder() {
+        StateFixture f;
+        const QString folder = *f.state->downloadDirectory;
+        QDir().mkpath(folder);
+        writeFile(folder + QStringLiteral("Setup_Browser_1.5.msi"), msiSample());
+        writeFile(folder + QStringLiteral("Setup_Tool_2.0_x64.exe"), nsisSample());
+        writeFile(folder + QStringLiteral("Setup_Viewer_3.0.exe"), nsisSample());
+        writeFile(folder + QStringLiteral("Setup_Odd_1.0.exe"), "plain");
+        writeFile(folder + QStringLiteral("torvane.exe"), nsisSample());
+        writeFile(folder + QStringLiteral("notes.txt"), "not a setup");
+        f.server.setFile(QStringLiteral("Resources/switches.csv"), "Software;Switches\r\n"
+                                                                   "Tool;/S /D=C:\\Tools\r\n"
+                                                                   "Viewer [beta];\r\n"
+                                                                   "Broken line\r\n"
+                                                                   "Tool;/S\r\n");
+        const QString program = f.folder.filePath(QStringLiteral("install_all.exe"));
+        writeFile(program, "the program");
+        f.settings.installProgram = program;
+        f.useRunner(f.runner);
+        f.state->downloadDirectory = folder;
+
+        QVERIFY(runTask(f.state->installAll()).value);
+
+        QCOMPARE(kitLines(folder),
+                 (QStringList{"Setup_Browser_1.5.msi\tmsi\trecognised\t/qn /norestart",
+                              "Setup_Odd_1.0.exe\tunknown\trecognised\t",
+                              "Setup_Tool_2.0_x64.exe\tnsis\tadministrator\t/S /D=C:\\Tools",
+                              "Setup_Viewer_3.0.exe\tnsis\tadministrator\t"}));
+        QCOMPARE(contentOf(folder + QStringLiteral("install_all.exe")), QByteArray("the program"));
+        QVERIFY(f.log.lines.contains(QStringLiteral(
+            "[WARNING] Resources/switches.csv, line 4: 1 cells, not 2 (Software;Switches): "
+            "ignored")));
+        QVERIFY(f.log.lines.contains(QStringLiteral("[WARNING] Resources/switches.csv, line 5: "
+                                                    "Tool already has its switches on line 2: "
+                                                    "ignored")));
+        QCOMPARE(f.runner.runs.size(), 1);
+    }
+
+    // Without switches.csv, the recognised switches; when the index cannot say, the
+    // administrator's switches the kit had are kept.
+    void administratorsSwitchesWhenTheIndexCannotSay() {
+        StateFixture f;
+        const QString folder = *f.state->downloadDirectory;
+        QDir().mkpath(folder);
+        writeFile(folder + QStringLiteral("Setup_Tool_2.0.exe"), nsisSample());
+        writeFile(folder + QStringLiteral("Setup_Other_1.0.exe"), nsisSample());
+        writeFile(folder + QStringLiteral("install_all.kit"),
+                  "Setup_Tool_2.0.exe\tnsis\tadministrator\t/S /LANG=fr\r\n"
+                  "Setup_Other_1.0.exe\tinno\trecognised\t/VERYSILENT\r\n");
+
+        f.server.setFault(QStringLiteral("Resources/switches.csv"), {.status = 500});
+        QVERIFY(runTask(f.state->installAll()).value);
+        const QStringList kept{"Setup_Other_1.0.exe\tnsis\trecognised\t/S",
+                               "Setup_Tool_2.0.exe\tnsis\tadministrator\t/S /LANG=fr"};
+        QCOMPARE(kitLines(folder), kept);
+        QVERIFY(f.log.lines.join(u'\n').contains(
+            QStringLiteral("Resources/switches.csv cannot be read")));
+
+        f.server.clearFaults();
+        QVERIFY(runTask(f.state->installAll()).value);
+        QCOMPARE(kitLines(folder), (QStringList{"Setup_Other_1.0.exe\tnsis\trecognised\t/S",
+                                                "Setup_Tool_2.0.exe\tnsis\trecognised\t/S"}));
+    }
+
+    // Where Torvane's program is missing, the copy fails as a whole: no script starts a program
+    // that is not there.
+    void missingProgramIsACopyError() {
+        StateFixture f;
+        f.settings.installProgram = f.folder.filePath(QStringLiteral("gone/install_all.exe"));
+        f.useRunner(f.runner);
+        QDir().mkpath(*f.state->downloadDirectory);
+
+        QVERIFY(runTask(f.state->installAll()).value);
+
+        QCOMPARE(f.dialogs.kinds(), QStringList{"simple error"});
+        QVERIFY2(f.dialogs.shown[0].text.contains(QStringLiteral("gone/install_all.exe")),
+                 qPrintable(f.dialogs.shown[0].text));
+        QVERIFY(
+            !QFileInfo::exists(*f.state->downloadDirectory + QStringLiteral("install_all.bat")));
+        QVERIFY(f.runner.runs.isEmpty());
     }
 
     void folderPickedDuringTheCheckIsUsed() {

@@ -1,12 +1,13 @@
 #include "catalogue/version_utilities.h"
 
 #include "build_settings.h"
+#include "catalogue/version_order.h"
 #include "net/errors.h"
 
 #include <QList>
 #include <QStringView>
 
-#include <limits>
+#include <string_view>
 
 namespace torvane {
 
@@ -15,59 +16,42 @@ const QString VersionUtilities::applicationVersion = QString::fromUtf8(build::ve
 
 namespace {
 
+std::u16string_view utf16(QStringView text) {
+    return {text.utf16(), static_cast<size_t>(text.size())};
+}
+
 std::int64_t parsePart(QStringView part, QStringView version) {
-    if (part.isEmpty()) {
-        throw FormatError(QStringLiteral("Invalid version \"%1\": empty part").arg(version));
-    }
-    constexpr auto max = std::numeric_limits<std::int64_t>::max();
     std::int64_t value = 0;
-    for (const QChar c : part) {
-        if (c < u'0' || c > u'9') {
-            throw FormatError(QStringLiteral("Invalid version \"%1\": \"%2\" is not a number")
-                                  .arg(version, part));
-        }
-        const int digit = c.unicode() - u'0';
-        if (value > (max - digit) / 10) {
-            throw FormatError(
-                QStringLiteral("Invalid version \"%1\": \"%2\" is too large").arg(version, part));
-        }
-        value = value * 10 + digit;
+    switch (version_order::readPart(utf16(part), value)) {
+    case version_order::PartError::none:
+        return value;
+    case version_order::PartError::empty:
+        throw FormatError(QStringLiteral("Invalid version \"%1\": empty part").arg(version));
+    case version_order::PartError::notANumber:
+        throw FormatError(
+            QStringLiteral("Invalid version \"%1\": \"%2\" is not a number").arg(version, part));
+    case version_order::PartError::tooLarge:
+        break;
     }
-    return value;
+    throw FormatError(
+        QStringLiteral("Invalid version \"%1\": \"%2\" is too large").arg(version, part));
 }
 
 } // namespace
 
 std::vector<std::int64_t> VersionUtilities::parse(QStringView version) {
     // Part by part without a list of parts: every versioned entry of the index comes here.
-    size_t dots = 0;
-    for (const QChar c : version) {
-        dots += c == u'.';
-    }
     std::vector<std::int64_t> parts;
-    parts.reserve(dots + 1);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= version.size(); ++i) {
-        if (i == version.size() || version[i] == u'.') {
-            parts.push_back(parsePart(version.sliced(start, i - start), version));
-            start = i + 1;
-        }
+    parts.reserve(static_cast<size_t>(version.count(u'.')) + 1);
+    for (const QStringView part : version.tokenize(u'.')) {
+        parts.push_back(parsePart(part, version));
     }
     return parts;
 }
 
 int VersionUtilities::compareParsed(const std::vector<std::int64_t>& a,
                                     const std::vector<std::int64_t>& b) {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        if (a[i] != b[i]) {
-            return a[i] < b[i] ? -1 : 1;
-        }
-    }
-    if (a.size() == b.size()) {
-        return 0;
-    }
-    return a.size() < b.size() ? -1 : 1;
+    return version_order::compare(a, b);
 }
 
 int VersionUtilities::comparator(const QString& a, const QString& b) {

@@ -2,12 +2,18 @@
 
 #include "build_settings.h"
 
+#include <QCoreApplication>
+
 namespace torvane {
 
 HomePageSettings::HomePageSettings()
     : indexLink(QString::fromUtf8(build::indexLink))
     , downloadFolderCandidates{QStringLiteral("C:/Users/Quelmor/Downloads/"),
                                QStringLiteral("C:/Users/QUELMOR/Downloads/")}
-    , updatePublicKey(QString::fromUtf8(build::updatePublicKey)) {}
+    , updatePublicKey(QString::fromUtf8(build::updatePublicKey)) {
+#ifdef Q_OS_WIN
+    installProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/install_all.exe");
+#endif
+}
 
 } // namespace torvane

@@ -22,6 +22,9 @@ struct HomePageSettings {
     QString updatePublicKey;
     // Where the self-update stores the new setup; the system's temporary folder when empty.
     QString temporaryFolder;
+    // The program install-all copies beside the install script (install_all.exe, beside the
+    // application on Windows); empty where the build has none: the script and its kit alone.
+    QString installProgram;
 };
 
 } // namespace torvane

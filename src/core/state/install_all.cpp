@@ -1,6 +1,8 @@
+#include "catalogue/switches_file.h"
 #include "download/part_file.h"
 #include "net/errors.h"
 #include "platform/command_runner.h"
+#include "state/install_kit.h"
 #include "state/my_home_page_state.h"
 #include "text/localized_texts.h"
 
@@ -39,9 +41,69 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
+QByteArray readProgram(const QString& path) {
+    QFile program(path);
+    if (!program.open(QIODevice::ReadOnly)) {
+        throw FileSystemError(
+            QStringLiteral("Cannot read %1: %2").arg(path, program.errorString()));
+    }
+    return program.readAll();
+}
+
+bool isNotFound(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpStatusError& status) {
+        return status.status() == 404;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The administrator's switches on the index: none when it holds no switches file; absent when
+// it could not say (the kit then keeps those it had).
+QCoro::Task<std::optional<SwitchesFile>>
+readAdministratorSwitches(IndexClient& client, QString indexLink, const Logger& logger) {
+    const QString path = QStringLiteral("Resources/switches.csv");
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QString> fetching = client.getText(QUrl(indexLink + path));
+        SwitchesFile file = readSwitchesFile(co_await fetching);
+        for (const QString& problem : file.problems) {
+            logger.warning(QStringLiteral("%1, %2: ignored").arg(path, problem));
+        }
+        co_return file;
+    } catch (const IndexClientError& error) {
+        if (isNotFound(error.inner())) {
+            co_return SwitchesFile();
+        }
+        failure = std::current_exception();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    logger.warning(QStringLiteral("%1 cannot be read, the kit keeps the administrator's switches "
+                                  "it had: %2")
+                       .arg(path, errorText(failure)));
+    co_return std::nullopt;
+}
+
 } // namespace
 
 QCoro::Task<> MyHomePageState::installAll() {
+    const QPointer<MyHomePageState> self(this);
+    QCoro::Task<bool> copying = copyInstallScript();
+    if (!co_await copying || !self) {
+        co_return;
+    }
+    // The script's program itself, in a window of its own: "start" hands a batch file to a second
+    // interpreter by its full path, which expands the folder's name again (a folder holding %OS%
+    // could not be started from); a program it starts by name, and nothing reads its path again.
+    QCoro::Task<> started = m_runner.run(QStringLiteral("    start \"\" install_all.exe\n    exit"),
+                                         *downloadDirectory);
+    co_await started;
+}
+
+QCoro::Task<bool> MyHomePageState::copyInstallScript() {
     // The state may go (the window closed) while the folder picker is open.
     const QPointer<MyHomePageState> self(this);
     std::exception_ptr folderFailure;
@@ -51,22 +113,35 @@ QCoro::Task<> MyHomePageState::installAll() {
         folderFailure = std::current_exception();
     }
     if (!self) {
-        co_return;
+        co_return false;
     }
     if (folderFailure) {
         QCoro::Task<> shown =
             showErrorDetailsDialog(verbatim(QStringLiteral("Erreur")),
                                    texts::errorWhileDownloadFolderCreation, folderFailure);
         co_await shown;
-        co_return;
+        co_return false;
     }
 
     const QByteArray script = loadScriptAsset();
+    QCoro::Task<std::optional<SwitchesFile>> reading =
+        readAdministratorSwitches(m_httpClient, indexLink, logger);
+    const std::optional<SwitchesFile> switches = co_await reading;
+    if (!self) {
+        co_return false;
+    }
     std::exception_ptr copyFailure;
     try {
         if (!downloadDirectory) {
             throw FileSystemError(QStringLiteral("No download folder has been chosen"));
         }
+        // The script, the program it starts and what the program must know: a kit that installs
+        // the same way from a copy of the folder on a PC without Torvane.
+        if (!m_settings.installProgram.isEmpty()) {
+            writeWholeFile(*downloadDirectory + QStringLiteral("install_all.exe"),
+                           readProgram(m_settings.installProgram));
+        }
+        writeInstallKit(*downloadDirectory, switches);
         writeWholeFile(*downloadDirectory + QStringLiteral("install_all.bat"), script);
     } catch (const std::exception&) {
         copyFailure = std::current_exception();
@@ -75,12 +150,10 @@ QCoro::Task<> MyHomePageState::installAll() {
         QCoro::Task<> shown = showErrorDetailsDialog(
             localized(texts::error), texts::errorWhileInstallationCopy, copyFailure);
         co_await shown;
-        co_return;
+        co_return false;
     }
 
-    QCoro::Task<> started =
-        m_runner.run(QStringLiteral("    start install_all.bat\n    exit"), *downloadDirectory);
-    co_await started;
+    co_return true;
 }
 
 } // namespace torvane

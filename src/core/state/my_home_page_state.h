@@ -94,6 +94,9 @@ public:
 
     // Copies the install script into the download folder and starts it there.
     QCoro::Task<> installAll();
+    // The first part of installAll(): the script, its program and its kit copied into the
+    // download folder; false when they could not be (the error dialog has been closed).
+    QCoro::Task<bool> copyInstallScript();
 
     // Downloads, checks and starts the newer setup of the application.
     QCoro::Task<> selfUpdate();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <windows.h>
+
+namespace torvane::install_all {
+
+// Whether the program runs with administrator rights.
+bool isElevated();
+
+enum class ElevationAnswer { elevatedRunEnded, refused, unavailable };
+
+struct Elevation {
+    ElevationAnswer answer = ElevationAnswer::unavailable;
+    // The elevated run's exit code, when it ran.
+    DWORD exitCode = 0;
+};
+
+// Starts the program again with administrator rights and `arguments` (the system asks the person
+// once), and waits for that run to end.
+Elevation runElevated(const std::wstring& program, const std::wstring& arguments,
+                      const std::wstring& folder);
+
+} // namespace torvane::install_all

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "installer_kind.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torvane::install_all {
+
+// The kit file (install_all.kit, beside install_all.bat): how each setup of the folder is
+// installed, written by Torvane with the script so that the folder installs the same way on a PC
+// without Torvane. UTF-8 text, one setup a line: its file name, its kind, where its switches come
+// from and its switches, separated by tabs (no file name holds one); lines starting with "#" are
+// comments. The switches are the rest of the line; empty, the setup is started as it is, for a
+// person.
+inline constexpr std::string_view kitFileName = "install_all.kit";
+
+enum class SwitchesFrom {
+    recognised,
+    // Resources/switches.csv on the index.
+    administrator,
+};
+
+struct KitEntry {
+    std::string setup;
+    InstallerKind kind = InstallerKind::unknown;
+    SwitchesFrom from = SwitchesFrom::recognised;
+    std::string switches;
+
+    bool operator==(const KitEntry&) const = default;
+};
+
+struct Kit {
+    std::vector<KitEntry> entries;
+    // "line N: why", for each line that was left out.
+    std::vector<std::string> problems;
+
+    // The entry of a setup (its file name as written, letter case aside as Windows reads names);
+    // null when the kit does not list it.
+    const KitEntry* find(std::string_view setup) const;
+};
+
+std::string formatKit(const std::vector<KitEntry>& entries);
+Kit parseKit(std::string_view text);
+
+} // namespace torvane::install_all

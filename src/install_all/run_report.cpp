@@ -1,0 +1,130 @@
+#include "run_report.h"
+
+#include "run_texts.h"
+
+#include <array>
+#include <cstdio>
+
+namespace torvane::install_all {
+
+namespace {
+
+std::string jsonString(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            std::array<char, 8> escape{};
+            std::snprintf(escape.data(), escape.size(), "\\u%04x", static_cast<unsigned>(c));
+            json += escape.data();
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
+}
+
+std::string_view stateKey(SetupState state) {
+    switch (state) {
+    case SetupState::ended:
+        return "ended";
+    case SetupState::couldNotStart:
+        return "could-not-start";
+    case SetupState::timeLimitReached:
+        return "time-limit-reached";
+    case SetupState::skipped:
+        return "skipped";
+    case SetupState::notStarted:
+        return "not-started";
+    }
+    return "ended";
+}
+
+std::string_view outcomeKey(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::installed:
+        return "installed";
+    case Outcome::restartNeeded:
+        return "restart-needed";
+    case Outcome::restartStarted:
+        return "restart-started";
+    case Outcome::anotherInstallation:
+        return "another-installation";
+    case Outcome::cancelled:
+        return "cancelled";
+    case Outcome::failed:
+        break;
+    }
+    return "failed";
+}
+
+} // namespace
+
+Tally tallyOf(const SetupReport& report) {
+    switch (report.state) {
+    case SetupState::skipped:
+        return Tally::skipped;
+    case SetupState::notStarted:
+        return Tally::notStarted;
+    case SetupState::couldNotStart:
+    case SetupState::timeLimitReached:
+        return Tally::failed;
+    case SetupState::ended:
+        break;
+    }
+    switch (outcomeOf(report.exitCode.value_or(1))) {
+    case Outcome::installed:
+        return Tally::installed;
+    case Outcome::restartNeeded:
+    case Outcome::restartStarted:
+        return Tally::restartNeeded;
+    default:
+        return Tally::failed;
+    }
+}
+
+int runStatus(const std::vector<SetupReport>& reports) {
+    bool restart = false;
+    for (const SetupReport& report : reports) {
+        const Tally tally = tallyOf(report);
+        if (tally == Tally::failed) {
+            return 1;
+        }
+        restart = restart || tally == Tally::restartNeeded;
+    }
+    return restart ? 5 : 0;
+}
+
+std::string reportJson(const std::vector<SetupReport>& reports) {
+    std::string json = "{\"status\": " + std::to_string(runStatus(reports)) + ", \"setups\": [";
+    bool first = true;
+    for (const SetupReport& report : reports) {
+        json += first ? "\n  {" : ",\n  {";
+        first = false;
+        json += "\"setup\": " + jsonString(report.setup);
+        json += ", \"state\": " + jsonString(stateKey(report.state));
+        json += ", \"kind\": " + jsonString(kindKey(report.kind));
+        json += ", \"switches\": " + jsonString(report.switches);
+        json +=
+            ", \"switchesFrom\": " +
+            jsonString(report.from == SwitchesFrom::administrator ? "administrator" : "recognised");
+        if (report.exitCode) {
+            const Outcome outcome = outcomeOf(*report.exitCode);
+            json += ", \"exitCode\": " + std::to_string(*report.exitCode);
+            json += ", \"outcome\": " + jsonString(outcomeKey(outcome));
+            json += ", \"meaning\": " + jsonString(meaningOf(outcome, Language::english));
+        } else {
+            json += ", \"exitCode\": null, \"outcome\": null, \"meaning\": null";
+        }
+        std::array<char, 32> seconds{};
+        std::snprintf(seconds.data(), seconds.size(), "%.1f", report.seconds);
+        json += ", \"seconds\": ";
+        json += seconds.data();
+        json += ", \"detail\": " + jsonString(report.detail) + "}";
+    }
+    return json + (first ? "]}\n" : "\n]}\n");
+}
+
+} // namespace torvane::install_all

@@ -1,0 +1,83 @@
+#include "catalogue/switches_file.h"
+
+#include <QTest>
+
+using namespace torvane;
+
+class TestSwitchesFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("switches");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("empty") << "" << QStringList() << QStringList();
+        QTest::newRow("header only") << "Software;Switches\n" << QStringList() << QStringList();
+        QTest::newRow("cells trimmed, any line ending, no final one")
+            << "Software;Switches\r\n  Foo ; /S /D=C:\\Foo \rBar Pro;/quiet\nBaz;"
+            << QStringList{"Foo=/S /D=C:\\Foo", "Bar Pro=/quiet", "Baz="} << QStringList();
+        QTest::newRow("modifiers aside, as the packs file writes names")
+            << "Software;Switches\nNotes&Tips.txt [unversioned];/x\nFoo [beta] ;/S\n"
+            << QStringList{"Notes&Tips.txt=/x", "Foo=/S"} << QStringList();
+        QTest::newRow("blank lines skipped, malformed lines reported and skipped")
+            << "Software;Switches\n\nFoo\nBar;/S;/extra\n;/S\n  \nFoo;/S\nFoo;/quiet\n"
+            << QStringList{"Foo=/S"}
+            << QStringList{"line 3: 1 cells, not 2 (Software;Switches)",
+                           "line 4: 3 cells, not 2 (Software;Switches)", "line 5: no software name",
+                           "line 8: Foo already has its switches on line 7"};
+        QTest::newRow("quotes are ordinary characters")
+            << "Software;Switches\nSuite;/s /v\"/qn /norestart\"\n"
+            << QStringList{"Suite=/s /v\"/qn /norestart\""} << QStringList();
+    }
+
+    void lines() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, switches);
+        QFETCH(QStringList, problems);
+        const SwitchesFile file = readSwitchesFile(text);
+        QStringList read;
+        for (const auto& [name, value] : file.switches) {
+            read << name + u'=' + value;
+        }
+        QCOMPARE(read, switches);
+        QCOMPARE(file.problems, problems);
+    }
+
+    void setupsOfASoftware_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("switches");
+        QTest::newRow("Setup_ name") << "Setup_Foo_1.10.exe"
+                                     << "foo";
+        QTest::newRow("name without Setup_") << "Foo_2.0.zip"
+                                             << "foo";
+        QTest::newRow("text after the version") << "Setup_Foo_1.0_x64.msi"
+                                                << "foo";
+        QTest::newRow("a longer name of its own") << "Setup_Foo_Pro_3.0.exe"
+                                                  << "pro";
+        QTest::newRow("exact name") << "Notes&Tips.txt"
+                                    << "notes";
+        QTest::newRow("no version") << "Setup_Foo_v1.0.exe"
+                                    << "none";
+        QTest::newRow("letter case counts") << "setup_foo_1.0.exe"
+                                            << "none";
+        QTest::newRow("pattern characters are plain") << "Setup_C++ (x64)_1.0.exe"
+                                                      << "cpp";
+        QTest::newRow("another folder") << "Resources__Setup_Foo_1.0.exe"
+                                        << "none";
+    }
+
+    void setupsOfASoftware() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, switches);
+        const SwitchesFile file = readSwitchesFile(QStringLiteral("Software;Switches\n"
+                                                                  "Foo;foo\n"
+                                                                  "Foo_Pro;pro\n"
+                                                                  "Notes&Tips.txt;notes\n"
+                                                                  "C++ (x64);cpp\n"));
+        QCOMPARE(file.switchesFor(fileName).value_or(QStringLiteral("none")), switches);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSwitchesFile)
+#include "test_switches_file.moc"

@@ -1,0 +1,209 @@
+#include "install_all/exit_codes.h"
+#include "install_all/kit_file.h"
+#include "install_all/run_report.h"
+#include "install_all/setup_selection.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTest>
+
+using namespace torvane::install_all;
+
+namespace {
+
+std::vector<std::string> names(const QStringList& list) {
+    std::vector<std::string> result;
+    for (const QString& name : list) {
+        result.push_back(name.toStdString());
+    }
+    return result;
+}
+
+// "name" when installed, "name > other" when it yields to another, "name = other" at the same
+// version.
+QStringList plan(const QStringList& folder) {
+    QStringList lines;
+    for (const SetupChoice& choice : chooseSetups(names(folder))) {
+        QString line = QString::fromStdString(choice.name);
+        if (choice.yieldsTo) {
+            line += (choice.sameVersion ? QStringLiteral(" = ") : QStringLiteral(" > ")) +
+                    QString::fromStdString(*choice.yieldsTo);
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestInstallPlan : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void latestOfEachSoftware_data() {
+        QTest::addColumn<QStringList>("folder");
+        QTest::addColumn<QStringList>("plan");
+        QTest::newRow("numbers, not texts")
+            << QStringList{"Setup_Gamma_1.9.exe", "Setup_Gamma_1.10.exe"}
+            << QStringList{"Setup_Gamma_1.10.exe", "Setup_Gamma_1.9.exe > Setup_Gamma_1.10.exe"};
+        QTest::newRow("the extension aside")
+            << QStringList{"Setup_Foo_2.0.msi", "Setup_Foo_1.0.exe"}
+            << QStringList{"Setup_Foo_1.0.exe > Setup_Foo_2.0.msi", "Setup_Foo_2.0.msi"};
+        QTest::newRow("a text after the version")
+            << QStringList{"Setup_7-Zip_22.01_x64.exe", "Setup_7-Zip_23.01_x64.exe",
+                           "Setup_7-Zip_23.01_x86.exe"}
+            << QStringList{"Setup_7-Zip_22.01_x64.exe > Setup_7-Zip_23.01_x64.exe",
+                           "Setup_7-Zip_23.01_x64.exe", "Setup_7-Zip_23.01_x86.exe"};
+        QTest::newRow("equal versions: the first by name")
+            << QStringList{"Setup_Foo_1.2.exe", "Setup_Foo_1.02.exe"}
+            << QStringList{"Setup_Foo_1.02.exe", "Setup_Foo_1.2.exe = Setup_Foo_1.02.exe"};
+        QTest::newRow("other software and names without a version")
+            << QStringList{"Setup_Foo_Lite_1.0.exe", "Setup_Foo_2.0.exe", "driver.exe",
+                           "Setup_Foo_2024_x64.exe"}
+            << QStringList{"driver.exe", "Setup_Foo_2.0.exe", "Setup_Foo_2024_x64.exe",
+                           "Setup_Foo_Lite_1.0.exe"};
+        QTest::newRow("a version too large to read is no version")
+            << QStringList{"Setup_Foo_99999999999999999999.1.exe", "Setup_Foo_1.0.exe"}
+            << QStringList{"Setup_Foo_1.0.exe", "Setup_Foo_99999999999999999999.1.exe"};
+        QTest::newRow("case aside, then by code points")
+            << QStringList{"setup_b_1.0.exe", "Setup_a_1.0.exe", "Setup_É_1.0.exe",
+                           "Setup_Z_1.0.exe"}
+            << QStringList{"Setup_a_1.0.exe", "setup_b_1.0.exe", "Setup_Z_1.0.exe",
+                           "Setup_É_1.0.exe"};
+    }
+
+    void latestOfEachSoftware() {
+        QFETCH(QStringList, folder);
+        QFETCH(QStringList, plan);
+        QCOMPARE(::plan(folder), plan);
+    }
+
+    void folderFiles() {
+        QCOMPARE(classifyFolderFile("Setup_Foo_1.0.EXE"), FolderFile::setup);
+        QCOMPARE(classifyFolderFile("Setup_Foo_1.0.msi"), FolderFile::setup);
+        QCOMPARE(classifyFolderFile("Torvane.exe"), FolderFile::ownProgram);
+        QCOMPARE(classifyFolderFile("torvane-cli.exe"), FolderFile::ownProgram);
+        QCOMPARE(classifyFolderFile("Uninstall.exe"), FolderFile::ownProgram);
+        QCOMPARE(classifyFolderFile("unins000.exe"), FolderFile::ownProgram);
+        QCOMPARE(classifyFolderFile("INSTALL_ALL.exe"), FolderFile::other);
+        QCOMPARE(classifyFolderFile("install_all.bat"), FolderFile::other);
+        QCOMPARE(classifyFolderFile("Setup_Foo_1.0.msi.log"), FolderFile::other);
+        QCOMPARE(classifyFolderFile(".exe"), FolderFile::other);
+    }
+
+    void kitRoundTrip() {
+        const std::vector<KitEntry> entries{
+            {"Setup_C,D;E=F_1.28.exe", InstallerKind::nsis, SwitchesFrom::recognised, "/S"},
+            {"Setup_日本語 100%_1.0.msi", InstallerKind::windowsInstaller,
+             SwitchesFrom::administrator, "/qn\tTRANSFORMS=\"a b.mst\""},
+            {"Setup_Odd_1.0.exe", InstallerKind::unknown, SwitchesFrom::administrator, ""},
+        };
+        const Kit kit = parseKit(formatKit(entries));
+        QVERIFY(kit.problems.empty());
+        QVERIFY(kit.entries == entries);
+        QVERIFY(kit.find("setup_odd_1.0.EXE"));
+        QCOMPARE(kit.find("Setup_Other_1.0.exe"), nullptr);
+    }
+
+    void kitLinesLeftOut() {
+        const Kit kit = parseKit("\xEF\xBB\xBF# comment\n"
+                                 "Setup_A_1.0.exe\tnsis\trecognised\t/S\r\n"
+                                 "\n"
+                                 "Setup_B_1.0.exe\tzip\trecognised\t\n"
+                                 "Setup_C_1.0.exe\tnsis\tsomeone\t/S\n"
+                                 "\tnsis\trecognised\t/S\n"
+                                 "SETUP_A_1.0.exe\tinno\trecognised\t/VERYSILENT\n"
+                                 "Setup_D_1.0.exe\tinno");
+        QCOMPARE(kit.entries.size(), size_t(1));
+        const std::vector<std::string> problems{
+            "line 4: unknown kind \"zip\"",
+            "line 5: \"someone\" is neither recognised nor administrator", "line 6: no file name",
+            "line 7: SETUP_A_1.0.exe is listed twice",
+            "line 8: \"\" is neither recognised nor administrator"};
+        QVERIFY(kit.problems == problems);
+    }
+
+    void exitCodes_data() {
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("0") << 0u << int(Outcome::installed);
+        QTest::newRow("3010") << 3010u << int(Outcome::restartNeeded);
+        QTest::newRow("1641") << 1641u << int(Outcome::restartStarted);
+        QTest::newRow("1618") << 1618u << int(Outcome::anotherInstallation);
+        QTest::newRow("1602") << 1602u << int(Outcome::cancelled);
+        QTest::newRow("1223") << 1223u << int(Outcome::cancelled);
+        QTest::newRow("1") << 1u << int(Outcome::failed);
+        QTest::newRow("7") << 7u << int(Outcome::failed);
+        QTest::newRow("a crash") << 0xC0000005u << int(Outcome::failed);
+    }
+
+    void exitCodes() {
+        QFETCH(uint, code);
+        QFETCH(int, outcome);
+        QCOMPARE(int(outcomeOf(code)), outcome);
+    }
+
+    void statusesAndReport() {
+        const auto ended = [](const char* name, std::uint32_t code) {
+            return SetupReport{name,
+                               SetupState::ended,
+                               InstallerKind::nsis,
+                               SwitchesFrom::recognised,
+                               "/S",
+                               code,
+                               2.5,
+                               {}};
+        };
+        const SetupReport skipped{"Setup_A_1.0.exe",
+                                  SetupState::skipped,
+                                  InstallerKind::unknown,
+                                  SwitchesFrom::recognised,
+                                  {},
+                                  std::nullopt,
+                                  0,
+                                  "Setup_A_2.0.exe"};
+        const SetupReport own{"torvane.exe",
+                              SetupState::notStarted,
+                              InstallerKind::unknown,
+                              SwitchesFrom::recognised,
+                              {},
+                              std::nullopt,
+                              0,
+                              {}};
+        QCOMPARE(runStatus({}), 0);
+        QCOMPARE(runStatus({ended("a", 0), skipped, own}), 0);
+        QCOMPARE(runStatus({ended("a", 0), ended("b", 3010)}), 5);
+        QCOMPARE(runStatus({ended("a", 1641)}), 5);
+        QCOMPARE(runStatus({ended("a", 3010), ended("b", 1602)}), 1);
+        SetupReport late = ended("c", 0);
+        late.state = SetupState::timeLimitReached;
+        late.exitCode.reset();
+        QCOMPARE(runStatus({ended("a", 0), late}), 1);
+
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(
+            reportJson({ended("Setup_\"Quote\"_1.0.exe", 3010), skipped, late})));
+        QVERIFY(document.isObject());
+        QCOMPARE(document[QStringLiteral("status")].toInt(), 1);
+        const QJsonArray setups = document[QStringLiteral("setups")].toArray();
+        QCOMPARE(setups.size(), 3);
+        QCOMPARE(setups[0][QStringLiteral("setup")].toString(),
+                 QStringLiteral("Setup_\"Quote\"_1.0.exe"));
+        QCOMPARE(setups[0][QStringLiteral("kind")].toString(), QStringLiteral("nsis"));
+        QCOMPARE(setups[0][QStringLiteral("switches")].toString(), QStringLiteral("/S"));
+        QCOMPARE(setups[0][QStringLiteral("exitCode")].toInt(), 3010);
+        QCOMPARE(setups[0][QStringLiteral("outcome")].toString(), QStringLiteral("restart-needed"));
+        QCOMPARE(setups[0][QStringLiteral("meaning")].toString(),
+                 QStringLiteral("installed, a restart is needed"));
+        QCOMPARE(setups[0][QStringLiteral("seconds")].toDouble(), 2.5);
+        QCOMPARE(setups[1][QStringLiteral("state")].toString(), QStringLiteral("skipped"));
+        QCOMPARE(setups[1][QStringLiteral("detail")].toString(), QStringLiteral("Setup_A_2.0.exe"));
+        QVERIFY(setups[2][QStringLiteral("exitCode")].isNull());
+        QCOMPARE(setups[2][QStringLiteral("state")].toString(),
+                 QStringLiteral("time-limit-reached"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstallPlan)
+#include "test_install_plan.moc"
