@@ -30,6 +30,9 @@ struct GuiFixture {
     torvane::CommandRunner* commandRunner = &runner;
     QTemporaryDir folder;
     LogCapture log;
+    // The key the build checks updates with (a key of the tests' own; none: no update offered).
+    QString updatePublicKey =
+        QStringLiteral("RWSW8ZhP5R5ZXMa4HulLHip+ArDSwARln4FFVI9lTSZ6tSLGrNDElGh4");
     // What the system reports as its preferred locales; see setSystemLocales().
     QStringList systemLocales{QStringLiteral("en_US")};
     std::unique_ptr<torvane::gui::MyApp> app;
@@ -102,6 +105,7 @@ struct GuiFixture {
         settings.downloadFolderCandidates = {folder.path() + QLatin1Char('/')};
         settings.network.inactivityTimeout = std::chrono::seconds(5);
         settings.temporaryFolder = folder.path();
+        settings.updatePublicKey = updatePublicKey;
         app = std::make_unique<torvane::gui::MyApp>(*network, *commandRunner, settings,
                                                     [this] { return systemLocales; });
         app->window().showCentred();

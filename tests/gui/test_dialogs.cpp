@@ -4,7 +4,9 @@
 #include "state/self_update_model.h"
 #include "text/localized_texts.h"
 #include "unreachable_link.h"
+#include "widgets/linear_progress.h"
 #include "widgets/theme.h"
+#include "widgets/wrapped_text.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -456,7 +458,13 @@ private Q_SLOTS:
         QCOMPARE(textOf(dialog, "statusText"), texts::connectionLost.english);
         QCOMPARE(colorOf(dialog, "statusText"), colors::attention);
         QCOMPARE(textOf(dialog, "percentage"), QStringLiteral("0%"));
-        QVERIFY(!dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
+        // It says it failed, and keeps only the button that closes it.
+        QTRY_COMPARE(dialog->findChild<WrappedText*>(QStringLiteral("dialogTitle"))->text(),
+                     QStringLiteral("The update failed"));
+        QCOMPARE(dialog->findChild<LinearProgress*>()->color(), colors::attention);
+        QVERIFY(!dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->isVisible());
+        QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->text(),
+                 QStringLiteral("Close"));
         f.clickInDialog("cancelButton");
         QTRY_VERIFY(!f.topDialog());
         QVERIFY(f.runner.runs.isEmpty());

@@ -201,6 +201,26 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.topDialog());
     }
 
+    // A build without an update key could never start an update: the bell stays quiet, and the
+    // log says why, once.
+    void noUpdateOfferedWithoutAKey() {
+        GuiFixture f;
+        f.updatePublicKey.clear();
+        f.serveCatalogue();
+        f.server.setListing(QStringLiteral("Resources/"),
+                            {QStringLiteral("packs.csv"), QStringLiteral("Setup_Torvane_9.0.exe")});
+        f.server.setGeneratedFile(QStringLiteral("Resources/Setup_Torvane_9.0.exe"), 1000);
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        QVERIFY(f.state().updateSetupName.has_value());
+        auto* indicator = f.find<IconButton>("updateIndicator");
+        QVERIFY(!indicator->isEnabled() && !indicator->hasBadge());
+        f.click("refreshButton");
+        QTRY_VERIFY(!f.state().isRefreshing);
+        QCOMPARE(f.log.lines.filter(QStringLiteral("this build has no key")).size(), 1);
+        QTRY_VERIFY(!f.topDialog());
+    }
+
     // A flow started by a button that fails without catching it says so in the log.
     void uncaughtFailureIsLogged() {
         struct BrokenRunner : CommandRunner {

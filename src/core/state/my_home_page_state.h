@@ -100,6 +100,8 @@ public:
 
     // Downloads, checks and starts the newer setup of the application.
     QCoro::Task<> selfUpdate();
+    // Whether the build can check an update's signature, without which no update is started.
+    bool canInstallUpdates() const { return !m_settings.updatePublicKey.isEmpty(); }
     // Removes what earlier self-updates left in the temporary folder: the folders their setups
     // were started from, once those runs are over.
     void removeLeftoverUpdateFolders() const;
@@ -155,6 +157,8 @@ private:
     // The jobs of the batches under way, so that a cancel reaches those still asking for their
     // length as well as those the download manager holds.
     std::vector<std::weak_ptr<SingleDownload>> m_batchJobs;
+    // Whether the log has said that updates are not offered for want of a key.
+    bool m_toldNoUpdateKey = false;
     // The StorageError that stopped the batch under way, if one did.
     std::exception_ptr m_batchStop;
 };

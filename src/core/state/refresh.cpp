@@ -39,6 +39,11 @@ QCoro::Task<> MyHomePageState::refresh() {
         if (catalogue.update.setupFamilyFound) {
             updateSetupName = catalogue.update.updateSetupName;
         }
+        if (updateSetupName && !canInstallUpdates() && !m_toldNoUpdateKey) {
+            m_toldNoUpdateKey = true;
+            logger.info(QStringLiteral("The update is not offered: this build has no key to check "
+                                       "its signature with (TORVANE_UPDATE_PUBLIC_KEY)"));
+        }
     } catch (const std::exception&) {
         failure = std::current_exception();
     }

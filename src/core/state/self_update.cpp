@@ -131,7 +131,9 @@ QCoro::Task<> MyHomePageState::selfUpdate() {
     }
     if (startFailure) {
         printConsoleLine(errorText(startFailure));
+        model->setDownloadFailed(true);
         model->setStatusText(statusFor(startFailure, language));
+        model->setDownloadFinished(true);
     }
 
     for (;;) {

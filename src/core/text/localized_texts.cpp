@@ -15,6 +15,7 @@ const LocalizedText changeIndexLink{"changeIndexLink", QStringLiteral("Changer l
 const LocalizedText chooseAnotherFolder{"chooseAnotherFolder",
                                         QStringLiteral("Choisissez un autre dossier."),
                                         QStringLiteral("Choose another folder.")};
+const LocalizedText close{"close", QStringLiteral("Fermer"), QStringLiteral("Close")};
 const LocalizedText colon{"colon", QStringLiteral(" : "), QStringLiteral(": ")};
 const LocalizedText connectionLost{"connectionLost", QStringLiteral("La connexion a été perdue."),
                                    QStringLiteral("The connection was lost.")};
@@ -151,6 +152,8 @@ const LocalizedText tooltipSoftwareNotSelected{
                    "pour le télécharger."),
     QStringLiteral(
         "This software is not part of a selected pack, you can select it to download it.")};
+const LocalizedText updateFailed{"updateFailed", QStringLiteral("La mise à jour a échoué"),
+                                 QStringLiteral("The update failed")};
 const LocalizedText updateInProgress{"updateInProgress", QStringLiteral("Mise à jour en cours..."),
                                      QStringLiteral("Update in progress...")};
 const LocalizedText warningClose{
@@ -172,6 +175,7 @@ const std::vector<const LocalizedText*>& all() {
         &changeDownloadFolder,
         &changeIndexLink,
         &chooseAnotherFolder,
+        &close,
         &colon,
         &connectionLost,
         &downloadAfterRefresh,
@@ -213,6 +217,7 @@ const std::vector<const LocalizedText*>& all() {
         &tooltipNotFoundInIndex,
         &tooltipSelectedManually,
         &tooltipSoftwareNotSelected,
+        &updateFailed,
         &updateInProgress,
         &warningClose,
         &warningCloseDuringDownloads,

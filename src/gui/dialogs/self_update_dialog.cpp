@@ -59,15 +59,28 @@ SelfUpdateDialog::SelfUpdateDialog(SelfUpdateModel& model)
             &SelfUpdateDialog::showProgress);
     connect(&m_model, &SelfUpdateModel::statusTextChanged, this, &SelfUpdateDialog::showStatus);
     connect(&m_model, &SelfUpdateModel::downloadFinishedChanged, this,
-            [this] { m_ok->setEnabled(m_model.canInstall()); });
+            &SelfUpdateDialog::showOutcome);
+    connect(&m_model, &SelfUpdateModel::statusTextChanged, this, &SelfUpdateDialog::showOutcome);
     showProgress();
     showStatus();
-    m_ok->setEnabled(m_model.canInstall());
+    showOutcome();
 }
 
 void SelfUpdateDialog::render(Language language) {
-    setTitle(texts::updateInProgress.get(language));
-    m_cancel->setText(texts::cancel.get(language));
+    m_language = language;
+    const bool failed = m_model.downloadFailed();
+    setTitle(failed ? texts::updateFailed.get(language) : texts::updateInProgress.get(language));
+    m_cancel->setText(failed ? texts::close.get(language) : texts::cancel.get(language));
+}
+
+void SelfUpdateDialog::showOutcome() {
+    // A failed update says so: its title, its bar in the attention colour, and only the button
+    // that closes it.
+    const bool failed = m_model.downloadFailed();
+    m_ok->setEnabled(m_model.canInstall());
+    m_ok->setVisible(!failed);
+    m_bar->setColor(failed ? colors::attention : colors::primary);
+    render(m_language);
 }
 
 void SelfUpdateDialog::showProgress() {

@@ -14,7 +14,8 @@ class LinearProgress;
 class WrappedText;
 
 // The download of the new setup: its progress, a status line in orange when something went
-// wrong, "cancel" and "Ok" (enabled once the setup is downloaded and checked). A click beside it
+// wrong, "cancel" and "Ok" (enabled once the setup is downloaded and checked). A failed update
+// says so in its title and its bar, and keeps only the button that closes it. A click beside it
 // closes it and leaves the download running.
 class SelfUpdateDialog : public DialogPanel {
     Q_OBJECT
@@ -33,6 +34,7 @@ Q_SIGNALS:
 private:
     void showProgress();
     void showStatus();
+    void showOutcome();
 
     SelfUpdateModel& m_model;
     LinearProgress* m_bar;
@@ -40,6 +42,7 @@ private:
     WrappedText* m_status;
     QPushButton* m_cancel;
     QPushButton* m_ok;
+    torvane::Language m_language = torvane::Language::French;
 };
 
 // The whole percentage of a fraction, rounded down: 0.376 gives "37%".

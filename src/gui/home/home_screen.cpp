@@ -220,7 +220,8 @@ void HomeScreen::build() {
     m_indexLinkAction->setEnabled(!refreshing && !batchRunning);
     m_indexLinkAction->setToolTip(texts::changeIndexLink.get(language));
     m_aboutAction->setToolTip(texts::about.get(language));
-    const bool updateAvailable = m_state.updateSetupName.has_value();
+    // An update the build cannot check would never start: the bell stays quiet.
+    const bool updateAvailable = m_state.updateSetupName.has_value() && m_state.canInstallUpdates();
     m_updateIndicator->setEnabled(updateAvailable);
     m_updateIndicator->setBadge(updateAvailable);
     m_updateIndicator->setToolTip(updateAvailable ? texts::newUpdateAvailable.get(language)

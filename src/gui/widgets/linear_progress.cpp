@@ -11,6 +11,7 @@ namespace torvane::gui {
 
 LinearProgress::LinearProgress(QWidget* parent)
     : QWidget(parent)
+    , m_color(colors::primary)
     , m_stripe(new QVariantAnimation(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_stripe->setStartValue(0.0);
@@ -52,20 +53,27 @@ void LinearProgress::animateWhileUnknown() {
     }
 }
 
+void LinearProgress::setColor(const QColor& color) {
+    if (color != m_color) {
+        m_color = color;
+        update();
+    }
+}
+
 void LinearProgress::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QColor track = colors::primary;
+    QColor track = m_color;
     track.setAlphaF(0.24f);
     painter.fillRect(rect(), track);
     if (m_value) {
         const double fraction = std::clamp(*m_value, 0.0, 1.0);
-        painter.fillRect(QRectF(0, 0, width() * fraction, height()), colors::primary);
+        painter.fillRect(QRectF(0, 0, width() * fraction, height()), m_color);
         return;
     }
     // A stripe a third as wide as the bar runs from left to right.
     const qreal stripe = width() / 3.0;
     const qreal left = -stripe + m_phase * (width() + stripe);
-    painter.fillRect(QRectF(left, 0, stripe, height()), colors::primary);
+    painter.fillRect(QRectF(left, 0, stripe, height()), m_color);
 }
 
 } // namespace torvane::gui

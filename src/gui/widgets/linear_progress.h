@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <optional>
@@ -16,6 +17,9 @@ public:
     explicit LinearProgress(QWidget* parent = nullptr);
 
     void setValue(std::optional<double> value);
+    // The bar's colour; the window's blue unless set.
+    void setColor(const QColor& color);
+    const QColor& color() const { return m_color; }
     std::optional<double> value() const { return m_value; }
 
     QSize sizeHint() const override { return {200, 4}; }
@@ -30,6 +34,7 @@ private:
 
     std::optional<double> m_value = 0.0;
     qreal m_phase = 0;
+    QColor m_color;
     QVariantAnimation* m_stripe;
 };
 
