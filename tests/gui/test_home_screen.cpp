@@ -221,8 +221,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.topDialog());
     }
 
-    // A flow started by a button that fails without catching it says so in the log.
-    void uncaughtFailureIsLogged() {
+    // install-all that cannot start says why, as the other flows do, and leaves nothing uncaught.
+    void installAllThatCannotStartSaysWhy() {
         struct BrokenRunner : CommandRunner {
             QCoro::Task<> run(QString, QString) override {
                 throw FileSystemError(QStringLiteral("no command interpreter"));
@@ -235,8 +235,12 @@ private Q_SLOTS:
         f.start();
         QTRY_VERIFY(!f.state().isRefreshing);
         f.click("installAllAction");
-        QTRY_VERIFY(f.log.lines.contains(
-            QStringLiteral("[WARNING] Uncaught failure: no command interpreter")));
+        QTRY_VERIFY(f.topDialog());
+        QCOMPARE(f.topDialog()->findChild<WrappedText*>(QStringLiteral("message"))->text(),
+                 QStringLiteral("Error while starting the installation: no command interpreter"));
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(!f.topDialog());
+        QVERIFY(f.log.lines.filter(QStringLiteral("Uncaught failure")).isEmpty());
     }
 
     void windowAndCaption() {

@@ -339,6 +339,23 @@ QCoro::Task<> MyHomePageState::showBatchStoppedDialog(const StorageError& error)
     co_await shown;
 }
 
+QCoro::Task<> MyHomePageState::changeDownloadDirectory() {
+    const QPointer<MyHomePageState> self(this);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> choosing = saveDirectorySelection();
+        co_await choosing;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self || !failure) {
+        co_return;
+    }
+    QCoro::Task<> shown = showErrorDetailsDialog(localized(texts::error),
+                                                 texts::errorWhileDownloadFolderCreation, failure);
+    co_await shown;
+}
+
 void MyHomePageState::recomputeDownloadProgress() {
     double total = 0;
     double done = 0;

@@ -98,9 +98,21 @@ QCoro::Task<> MyHomePageState::installAll() {
     // The script's program itself, in a window of its own: "start" hands a batch file to a second
     // interpreter by its full path, which expands the folder's name again (a folder holding %OS%
     // could not be started from); a program it starts by name, and nothing reads its path again.
-    QCoro::Task<> started = m_runner.run(QStringLiteral("    start \"\" install_all.exe\n    exit"),
-                                         *downloadDirectory);
-    co_await started;
+    std::exception_ptr startFailure;
+    try {
+        QCoro::Task<> started = m_runner.run(
+            QStringLiteral("    start \"\" install_all.exe\n    exit"), *downloadDirectory);
+        co_await started;
+    } catch (const std::exception&) {
+        startFailure = std::current_exception();
+    }
+    if (!self || !startFailure) {
+        co_return;
+    }
+    logger.warning(QStringLiteral("install-all could not be started: ") + errorText(startFailure));
+    QCoro::Task<> shown = showErrorDetailsDialog(localized(texts::error),
+                                                 texts::errorWhileInstallationStart, startFailure);
+    co_await shown;
 }
 
 QCoro::Task<bool> MyHomePageState::copyInstallScript() {
@@ -123,9 +135,8 @@ QCoro::Task<bool> MyHomePageState::copyInstallScript() {
         co_return false;
     }
 
-    const QByteArray script = loadScriptAsset();
     QCoro::Task<std::optional<SwitchesFile>> reading =
-        readAdministratorSwitches(m_httpClient, indexLink, logger);
+        readAdministratorSwitches(m_httpClient, catalogueLink, logger);
     const std::optional<SwitchesFile> switches = co_await reading;
     if (!self) {
         co_return false;
@@ -135,6 +146,7 @@ QCoro::Task<bool> MyHomePageState::copyInstallScript() {
         if (!downloadDirectory) {
             throw FileSystemError(QStringLiteral("No download folder has been chosen"));
         }
+        const QByteArray script = loadScriptAsset();
         // The script, the program it starts and what the program must know: a kit that installs
         // the same way from a copy of the folder on a PC without Torvane.
         if (!m_settings.installProgram.isEmpty()) {

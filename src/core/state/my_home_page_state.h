@@ -87,6 +87,9 @@ public:
     QStringList getActivatedPacks() const;
     QCoro::Task<bool> createDownloadDirectory();
     QCoro::Task<> saveDirectorySelection();
+    // The folder action: lets the user choose the download folder, and says why when the picker
+    // fails.
+    QCoro::Task<> changeDownloadDirectory();
     // Where a software's setup is stored: the download folder, its index path with "/" as "__".
     QString storedPath(const Software& software) const;
     // Where a software's setup is on the index.

@@ -68,6 +68,9 @@ const LocalizedText errorWhileInstallationCopy{
     "errorWhileInstallationCopy",
     QStringLiteral("Erreur lors de la copie du script d'installation : "),
     QStringLiteral("Error while copying the installation script: ")};
+const LocalizedText errorWhileInstallationStart{
+    "errorWhileInstallationStart", QStringLiteral("Erreur lors du lancement de l'installation : "),
+    QStringLiteral("Error while starting the installation: ")};
 const LocalizedText errorWhileRefreshing{"errorWhileRefreshing",
                                          QStringLiteral("Erreur lors du rafraîchissement"),
                                          QStringLiteral("Error while refreshing")};
@@ -194,6 +197,7 @@ const std::vector<const LocalizedText*>& all() {
         &errorWhileDownloadingSoftware,
         &errorWhileDownloadingSoftwares,
         &errorWhileInstallationCopy,
+        &errorWhileInstallationStart,
         &errorWhileRefreshing,
         &folderHasNoSpace,
         &folderIsMissing,

@@ -32,6 +32,7 @@ extern const LocalizedText errorWhileDownloadFolderCreation;
 extern const LocalizedText errorWhileDownloadingSoftware;
 extern const LocalizedText errorWhileDownloadingSoftwares;
 extern const LocalizedText errorWhileInstallationCopy;
+extern const LocalizedText errorWhileInstallationStart;
 extern const LocalizedText errorWhileRefreshing;
 extern const LocalizedText folderHasNoSpace;
 extern const LocalizedText folderIsMissing;

@@ -133,7 +133,7 @@ QWidget* HomeScreen::buildAppBar() {
     }
     const Logger& logger = m_state.logger;
     connect(m_folderAction, &QAbstractButton::clicked, this,
-            [this, &logger] { startFlow(m_state.saveDirectorySelection(), logger); });
+            [this, &logger] { startFlow(m_state.changeDownloadDirectory(), logger); });
     connect(m_installAllAction, &QAbstractButton::clicked, this,
             [this, &logger] { startFlow(m_state.installAll(), logger); });
     connect(m_indexLinkAction, &QAbstractButton::clicked, this,
