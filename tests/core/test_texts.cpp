@@ -11,13 +11,13 @@ class TestTexts : public QObject {
 
 private Q_SLOTS:
     void everyTextHasBothValues() {
-        QCOMPARE(texts::all().size(), size_t(37));
+        QCOMPARE(texts::all().size(), size_t(42));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
             QVERIFY2(!text->french.isEmpty() && !text->english.isEmpty(), text->key);
             keys.insert(QString::fromLatin1(text->key));
         }
-        QCOMPARE(keys.size(), 37);
+        QCOMPARE(keys.size(), 42);
     }
 
     void valuesAsWritten_data() {

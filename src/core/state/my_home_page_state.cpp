@@ -54,8 +54,8 @@ QCoro::Task<> MyHomePageState::showSimpleErrorDialog(Text title, Text text) {
 
 QCoro::Task<> MyHomePageState::showErrorDetailsDialog(Text title, const LocalizedText& message,
                                                       std::exception_ptr error) {
-    Text text = [&message, details = errorText(error)](Language language) {
-        return message.get(language) + details;
+    Text text = [&message, error](Language language) {
+        return message.get(language) + errorText(error, language);
     };
     QCoro::Task<> shown = m_dialogs.showSimpleError(std::move(title), std::move(text));
     co_await shown;
@@ -69,8 +69,8 @@ QCoro::Task<> MyHomePageState::showSoftwareErrorDialog(const Software& software,
         const qsizetype at = pattern.indexOf(QStringLiteral("{}"));
         return at < 0 ? pattern : pattern.replace(at, 2, name);
     };
-    Text text = [message = errorText(error)](Language language) {
-        return texts::error.get(language) + texts::colon.get(language) + message;
+    Text text = [error](Language language) {
+        return texts::error.get(language) + texts::colon.get(language) + errorText(error, language);
     };
     QCoro::Task<> shown = m_dialogs.showSimpleError(std::move(title), std::move(text));
     co_await shown;
