@@ -197,6 +197,41 @@ private Q_SLOTS:
         QVERIFY(run.out.isEmpty());
     }
 
+    // no_proxy in the forms curl reads: the index it names is read directly, any other through
+    // the proxy.
+    void noProxyForms_data() {
+        QTest::addColumn<QString>("noProxy");
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("every server") << "*" << true;
+        QTest::newRow("blanks around entries") << " other.invalid , 127.0.0.1 " << true;
+        QTest::newRow("a network") << "10.0.0.0/8,127.0.0.0/8" << true;
+        QTest::newRow("another network") << "10.0.0.0/8" << false;
+        QTest::newRow("another domain") << ".invalid" << false;
+    }
+
+    void noProxyForms() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes its proxy from its own settings, not from the environment");
+#else
+        QFETCH(QString, noProxy);
+        QFETCH(bool, direct);
+        TestHttpServer index;
+        serveWorkedExample(index);
+        TestHttpServer proxy;
+        serveWorkedExample(proxy);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("http_proxy"), proxy.baseLink());
+        environment.insert(QStringLiteral("no_proxy"), noProxy);
+
+        const CliRun run =
+            runCli({"catalogue", "--index-link", index.baseLink()}, {.environment = environment});
+
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(proxy.totalRequests() == 0, direct);
+        QCOMPARE(index.totalRequests() == 0, !direct);
+#endif
+    }
+
     // A proxy that fails is named, with what it did, in the user's language: neither the index
     // nor the PC's connection is blamed.
     void proxyFailuresNameTheProxy_data() {
