@@ -127,16 +127,14 @@ private Q_SLOTS:
         }
     }
 
-    // The upper-case HTTP_PROXY a web server's CGI variables could set is not read, and a proxy
-    // Torvane cannot use leaves the decision to the system's settings.
-    void whatTheEnvironmentLeavesToTheSystem() {
-#ifndef Q_OS_WIN
-        // Windows' variables have no case.
+    // The other names a proxy goes by, and a proxy Torvane cannot use, which leaves the decision
+    // to the system's settings.
+    void otherNamesAndUnusableProxies() {
         {
             const ProxyVariables variables{{"HTTP_PROXY", "proxy.corp:3128"}};
-            QVERIFY(!environmentProxyFor(QUrl(QStringLiteral("http://files.corp/"))));
+            const auto proxy = environmentProxyFor(QUrl(QStringLiteral("http://files.corp/")));
+            QVERIFY(proxy && proxy->hostName() == u"proxy.corp");
         }
-#endif
         {
             const ProxyVariables variables{{"all_proxy", "socks5://socks.corp:1080"}};
             const auto proxy = environmentProxyFor(QUrl(QStringLiteral("https://files.corp/")));

@@ -84,7 +84,7 @@ bool isExemptFromProxy(const QString& noProxy, const QString& host) {
 std::optional<QNetworkProxy> environmentProxyFor(const QUrl& url) {
     const bool https = url.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
     const QString named = https ? firstSet({"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-                                : firstSet({"http_proxy", "all_proxy", "ALL_PROXY"});
+                                : firstSet({"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});
     if (named.isEmpty()) {
         return std::nullopt;
     }
