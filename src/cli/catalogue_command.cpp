@@ -29,8 +29,9 @@ QCoro::Task<int> runCatalogue(HttpClient& manager, CatalogueOptions options) {
         refreshFailure = std::current_exception();
     }
     // Said as every command that reads the catalogue says it.
-    ConsoleDialogs dialogs(systemLanguage());
-    QCoro::Task<> reporting = reportRefreshFailure(dialogs, logger, refreshFailure);
+    const Language language = systemLanguage();
+    ConsoleDialogs dialogs(language);
+    QCoro::Task<> reporting = reportRefreshFailure(dialogs, logger, refreshFailure, language);
     co_await reporting;
     co_return failure;
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QTest>
 
 namespace {
@@ -194,6 +195,97 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains(QStringLiteral("]: Error while refreshing: ")),
                  qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
+    }
+
+    // no_proxy in the forms curl reads: the index it names is read directly, any other through
+    // the proxy.
+    void noProxyForms_data() {
+        QTest::addColumn<QString>("noProxy");
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("every server") << "*" << true;
+        QTest::newRow("blanks around entries") << " other.invalid , 127.0.0.1 " << true;
+        QTest::newRow("a network") << "10.0.0.0/8,127.0.0.0/8" << true;
+        QTest::newRow("another network") << "10.0.0.0/8" << false;
+        QTest::newRow("another domain") << ".invalid" << false;
+    }
+
+    void noProxyForms() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes its proxy from its own settings, not from the environment");
+#else
+        QFETCH(QString, noProxy);
+        QFETCH(bool, direct);
+        TestHttpServer index;
+        serveWorkedExample(index);
+        TestHttpServer proxy;
+        serveWorkedExample(proxy);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("http_proxy"), proxy.baseLink());
+        environment.insert(QStringLiteral("no_proxy"), noProxy);
+
+        const CliRun run =
+            runCli({"catalogue", "--index-link", index.baseLink()}, {.environment = environment});
+
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(proxy.totalRequests() == 0, direct);
+        QCOMPARE(index.totalRequests() == 0, !direct);
+#endif
+    }
+
+    // A proxy that fails is named, with what it did, in the user's language: neither the index
+    // nor the PC's connection is blamed.
+    void proxyFailuresNameTheProxy_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("reason"); // %1: the proxy's host and port
+        const QString english = QStringLiteral("en_US.UTF-8");
+        const QString french = QStringLiteral("fr_CA.UTF-8");
+        QTest::newRow("refused") << "refused" << english
+                                 << "Error: The proxy %1 refused the connection";
+        QTest::newRow("refused, in French")
+            << "refused" << french << "Erreur : Le proxy %1 a refusé la connexion";
+        QTest::newRow("asks for credentials")
+            << "credentials" << english << "Error: The proxy %1 asks for credentials";
+        QTest::newRow("asks for credentials, in French")
+            << "credentials" << french << "Erreur : Le proxy %1 demande des identifiants";
+        QTest::newRow("broken off")
+            << "closed" << english << "Error: The proxy %1 broke off the connection";
+    }
+
+    void proxyFailuresNameTheProxy() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes its proxy from its own settings, not from the environment");
+#else
+        QFETCH(QString, fault);
+        QFETCH(QString, language);
+        QFETCH(QString, reason);
+        TestHttpServer proxy;
+        QString proxyLink = proxy.baseLink();
+        if (fault == u"refused") {
+            proxyLink = unreachableLink();
+        } else if (fault == u"credentials") {
+            proxy.setFault({}, TestHttpServer::Fault{
+                                   .status = 407,
+                                   .extraHeaders = {"Proxy-Authenticate: Basic realm=\"proxy\""}});
+        } else {
+            proxy.setFault({}, TestHttpServer::Fault{.resetConnection = true});
+        }
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("http_proxy"), proxyLink);
+        environment.insert(QStringLiteral("no_proxy"), QString());
+
+        const CliRun run = runCli({"catalogue", "--index-link", "http://torvane-index.invalid/"},
+                                  {.language = language, .environment = environment});
+
+        QCOMPARE(run.exitCode, 3);
+        const QString named = QUrl(proxyLink).authority();
+        const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.last(),
+                 reason.arg(named) + QStringLiteral(" (http://torvane-index.invalid/)"));
+        for (const char* blamed : {"connected to the internet", "connecté à internet"}) {
+            QVERIFY2(!run.err.contains(QString::fromUtf8(blamed)), qPrintable(run.err));
+        }
+#endif
     }
 
     // A folder link is logged with the address it gives; the server that wrote it cannot start a

@@ -11,13 +11,13 @@ class TestTexts : public QObject {
 
 private Q_SLOTS:
     void everyTextHasBothValues() {
-        QCOMPARE(texts::all().size(), size_t(53));
+        QCOMPARE(texts::all().size(), size_t(58));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
             QVERIFY2(!text->french.isEmpty() && !text->english.isEmpty(), text->key);
             keys.insert(QString::fromLatin1(text->key));
         }
-        QCOMPARE(keys.size(), 53);
+        QCOMPARE(keys.size(), 58);
     }
 
     void valuesAsWritten_data() {

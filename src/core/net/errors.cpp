@@ -15,6 +15,14 @@ StorageError::StorageError(FolderProblem problem, QString folder, QString messag
     , m_problem(problem)
     , m_folder(std::move(folder)) {}
 
+ProxyError::ProxyError(const LocalizedText& text, const QString& proxy, const QString& address)
+    : Error(text.english.arg(proxy) + QStringLiteral(" (") + address + u')')
+    , m_french(text.french.arg(proxy) + QStringLiteral(" (") + address + u')') {}
+
+const QString& ProxyError::message(Language language) const {
+    return language == Language::French ? m_french : message();
+}
+
 IndexClientError::IndexClientError(std::exception_ptr inner)
     : Error(inner ? errorText(inner) : QString())
     , m_inner(std::move(inner)) {}
@@ -31,6 +39,21 @@ QString errorText(const std::exception_ptr& error) {
         return QString::fromUtf8(e.what());
     } catch (...) {
         return QStringLiteral("Unknown error");
+    }
+}
+
+QString errorText(const std::exception_ptr& error, Language language) {
+    if (!error) {
+        return {};
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const IndexClientError& e) {
+        return e.inner() ? errorText(e.inner(), language) : e.message();
+    } catch (const ProxyError& e) {
+        return e.message(language);
+    } catch (...) {
+        return errorText(error);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/folder_problem.h"
+#include "text/language.h"
+#include "text/localized_text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,6 +50,20 @@ public:
 
 private:
     int m_status;
+};
+
+// A proxy between the PC and the server failed: refused, not found, silent, asking for
+// credentials, or broken off. Not the server's failure nor the PC's: its message names the proxy,
+// in either language.
+class ProxyError : public Error {
+public:
+    // `text` says what the proxy did, with "%1" for its host and port.
+    ProxyError(const LocalizedText& text, const QString& proxy, const QString& address);
+    const QString& message(Language language) const;
+    using Error::message;
+
+private:
+    QString m_french;
 };
 
 // TLS handshake or certificate failure.
@@ -107,5 +123,7 @@ private:
 
 // The text of any caught failure: an Error's message, otherwise what the exception says.
 QString errorText(const std::exception_ptr& error);
+// The same in a language, for the failures that say it in either (ProxyError).
+QString errorText(const std::exception_ptr& error, Language language);
 
 } // namespace torvane

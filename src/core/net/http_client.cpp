@@ -1,6 +1,7 @@
 #include "net/http_client.h"
 
 #include "net/http_reply.h"
+#include "net/proxy_environment.h"
 
 #include <QAbstractSocket>
 #include <QMutex>
@@ -45,6 +46,12 @@ HttpReply* HttpClient::send(HttpRequest request) {
 }
 
 QNetworkProxy HttpClient::proxyFor(const QUrl& url) const {
+#ifndef Q_OS_WIN
+    // Where the environment is the system's proxy setting, it is read as curl reads it.
+    if (const std::optional<QNetworkProxy> named = environmentProxyFor(url)) {
+        return *named;
+    }
+#endif
     const QList<QNetworkProxy> proxies = m_proxies->queryProxy(QNetworkProxyQuery(url));
     for (const QNetworkProxy& proxy : proxies) {
         switch (proxy.type()) {

@@ -21,8 +21,9 @@ class HttpReply;
 // keeps connections alive from one request to the next, at most `connectionsPerHost` to one
 // server at a time (more requests wait their turn, their time-outs not yet running), and carries
 // nothing of the program's own between requests (no cookie). It honours the system's proxy
-// settings and the usual proxy environment variables. Bodies are asked for and kept as the
-// server holds them (no content coding).
+// settings and, outside Windows, the usual proxy environment variables as curl reads them
+// (environmentProxyFor()). Bodies are asked for and kept as the server holds them (no content
+// coding).
 class HttpClient : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "net/errors.h"
 #include "net/http_client.h"
+#include "text/localized_texts.h"
 
 #include <QSslSocket>
 #include <QTimerEvent>
@@ -138,6 +139,8 @@ void HttpReply::begin(QAbstractSocket* idle) {
     if (m_deadlineTimer == 0 && m_request.deadline.count() > 0) {
         m_deadlineTimer = startTimer(m_request.deadline);
     }
+    // A kept-alive tunnel is open already; a proxy asked for plain http puts each request through.
+    m_putThrough = idle != nullptr && isHttps(m_url);
     if (idle) {
         m_reused = true;
         idle->setParent(this);
@@ -155,6 +158,8 @@ void HttpReply::openSocket() {
     QAbstractSocket* socket = nullptr;
     if (tls) {
         auto* ssl = new QSslSocket(this);
+        // Through a proxy, once its tunnel to the server is open.
+        connect(ssl, &QAbstractSocket::connected, this, [this] { m_putThrough = true; });
         connect(ssl, &QSslSocket::encrypted, this, [this] {
             noteActivity();
             sendRequest();
@@ -168,6 +173,8 @@ void HttpReply::openSocket() {
     } else {
         socket = new QTcpSocket(this);
         connect(socket, &QAbstractSocket::connected, this, [this] {
+            // A SOCKS proxy has put the connection through; an http one answers for the server.
+            m_putThrough = m_proxy.type() == QNetworkProxy::Socks5Proxy;
             noteActivity();
             sendRequest();
         });
@@ -334,6 +341,12 @@ void HttpReply::pump() {
 // goes no further with this answer.
 bool HttpReply::handleHead() {
     const HttpResponseHead& head = m_parser.head();
+    // Plain http through a proxy: the proxy answers for the server, unless it wants credentials.
+    if (head.status == 407 && stuckAtProxy()) {
+        failAtProxy(texts::proxyAsksForCredentials);
+        return false;
+    }
+    m_putThrough = true;
     const QByteArray location = head.field("Location");
     if (isRedirect(head.status) && !location.isNull()) {
         const QUrl from = m_url;
@@ -391,6 +404,34 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
         pump();
         return;
     }
+    switch (error) {
+    case QAbstractSocket::ProxyConnectionRefusedError:
+        failAtProxy(texts::proxyRefused);
+        return;
+    case QAbstractSocket::ProxyNotFoundError:
+        failAtProxy(texts::proxyNotFound);
+        return;
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+        failAtProxy(texts::proxySilent);
+        return;
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+        failAtProxy(texts::proxyAsksForCredentials);
+        return;
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyProtocolError:
+        failAtProxy(texts::proxyBrokeOff);
+        return;
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::HostNotFoundError:
+        if (stuckAtProxy()) {
+            failAtProxy(error == QAbstractSocket::HostNotFoundError ? texts::proxyNotFound
+                                                                    : texts::proxyRefused);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     const QString text = !m_tlsError.isEmpty() ? m_tlsError : m_socket->errorString();
     switch (error) {
     case QAbstractSocket::SslHandshakeFailedError:
@@ -440,6 +481,10 @@ void HttpReply::judgeClosedConnection() {
         return;
     }
     if (!m_parser.receivedAnything()) {
+        if (stuckAtProxy()) {
+            failAtProxy(texts::proxyBrokeOff);
+            return;
+        }
         fail(std::make_exception_ptr(SocketError(describe(m_parser.error()))));
         return;
     }
@@ -456,7 +501,22 @@ void HttpReply::retryOnNewConnection() {
     begin(nullptr);
 }
 
+bool HttpReply::stuckAtProxy() const {
+    return m_proxy.type() != QNetworkProxy::NoProxy && !m_putThrough;
+}
+
+void HttpReply::failAtProxy(const LocalizedText& what) {
+    const QString host =
+        m_proxy.hostName().contains(u':') ? u'[' + m_proxy.hostName() + u']' : m_proxy.hostName();
+    fail(std::make_exception_ptr(
+        ProxyError(what, host + u':' + QString::number(m_proxy.port()), m_url.toDisplayString())));
+}
+
 void HttpReply::failTimedOut(bool pastDeadline) {
+    if (!pastDeadline && stuckAtProxy()) {
+        failAtProxy(texts::proxySilent);
+        return;
+    }
     if (pastDeadline) {
         fail(std::make_exception_ptr(
             SocketError(QStringLiteral("The answer of %1 did not arrive within %2 s")

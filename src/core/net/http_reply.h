@@ -2,6 +2,7 @@
 
 #include "net/http_request.h"
 #include "net/http_response_parser.h"
+#include "text/localized_text.h"
 
 #include <QAbstractSocket>
 #include <QElapsedTimer>
@@ -90,6 +91,10 @@ private:
     void judgeClosedConnection();
     void retryOnNewConnection();
     void failTimedOut(bool pastDeadline);
+    // Whether the hop goes through a proxy that has not yet put it through to the server: a
+    // failure then is the proxy's.
+    bool stuckAtProxy() const;
+    void failAtProxy(const LocalizedText& what);
     // A reader that is behind holds the connection back.
     bool heldBack() const;
     void noteActivity();
@@ -119,6 +124,8 @@ private:
     int m_redirects = 0;
     bool m_holdsSlot = false;
     bool m_reused = false;
+    // The connection reached the server, or the proxy put it through to the server.
+    bool m_putThrough = false;
     bool m_retried = false;
     bool m_socketClosed = false;
     bool m_headAccepted = false;

@@ -56,8 +56,8 @@ QCoro::Task<> MyHomePageState::showSimpleErrorDialog(Text title, Text text) {
 
 QCoro::Task<> MyHomePageState::showErrorDetailsDialog(Text title, const LocalizedText& message,
                                                       std::exception_ptr error) {
-    Text text = [&message, details = errorText(error)](Language language) {
-        return message.get(language) + details;
+    Text text = [&message, error](Language language) {
+        return message.get(language) + errorText(error, language);
     };
     QCoro::Task<> shown = m_dialogs.showSimpleError(std::move(title), std::move(text));
     co_await shown;
@@ -68,8 +68,8 @@ QCoro::Task<> MyHomePageState::showSoftwareErrorDialog(const Software& software,
     Text title = [name = software.name](Language language) {
         return texts::errorWhileDownloadingSoftware.filled(language, name);
     };
-    Text text = [message = errorText(error)](Language language) {
-        return texts::error.get(language) + texts::colon.get(language) + message;
+    Text text = [error](Language language) {
+        return texts::error.get(language) + texts::colon.get(language) + errorText(error, language);
     };
     QCoro::Task<> shown = m_dialogs.showSimpleError(std::move(title), std::move(text));
     co_await shown;

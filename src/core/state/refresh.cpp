@@ -52,7 +52,7 @@ QCoro::Task<> MyHomePageState::refresh() {
         co_return;
     }
     if (failure) {
-        QCoro::Task<> shown = reportRefreshFailure(m_dialogs, logger, failure);
+        QCoro::Task<> shown = reportRefreshFailure(m_dialogs, logger, failure, language);
         co_await shown;
         if (!self) {
             co_return;

@@ -9,9 +9,9 @@
 namespace torvane {
 
 QCoro::Task<> reportRefreshFailure(Dialogs& dialogs, const Logger& logger,
-                                   std::exception_ptr failure) {
-    const QString text = errorText(failure);
-    logger.warning(QStringLiteral("Error while refreshing: ") + text);
+                                   std::exception_ptr failure, Language language) {
+    logger.warning(QStringLiteral("Error while refreshing: ") + errorText(failure));
+    const QString text = errorText(failure, language);
     if (errorIsNetworkError(failure)) {
         QCoro::Task<> shown =
             dialogs.showConnectivity(localized(texts::errorWhileRefreshing), text);

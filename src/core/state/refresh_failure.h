@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/language.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <exception>
@@ -9,9 +11,9 @@ namespace torvane {
 class Dialogs;
 class Logger;
 
-// Logs why the catalogue could not be read and shows it: the connectivity dialog when the index
-// could not be reached, the refresh error dialog otherwise.
+// Logs why the catalogue could not be read and shows it, in `language`: the connectivity dialog
+// when the index could not be reached, the refresh error dialog otherwise.
 QCoro::Task<> reportRefreshFailure(Dialogs& dialogs, const Logger& logger,
-                                   std::exception_ptr failure);
+                                   std::exception_ptr failure, Language language);
 
 } // namespace torvane

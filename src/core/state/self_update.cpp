@@ -23,7 +23,8 @@ namespace {
 
 // What the dialog says of a failure: the lost connection, or the failure's own text.
 QString statusFor(const std::exception_ptr& error, Language language) {
-    return errorIsNetworkError(error) ? texts::connectionLost.get(language) : errorText(error);
+    return errorIsNetworkError(error) ? texts::connectionLost.get(language)
+                                      : errorText(error, language);
 }
 
 } // namespace

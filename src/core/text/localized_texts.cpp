@@ -122,6 +122,19 @@ const LocalizedText pcNotConnectedToInternet{
                    "connection avant de continuer."),
     QStringLiteral("The PC does not seem to be connected to the internet network.\nPlease check "
                    "your internet connection before continuing.")};
+const LocalizedText proxyAsksForCredentials{"proxyAsksForCredentials",
+                                            QStringLiteral("Le proxy %1 demande des identifiants"),
+                                            QStringLiteral("The proxy %1 asks for credentials")};
+const LocalizedText proxyBrokeOff{"proxyBrokeOff",
+                                  QStringLiteral("Le proxy %1 a interrompu la connexion"),
+                                  QStringLiteral("The proxy %1 broke off the connection")};
+const LocalizedText proxyNotFound{"proxyNotFound", QStringLiteral("Le proxy %1 est introuvable"),
+                                  QStringLiteral("The proxy %1 cannot be found")};
+const LocalizedText proxyRefused{"proxyRefused",
+                                 QStringLiteral("Le proxy %1 a refusé la connexion"),
+                                 QStringLiteral("The proxy %1 refused the connection")};
+const LocalizedText proxySilent{"proxySilent", QStringLiteral("Le proxy %1 ne répond pas"),
+                                QStringLiteral("The proxy %1 does not answer")};
 const LocalizedText refreshSoftwareList{"refreshSoftwareList",
                                         QStringLiteral("Rafraîchir la liste des logiciels"),
                                         QStringLiteral("Refresh the software list")};
@@ -214,6 +227,11 @@ const std::vector<const LocalizedText*>& all() {
         &noNewUpdateAvailable,
         &nowhereToBeFound,
         &pcNotConnectedToInternet,
+        &proxyAsksForCredentials,
+        &proxyBrokeOff,
+        &proxyNotFound,
+        &proxyRefused,
+        &proxySilent,
         &refreshSoftwareList,
         &setupsLeftOut,
         &tooltipIncludedIntoSelectedPack,

@@ -49,6 +49,12 @@ extern const LocalizedText newUpdateAvailable;
 extern const LocalizedText noNewUpdateAvailable;
 extern const LocalizedText nowhereToBeFound;
 extern const LocalizedText pcNotConnectedToInternet;
+// A proxy between the PC and the index failed; "%1" is its host and port.
+extern const LocalizedText proxyAsksForCredentials;
+extern const LocalizedText proxyBrokeOff;
+extern const LocalizedText proxyNotFound;
+extern const LocalizedText proxyRefused;
+extern const LocalizedText proxySilent;
 extern const LocalizedText refreshSoftwareList;
 extern const LocalizedText setupsLeftOut;
 extern const LocalizedText tooltipIncludedIntoSelectedPack;
