@@ -43,7 +43,8 @@ public:
     QStringList kinds() const;
 
     QCoro::Task<> showSimpleError(torvane::Text title, torvane::Text text) override;
-    QCoro::Task<> showConnectivity(torvane::Text title, QString errorMessage) override;
+    QCoro::Task<> showConnectivity(torvane::Text title, torvane::Text advice,
+                                   torvane::Text errorMessage) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
     QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
                                   QStringList cancelled) override;

@@ -6,6 +6,7 @@
 #include "net/errors.h"
 #include "net/network_error.h"
 #include "platform/folder_problem.h"
+#include "state/connectivity_advice.h"
 #include "state/dialogs.h"
 #include "state/folder_problem_text.h"
 #include "state/my_home_page_state.h"
@@ -227,7 +228,9 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
         const QString text = errorText(error);
         logger.warning(software->name + QStringLiteral(" could not be downloaded. Error: ") + text);
         software->status = DownloadStatus::Error;
-        software->failureReason = verbatim(text);
+        software->failureReason = [error](Language shownIn) {
+            return errorText(error, shownIn);
+        };
         if (storage) {
             // The folder takes no more setups: the batch stops, with one dialog for all of them.
             if (!m_batchStop) {
@@ -242,8 +245,10 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
             co_await shown;
         } else if (!recentConnectionError.error()) {
             recentConnectionError.setError(true);
-            QCoro::Task<> shown =
-                m_dialogs.showConnectivity(localized(texts::errorWhileDownloadingSoftwares), text);
+            QCoro::Task<> shown = m_dialogs.showConnectivity(
+                localized(texts::errorWhileDownloadingSoftwares),
+                connectivityAdvice(error, setupUrl(*software)),
+                [error](Language shownIn) { return errorText(error, shownIn); });
             co_await shown;
         }
         if (!self) {
@@ -252,8 +257,8 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
     }
     setState([] {});
     (cancelled ? cancelledDownloads : failedDownloads).append(software->name);
-    Q_EMIT softwareFailed(software->name,
-                          cancelled ? QStringLiteral("Cancelled by user") : errorText(error));
+    Q_EMIT softwareFailed(software->name, cancelled ? QStringLiteral("Cancelled by user")
+                                                    : errorText(error, language));
 }
 
 bool MyHomePageState::softwareShouldBeDownloaded(const Software& software,
