@@ -29,6 +29,7 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "TextFunc.nsh"
+!include "FileFunc.nsh"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\torvane.exe"
@@ -95,7 +96,10 @@ Function ${un}RemoveInstall
     Call ${un}WaitForFile
     StrCpy $R2 "$R0\${FILE_LIST}"
     IfFileExists $R2 listed
+    ; Without a list, only the folder where Torvane is registered is an older Torvane's.
     IfFileExists "$R0\torvane.exe" 0 done
+    ReadRegStr $R6 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    StrCmp $R6 $R0 0 done
     StrCpy $R2 $R1
     listed:
     ClearErrors
@@ -140,29 +144,58 @@ FunctionEnd
 !insertmacro RemoveInstall ""
 !insertmacro RemoveInstall "un."
 
-; A folder chosen that already holds files of others gets a folder of Torvane's own inside it;
-; one that holds a Torvane is installed over.
+; The folder chosen is Torvane's when it holds Torvane's file list, or is where Torvane is
+; registered (an install older than the lists). Any other folder that holds a file Torvane brings
+; (a torvane.exe, a DLL) is another program's, and so is one that holds other files, unless it is
+; named Torvane (what an uninstall left in Torvane's folder): Torvane then goes into a folder of its
+; own inside it. $R1 is this setup's list.
 Function ChooseOwnFolder
     IfFileExists "$INSTDIR\${FILE_LIST}" done
-    IfFileExists "$INSTDIR\torvane.exe" done
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    StrCmp $0 $INSTDIR done
+    ClearErrors
+    FileOpen $2 $R1 r
+    IfErrors otherFiles
+    ${Do}
+        ClearErrors
+        FileRead $2 $3
+        ${If} ${Errors}
+            ${Break}
+        ${EndIf}
+        ${TrimNewLines} $3 $3
+        StrCpy $4 $3 1 -1
+        ${If} $3 != ""
+        ${AndIf} $4 != "\"
+        ${AndIf} ${FileExists} "$INSTDIR\$3"
+            FileClose $2
+            Goto ownFolderInside
+        ${EndIf}
+    ${Loop}
+    FileClose $2
+    otherFiles:
+    ${GetFileName} $INSTDIR $0
+    StrCmp $0 "${APP}" done
     FindFirst $0 $1 "$INSTDIR\*.*"
     ${DoWhile} $1 != ""
         ${If} $1 != "."
         ${AndIf} $1 != ".."
-            StrCpy $INSTDIR "$INSTDIR\${APP}"
-            ${Break}
+            FindClose $0
+            Goto ownFolderInside
         ${EndIf}
         FindNext $0 $1
     ${Loop}
     FindClose $0
+    Goto done
+    ownFolderInside:
+    StrCpy $INSTDIR "$INSTDIR\${APP}"
     done:
 FunctionEnd
 
 Section "Torvane"
-    Call ChooseOwnFolder
     InitPluginsDir
     File "/oname=$PLUGINSDIR\${FILE_LIST}" "${STAGE}\${FILE_LIST}"
     StrCpy $R1 "$PLUGINSDIR\${FILE_LIST}"
+    Call ChooseOwnFolder
     ; One Torvane per user: one installed elsewhere goes, so that its shortcut and uninstaller
     ; entry are not left pointing at a folder this one no longer knows.
     ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "InstallLocation"

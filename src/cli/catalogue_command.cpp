@@ -31,7 +31,8 @@ QCoro::Task<int> runCatalogue(HttpClient& manager, CatalogueOptions options) {
     // Said as every command that reads the catalogue says it.
     const Language language = systemLanguage();
     ConsoleDialogs dialogs(language);
-    QCoro::Task<> reporting = reportRefreshFailure(dialogs, logger, refreshFailure, language);
+    QCoro::Task<> reporting =
+        reportRefreshFailure(dialogs, logger, refreshFailure, language, QUrl(options.indexLink));
     co_await reporting;
     co_return failure;
 }

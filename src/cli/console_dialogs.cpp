@@ -20,11 +20,11 @@ QCoro::Task<> ConsoleDialogs::showSimpleError(Text title, Text text) {
     co_return;
 }
 
-QCoro::Task<> ConsoleDialogs::showConnectivity(Text title, QString errorMessage) {
+QCoro::Task<> ConsoleDialogs::showConnectivity(Text title, Text advice, Text errorMessage) {
     ++m_errorsShown;
     printErr(escapeControlCharacters(title(m_language)) + u'\n' +
-             texts::pcNotConnectedToInternet.get(m_language) + u'\n');
-    printErrorLine(errorMessage);
+             escapeControlCharacters(advice(m_language), u"\n") + u'\n');
+    printErrorLine(errorMessage(m_language));
     co_return;
 }
 

@@ -18,7 +18,7 @@ public:
     const QStringList& failed() const { return m_failed; }
 
     QCoro::Task<> showSimpleError(Text title, Text text) override;
-    QCoro::Task<> showConnectivity(Text title, QString errorMessage) override;
+    QCoro::Task<> showConnectivity(Text title, Text advice, Text errorMessage) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
     QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
                                   QStringList cancelled) override;

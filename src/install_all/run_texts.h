@@ -71,6 +71,7 @@ inline constexpr RunText summaryNotStarted{"Non lancés (programmes de Torvane) 
 inline constexpr RunText summarySkipped{"Ignorés (version plus ancienne) : %1",
                                         "Skipped (an older version): %1"};
 inline constexpr RunText none{"aucun", "none"};
+inline constexpr RunText unknownKind{"type inconnu", "unknown"};
 inline constexpr RunText timeLimitReached{"limite de temps atteinte", "time limit reached"};
 inline constexpr RunText couldNotStart{"non lancé", "not started"};
 inline constexpr RunText noRestart{

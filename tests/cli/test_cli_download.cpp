@@ -585,9 +585,14 @@ private Q_SLOTS:
             said << lines.join(u'\n');
         }
         QCOMPARE(said[0], said[1]);
-        QVERIFY2(said[0].contains(QStringLiteral("The PC does not seem to be connected")) &&
-                     said[0].contains(QStringLiteral("Error: Connection refused")),
-                 qPrintable(said[0]));
+        // A server that refuses the connection is down, not the PC: it is named.
+        const QUrl url(link);
+        QVERIFY2(
+            said[0].contains(
+                QStringLiteral("The server 127.0.0.1:%1 could not be reached").arg(url.port())) &&
+                said[0].contains(QStringLiteral("Error: Connection refused")) &&
+                !said[0].contains(QStringLiteral("The PC does not seem to be connected")),
+            qPrintable(said[0]));
     }
 
     // Names from the index reach the terminal escaped: an escape sequence or a bell in them acts

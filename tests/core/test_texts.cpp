@@ -1,3 +1,6 @@
+#include "net/errors.h"
+#include "net/network_error.h"
+#include "state/connectivity_advice.h"
 #include "text/language.h"
 #include "text/localized_texts.h"
 
@@ -6,18 +9,20 @@
 
 using namespace torvane;
 
+Q_DECLARE_METATYPE(std::exception_ptr)
+
 class TestTexts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void everyTextHasBothValues() {
-        QCOMPARE(texts::all().size(), size_t(58));
+        QCOMPARE(texts::all().size(), size_t(69));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
             QVERIFY2(!text->french.isEmpty() && !text->english.isEmpty(), text->key);
             keys.insert(QString::fromLatin1(text->key));
         }
-        QCOMPARE(keys.size(), 58);
+        QCOMPARE(keys.size(), 69);
     }
 
     void valuesAsWritten_data() {
@@ -45,7 +50,7 @@ private Q_SLOTS:
             "The downloading was cancelled.\nThanks to select a valid folder to store the "
             "downloads.");
         row(texts::pcNotConnectedToInternet,
-            "Le PC ne semble pas être connecté à internet.\nVeuillez vérifier votre connection "
+            "Le PC ne semble pas être connecté à internet.\nVeuillez vérifier votre connexion "
             "avant de continuer.",
             "The PC does not seem to be connected to the internet network.\nPlease check your "
             "internet connection before continuing.");
@@ -96,6 +101,59 @@ private Q_SLOTS:
         QFETCH(QStringList, preferred);
         QFETCH(Language, language);
         QCOMPARE(resolveLanguage(preferred), language);
+    }
+
+    // The failures Torvane words itself read in the user's language; what the system or a
+    // server says stays as it came. What a connectivity failure means is told apart: the PC
+    // off the network, or one server that could not be reached.
+    void failuresInBothLanguages_data() {
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("french");
+        QTest::addColumn<QString>("advice"); // English; empty: no connectivity failure
+        const QString refused = QStringLiteral("Connection refused (http://nas:8080/)");
+        const auto server = texts::serverNotReached.filled(Language::English, "nas:8080");
+        QTest::newRow("a file that cannot be written")
+            << std::make_exception_ptr(FileSystemError(texts::cannotWriteFile, "C:/Setups/A.exe",
+                                                       "No space left on device"))
+            << "Cannot write C:/Setups/A.exe: No space left on device"
+            << "Impossible d'écrire C:/Setups/A.exe : No space left on device" << QString();
+        QTest::newRow("a status, inside the index client's error")
+            << std::make_exception_ptr(IndexClientError(std::make_exception_ptr(
+                   HttpStatusError(404, texts::httpStatus, "404 Not Found", "http://nas:8080/"))))
+            << "HTTP status 404 Not Found (http://nas:8080/)"
+            << "Statut HTTP 404 Not Found (http://nas:8080/)" << QString();
+        QTest::newRow("a refused connection: the server")
+            << std::make_exception_ptr(SocketError(refused)) << refused << refused << server;
+        QTest::newRow("no name found: the PC")
+            << std::make_exception_ptr(
+                   IndexClientError(std::make_exception_ptr(SocketError(refused).offline())))
+            << refused << refused << texts::pcNotConnectedToInternet.english;
+        QTest::newRow("a body cut short: the server")
+            << std::make_exception_ptr(
+                   HttpProtocolError(texts::connectionClosedAfter, "10", "20", "http://nas:8080/"))
+            << "Connection closed after 10 of 20 bytes (http://nas:8080/)"
+            << "Connexion fermée après 10 octets sur 20 (http://nas:8080/)" << server;
+        QTest::newRow("a value holding a marker stays as it is")
+            << std::make_exception_ptr(
+                   FileSystemError(texts::cannotCreateFile, "Setup_%1_%2.exe", "denied"))
+            << "Cannot create Setup_%1_%2.exe: denied"
+            << "Impossible de créer Setup_%1_%2.exe : denied" << QString();
+    }
+
+    void failuresInBothLanguages() {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(QString, english);
+        QFETCH(QString, french);
+        QFETCH(QString, advice);
+        QCOMPARE(errorText(error), english);
+        QCOMPARE(errorText(error, Language::English), english);
+        QCOMPARE(errorText(error, Language::French), french);
+        QCOMPARE(errorIsNetworkError(error), !advice.isEmpty());
+        if (!advice.isEmpty()) {
+            QCOMPARE(connectivityAdvice(error, QUrl("http://nas:8080/"))(Language::English),
+                     advice);
+        }
     }
 };
 

@@ -125,16 +125,20 @@ private Q_SLOTS:
         QTRY_VERIFY(shown->done);
 
         f.state().indexLink = unreachableLink();
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(QUrl(f.state().indexLink).port());
         shown = startTask(f.state().refresh());
         QTRY_VERIFY(f.topDialog());
         QCOMPARE(textOf(f.topDialog(), "dialogTitle"), QStringLiteral("Error while refreshing"));
-        QCOMPARE(textOf(f.topDialog(), "advice"), texts::pcNotConnectedToInternet.english);
+        QCOMPARE(textOf(f.topDialog(), "advice"),
+                 texts::serverNotReached.filled(Language::English, server));
         QVERIFY2(textOf(f.topDialog(), "errorLine").startsWith(QStringLiteral("Error: ")),
                  qPrintable(textOf(f.topDialog(), "errorLine")));
         f.setSystemLocales({QStringLiteral("fr_CA")});
         QCOMPARE(textOf(f.topDialog(), "dialogTitle"),
                  QStringLiteral("Erreur lors du rafraîchissement"));
         QVERIFY(textOf(f.topDialog(), "errorLine").startsWith(QStringLiteral("Erreur : ")));
+        QCOMPARE(textOf(f.topDialog(), "advice"),
+                 texts::serverNotReached.filled(Language::French, server));
         f.clickInDialog("okButton");
         QTRY_VERIFY(shown->done);
 

@@ -84,9 +84,12 @@ private Q_SLOTS:
         QVERIFY(!script.isSymLink());
         QCOMPARE(contentOf(script.filePath()), asset());
         QCOMPARE(contentOf(outside), QByteArray("not the script's"));
-        QCOMPARE(
-            QDir(folder).entryList(QDir::Files | QDir::Hidden),
-            (QStringList{QStringLiteral("install_all.bat"), QStringLiteral("install_all.kit")}));
+        // Only what install-all writes: the program too where the build has one (on Windows).
+        QStringList written{QStringLiteral("install_all.bat"), QStringLiteral("install_all.kit")};
+        if (!f.settings.installProgram.isEmpty()) {
+            written.insert(1, QStringLiteral("install_all.exe"));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), written);
     }
 
     // Each setup with its kind and switches, the administrator's where switches.csv names its

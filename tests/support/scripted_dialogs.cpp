@@ -20,10 +20,10 @@ QCoro::Task<> ScriptedDialogs::showSimpleError(Text title, Text text) {
     co_return;
 }
 
-QCoro::Task<> ScriptedDialogs::showConnectivity(Text title, QString errorMessage) {
+QCoro::Task<> ScriptedDialogs::showConnectivity(Text title, Text advice, Text errorMessage) {
     shown.append({QStringLiteral("connectivity"), title(m_language),
-                  texts::pcNotConnectedToInternet.get(m_language) + QLatin1Char('\n') +
-                      texts::error.get(m_language) + texts::colon.get(m_language) + errorMessage});
+                  advice(m_language) + QLatin1Char('\n') + texts::error.get(m_language) +
+                      texts::colon.get(m_language) + errorMessage(m_language)});
     co_return;
 }
 

@@ -24,6 +24,9 @@ public:
     explicit ScriptedDialogs(torvane::Language language = torvane::Language::English)
         : m_language(language) {}
 
+    // The language the dialogs' texts are recorded in.
+    void setLanguage(torvane::Language language) { m_language = language; }
+
     QList<Shown> shown;
     // Answers of chooseFolder(), in order; nothing is chosen once they run out.
     std::deque<std::optional<QString>> folderChoices;
@@ -43,7 +46,8 @@ public:
     QStringList kinds() const;
 
     QCoro::Task<> showSimpleError(torvane::Text title, torvane::Text text) override;
-    QCoro::Task<> showConnectivity(torvane::Text title, QString errorMessage) override;
+    QCoro::Task<> showConnectivity(torvane::Text title, torvane::Text advice,
+                                   torvane::Text errorMessage) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
     QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
                                   QStringList cancelled) override;

@@ -9,6 +9,7 @@
 #include "net/http_client.h"
 #include "net/http_reply.h"
 #include "net/network_error.h"
+#include "text/localized_texts.h"
 
 #include <QFileInfo>
 
@@ -80,13 +81,14 @@ QString lengthText(qint64 length) {
     return length == SingleDownload::unknownLength ? QStringLiteral("?") : QString::number(length);
 }
 
-std::exception_ptr fileError(const QString& what, const PartFile& file) {
-    const QString message = what.arg(file.fileName(), file.errorString());
+std::exception_ptr fileError(const LocalizedText& what, const PartFile& file) {
+    const FileSystemError error(what, file.fileName(), file.errorString());
     if (const std::optional<FolderProblem> problem = file.folderProblem()) {
         return std::make_exception_ptr(
-            StorageError(*problem, QFileInfo(file.fileName()).absolutePath(), message));
+            StorageError(*problem, QFileInfo(file.fileName()).absolutePath(), error.message(),
+                         error.message(Language::French)));
     }
-    return std::make_exception_ptr(FileSystemError(message));
+    return std::make_exception_ptr(error);
 }
 
 } // namespace
@@ -224,7 +226,7 @@ void SingleDownload::acceptResponse() {
     }
     auto file = std::make_unique<PartFile>(m_filePath);
     if (!file->open()) {
-        failRequest(fileError(QStringLiteral("Cannot create %1: %2"), *file));
+        failRequest(fileError(texts::cannotCreateFile, *file));
         return;
     }
     m_announcedLength = m_response->contentLength();
@@ -289,7 +291,7 @@ void SingleDownload::acceptWholeFileAgain() {
         return;
     }
     if (!m_file->restart()) {
-        onError(fileError(QStringLiteral("Cannot write %1: %2"), *m_file));
+        onError(fileError(texts::cannotWriteFile, *m_file));
         return;
     }
     m_receivedLength = 0;
@@ -340,7 +342,7 @@ void SingleDownload::onReceivedData() {
         }
         m_receivedLength += chunk.size();
         if (!m_file->write(chunk)) {
-            onError(fileError(QStringLiteral("Cannot write %1: %2"), *m_file));
+            onError(fileError(texts::cannotWriteFile, *m_file));
             return;
         }
         m_response->discard(chunk.size());
@@ -356,8 +358,8 @@ void SingleDownload::onFinished() {
     if (!m_hasResponse) {
         const std::exception_ptr error = m_response->error();
         failRequest(error ? error
-                          : std::make_exception_ptr(HttpProtocolError(
-                                QStringLiteral("No answer (%1)").arg(m_uri.toDisplayString()))));
+                          : std::make_exception_ptr(
+                                HttpProtocolError(texts::noAnswer, m_uri.toDisplayString())));
         return;
     }
     onReceivedData();
@@ -373,21 +375,17 @@ void SingleDownload::onFinished() {
     // The reply's framing says the attempt's body is whole; after resumptions, the pieces must
     // make up the whole length.
     if (m_announcedLength != unknownLength && m_receivedLength != m_announcedLength) {
-        onError(
-            std::make_exception_ptr(HttpProtocolError(QStringLiteral("Received %1 of %2 bytes (%3)")
-                                                          .arg(m_receivedLength)
-                                                          .arg(m_announcedLength)
-                                                          .arg(m_uri.toDisplayString()))));
+        onError(std::make_exception_ptr(
+            HttpProtocolError(texts::receivedPartOfFile, QString::number(m_receivedLength),
+                              QString::number(m_announcedLength), m_uri.toDisplayString())));
         return;
     }
     // A body framed by nothing but the end of the connection ends the same way whole or cut: it
     // must reach the probed length (a longer one is kept).
     if (m_announcedLength == unknownLength && m_receivedLength < m_contentLength) {
         onError(std::make_exception_ptr(
-            HttpProtocolError(QStringLiteral("Connection closed after %1 of %2 bytes (%3)")
-                                  .arg(m_receivedLength)
-                                  .arg(m_contentLength)
-                                  .arg(m_uri.toDisplayString()))));
+            HttpProtocolError(texts::connectionClosedAfter, QString::number(m_receivedLength),
+                              QString::number(m_contentLength), m_uri.toDisplayString())));
         return;
     }
     // A body shorter than the bytes its kind is judged by is judged now.
@@ -417,7 +415,7 @@ void SingleDownload::onDownloadedDone() {
     // commit() renames the complete temporary file over the target; on failure the temporary
     // file goes with the PartFile.
     if (!m_file->commit()) {
-        const std::exception_ptr error = fileError(QStringLiteral("Cannot write %1: %2"), *m_file);
+        const std::exception_ptr error = fileError(texts::cannotWriteFile, *m_file);
         m_file.reset();
         m_completer.fail(error);
         return;

@@ -6,22 +6,27 @@ Error::Error(QString message)
     : m_message(std::move(message))
     , m_what(m_message.toUtf8()) {}
 
+Error::Error(QString english, QString french)
+    : m_message(std::move(english))
+    , m_french(std::move(french))
+    , m_what(m_message.toUtf8()) {}
+
+const QString& Error::message(Language language) const {
+    return language == Language::French && !m_french.isNull() ? m_french : m_message;
+}
+
 HttpStatusError::HttpStatusError(int status, QString message)
     : Error(std::move(message))
     , m_status(status) {}
 
-StorageError::StorageError(FolderProblem problem, QString folder, QString message)
-    : FileSystemError(std::move(message))
+StorageError::StorageError(FolderProblem problem, QString folder, QString english, QString french)
+    : FileSystemError(std::move(english), std::move(french))
     , m_problem(problem)
     , m_folder(std::move(folder)) {}
 
 ProxyError::ProxyError(const LocalizedText& text, const QString& proxy, const QString& address)
-    : Error(text.english.arg(proxy) + QStringLiteral(" (") + address + u')')
-    , m_french(text.french.arg(proxy) + QStringLiteral(" (") + address + u')') {}
-
-const QString& ProxyError::message(Language language) const {
-    return language == Language::French ? m_french : message();
-}
+    : Error(text.english.arg(proxy) + QStringLiteral(" (") + address + u')',
+            text.french.arg(proxy) + QStringLiteral(" (") + address + u')') {}
 
 IndexClientError::IndexClientError(std::exception_ptr inner)
     : Error(inner ? errorText(inner) : QString())
@@ -50,7 +55,7 @@ QString errorText(const std::exception_ptr& error, Language language) {
         std::rethrow_exception(error);
     } catch (const IndexClientError& e) {
         return e.inner() ? errorText(e.inner(), language) : e.message();
-    } catch (const ProxyError& e) {
+    } catch (const Error& e) {
         return e.message(language);
     } catch (...) {
         return errorText(error);

@@ -11,16 +11,25 @@
 
 namespace torvane {
 
-// Every failure Torvane raises carries a text for the user and the log.
+// Every failure Torvane raises carries a text for the user and the log: in English, and in French
+// too where it is Torvane's own (a reason the system or a server gives stays as it came).
 class Error : public std::exception {
 public:
     explicit Error(QString message);
+    Error(QString english, QString french);
+    // `text` in both languages, its "%1", "%2"... replaced by `values` at once.
+    template <typename... Values>
+    Error(const LocalizedText& text, const Values&... values)
+        : Error(text.english.arg(values...), text.french.arg(values...)) {}
 
+    // In English, as the log has it.
     const QString& message() const { return m_message; }
+    const QString& message(Language language) const;
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:
     QString m_message;
+    QString m_french;
     QByteArray m_what;
 };
 
@@ -28,6 +37,17 @@ private:
 class SocketError : public Error {
 public:
     using Error::Error;
+
+    // Whether it says the PC itself is off the network (no route, no name found) rather than
+    // that one server could not be reached.
+    bool meansOffline() const { return m_offline; }
+    SocketError&& offline() && {
+        m_offline = true;
+        return std::move(*this);
+    }
+
+private:
+    bool m_offline = false;
 };
 
 // The server's answer broke the HTTP protocol (a response cut short, a malformed answer).
@@ -46,6 +66,10 @@ public:
 class HttpStatusError : public Error {
 public:
     HttpStatusError(int status, QString message);
+    template <typename... Values>
+    HttpStatusError(int status, const LocalizedText& text, const Values&... values)
+        : Error(text, values...)
+        , m_status(status) {}
     int status() const { return m_status; }
 
 private:
@@ -59,11 +83,6 @@ class ProxyError : public Error {
 public:
     // `text` says what the proxy did, with "%1" for its host and port.
     ProxyError(const LocalizedText& text, const QString& proxy, const QString& address);
-    const QString& message(Language language) const;
-    using Error::message;
-
-private:
-    QString m_french;
 };
 
 // TLS handshake or certificate failure.
@@ -82,7 +101,7 @@ public:
 // folder is gone or read-only. No other file of a batch can be stored there either.
 class StorageError : public FileSystemError {
 public:
-    StorageError(FolderProblem problem, QString folder, QString message);
+    StorageError(FolderProblem problem, QString folder, QString english, QString french);
 
     FolderProblem problem() const { return m_problem; }
     const QString& folder() const { return m_folder; }
@@ -123,7 +142,7 @@ private:
 
 // The text of any caught failure: an Error's message, otherwise what the exception says.
 QString errorText(const std::exception_ptr& error);
-// The same in a language, for the failures that say it in either (ProxyError).
+// The same in a language, for the failures Torvane words itself.
 QString errorText(const std::exception_ptr& error, Language language);
 
 } // namespace torvane

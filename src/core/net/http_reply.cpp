@@ -352,17 +352,15 @@ bool HttpReply::handleHead() {
         const QUrl from = m_url;
         const QUrl to = redirectTarget(from, location);
         if (m_redirects >= maxRedirects) {
-            fail(std::make_exception_ptr(
-                RedirectError(QStringLiteral("Too many redirects (%1 to %2)")
-                                  .arg(from.toDisplayString(), to.toDisplayString()))));
+            fail(std::make_exception_ptr(RedirectError(
+                texts::tooManyRedirects, from.toDisplayString(), to.toDisplayString())));
             return false;
         }
         const QString scheme = to.scheme().toLower();
         if (scheme != QLatin1String("https") &&
             (isHttps(from) || scheme != QLatin1String("http"))) {
-            fail(std::make_exception_ptr(
-                RedirectError(QStringLiteral("Insecure redirect from %1 to %2")
-                                  .arg(from.toDisplayString(), to.toDisplayString()))));
+            fail(std::make_exception_ptr(RedirectError(
+                texts::insecureRedirect, from.toDisplayString(), to.toDisplayString())));
             return false;
         }
         ++m_redirects;
@@ -374,11 +372,12 @@ bool HttpReply::handleHead() {
     }
     const int status = head.status;
     if (status < 200 || status > 299) {
-        QString what = QStringLiteral("HTTP status %1").arg(status);
+        QString what = QString::number(status);
         if (!head.reason.isEmpty()) {
             what += u' ' + QString::fromLatin1(head.reason);
         }
-        fail(std::make_exception_ptr(HttpStatusError(status, describe(what))));
+        fail(std::make_exception_ptr(
+            HttpStatusError(status, texts::httpStatus, what, m_url.toDisplayString())));
         return false;
     }
     if (m_request.wholeFile && status != 200 && !(m_request.rangeFrom && status == 206)) {
@@ -449,11 +448,17 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
         return;
     }
     if (m_parser.receivedAnything()) {
-        fail(std::make_exception_ptr(HttpProtocolError(
-            describe(QStringLiteral("Connection lost while receiving data (%1)").arg(text)))));
+        fail(std::make_exception_ptr(
+            HttpProtocolError(texts::connectionLostWhileReceiving, text, m_url.toDisplayString())));
         return;
     }
-    fail(std::make_exception_ptr(SocketError(describe(text))));
+    // Without a route or a name for the server, the PC itself may be off the network; anything
+    // else is this server's.
+    SocketError failure(describe(text));
+    if (error == QAbstractSocket::HostNotFoundError || error == QAbstractSocket::NetworkError) {
+        failure = std::move(failure).offline();
+    }
+    fail(std::make_exception_ptr(std::move(failure)));
 }
 
 void HttpReply::onSocketClosed() {
@@ -518,10 +523,9 @@ void HttpReply::failTimedOut(bool pastDeadline) {
         return;
     }
     if (pastDeadline) {
-        fail(std::make_exception_ptr(
-            SocketError(QStringLiteral("The answer of %1 did not arrive within %2 s")
-                            .arg(m_url.toDisplayString())
-                            .arg(std::chrono::duration<double>(m_request.deadline).count()))));
+        fail(std::make_exception_ptr(SocketError(
+            texts::answerTooLate, m_url.toDisplayString(),
+            QString::number(std::chrono::duration<double>(m_request.deadline).count()))));
         return;
     }
     failHere(QStringLiteral("Connection timed out"));

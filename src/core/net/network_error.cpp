@@ -16,4 +16,16 @@ bool errorIsNetworkError(const std::exception_ptr& error) {
     }
 }
 
+bool errorMeansOffline(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const IndexClientError& e) {
+        return e.inner() && errorMeansOffline(e.inner());
+    } catch (const SocketError& e) {
+        return e.meansOffline();
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace torvane

@@ -8,4 +8,8 @@ namespace torvane {
 // protocol errors, bare or inside the index client's error.
 bool errorIsNetworkError(const std::exception_ptr& error);
 
+// True for those of them that say the PC itself is off the network (no route, no name found),
+// rather than that one server could not be reached.
+bool errorMeansOffline(const std::exception_ptr& error);
+
 } // namespace torvane

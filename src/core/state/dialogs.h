@@ -28,9 +28,10 @@ public:
 
     // An alert with "Ok" that only its button closes.
     virtual QCoro::Task<> showSimpleError(Text title, Text text) = 0;
-    // The computer seems offline: an icon, pcNotConnectedToInternet and the error line built from
-    // `errorMessage`. A click outside closes it.
-    virtual QCoro::Task<> showConnectivity(Text title, QString errorMessage) = 0;
+    // A server could not be reached, or the computer seems offline: an icon, `advice` (what the
+    // failure means: pcNotConnectedToInternet, or serverNotReached naming the server) and the error
+    // line built from `errorMessage`. A click outside closes it.
+    virtual QCoro::Task<> showConnectivity(Text title, Text advice, Text errorMessage) = 0;
     // The refresh failed for another reason: title errorWhileRefreshing, one error line, "Ok". A
     // click outside closes it.
     virtual QCoro::Task<> showRefreshError(QString errorMessage) = 0;

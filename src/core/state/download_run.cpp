@@ -6,6 +6,7 @@
 #include "net/errors.h"
 #include "net/network_error.h"
 #include "platform/folder_problem.h"
+#include "state/connectivity_advice.h"
 #include "state/dialogs.h"
 #include "state/folder_problem_text.h"
 #include "state/my_home_page_state.h"
@@ -189,13 +190,13 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
                                              std::exception_ptr error) {
     const QPointer<MyHomePageState> self(this);
     bool cancelled = false;
-    const StorageError* storage = nullptr;
+    bool folderTakesNoFile = false;
     try {
         std::rethrow_exception(error);
     } catch (const CancelException&) {
         cancelled = true;
-    } catch (const StorageError& e) {
-        storage = &e;
+    } catch (const StorageError&) {
+        folderTakesNoFile = true;
     } catch (...) {
     }
 
@@ -227,14 +228,16 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
         const QString text = errorText(error);
         logger.warning(software->name + QStringLiteral(" could not be downloaded. Error: ") + text);
         software->status = DownloadStatus::Error;
-        software->failureReason = verbatim(text);
-        if (storage) {
+        software->failureReason = [error](Language shownIn) {
+            return errorText(error, shownIn);
+        };
+        if (folderTakesNoFile) {
             // The folder takes no more setups: the batch stops, with one dialog for all of them.
             if (!m_batchStop) {
                 m_batchStop = error;
                 cancelBatchJobs();
                 downloadManager.abortAll();
-                QCoro::Task<> shown = showBatchStoppedDialog(*storage);
+                QCoro::Task<> shown = showBatchStoppedDialog(error);
                 co_await shown;
             }
         } else if (!errorIsNetworkError(error)) {
@@ -242,8 +245,10 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
             co_await shown;
         } else if (!recentConnectionError.error()) {
             recentConnectionError.setError(true);
-            QCoro::Task<> shown =
-                m_dialogs.showConnectivity(localized(texts::errorWhileDownloadingSoftwares), text);
+            QCoro::Task<> shown = m_dialogs.showConnectivity(
+                localized(texts::errorWhileDownloadingSoftwares),
+                connectivityAdvice(error, setupUrl(*software)),
+                [error](Language shownIn) { return errorText(error, shownIn); });
             co_await shown;
         }
         if (!self) {
@@ -252,8 +257,8 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
     }
     setState([] {});
     (cancelled ? cancelledDownloads : failedDownloads).append(software->name);
-    Q_EMIT softwareFailed(software->name,
-                          cancelled ? QStringLiteral("Cancelled by user") : errorText(error));
+    Q_EMIT softwareFailed(software->name, cancelled ? QStringLiteral("Cancelled by user")
+                                                    : errorText(error, language));
 }
 
 bool MyHomePageState::softwareShouldBeDownloaded(const Software& software,
@@ -328,11 +333,11 @@ QCoro::Task<> MyHomePageState::saveDirectorySelection() {
     downloadDirectory = folder;
 }
 
-QCoro::Task<> MyHomePageState::showBatchStoppedDialog(const StorageError& error) {
-    Text text = [problem = error.problem(), folder = error.folder(),
-                 message = error.message()](Language language) {
-        return folderProblemText(problem, folder, language) + QLatin1Char('\n') + message +
-               QLatin1Char('\n') + texts::setupsLeftOut.get(language);
+QCoro::Task<> MyHomePageState::showBatchStoppedDialog(std::exception_ptr error) {
+    const StorageError& stop = storageErrorOf(error);
+    Text text = [problem = stop.problem(), folder = stop.folder(), error](Language language) {
+        return folderProblemText(problem, folder, language) + QLatin1Char('\n') +
+               errorText(error, language) + QLatin1Char('\n') + texts::setupsLeftOut.get(language);
     };
     QCoro::Task<> shown =
         showSimpleErrorDialog(localized(texts::downloadsStopped), std::move(text));

@@ -37,7 +37,7 @@ QByteArray loadScriptAsset() {
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
     PartFile file(path);
     if (!file.open() || !file.write(bytes) || !file.commit()) {
-        throw FileSystemError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        throw FileSystemError(texts::cannotWriteFile, path, file.errorString());
     }
 }
 

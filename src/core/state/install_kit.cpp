@@ -4,6 +4,7 @@
 #include "install_all/kit_file.h"
 #include "install_all/setup_selection.h"
 #include "net/errors.h"
+#include "text/localized_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,8 +70,7 @@ void writeInstallKit(const QString& folder, const std::optional<SwitchesFile>& s
     PartFile file(folder + kitName);
     if (!file.open() || !file.write(QByteArrayView(text.data(), qsizetype(text.size()))) ||
         !file.commit()) {
-        throw FileSystemError(
-            QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+        throw FileSystemError(texts::cannotWriteFile, file.fileName(), file.errorString());
     }
 }
 

@@ -52,7 +52,8 @@ QCoro::Task<> MyHomePageState::refresh() {
         co_return;
     }
     if (failure) {
-        QCoro::Task<> shown = reportRefreshFailure(m_dialogs, logger, failure, language);
+        QCoro::Task<> shown =
+            reportRefreshFailure(m_dialogs, logger, failure, language, QUrl(link));
         co_await shown;
         if (!self) {
             co_return;

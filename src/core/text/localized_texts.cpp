@@ -3,10 +3,19 @@
 namespace torvane::texts {
 
 const LocalizedText about{"about", QStringLiteral("À propos"), QStringLiteral("About")};
+const LocalizedText answerTooLate{"answerTooLate",
+                                  QStringLiteral("La réponse de %1 n'est pas arrivée en %2 s"),
+                                  QStringLiteral("The answer of %1 did not arrive within %2 s")};
 const LocalizedText cancel{"cancel", QStringLiteral("Annuler"), QStringLiteral("Cancel")};
 const LocalizedText cancelDownloads{"cancelDownloads",
                                     QStringLiteral("Annuler les téléchargements en cours"),
                                     QStringLiteral("Cancel all downloads")};
+const LocalizedText cannotCreateFile{"cannotCreateFile",
+                                     QStringLiteral("Impossible de créer %1 : %2"),
+                                     QStringLiteral("Cannot create %1: %2")};
+const LocalizedText cannotWriteFile{"cannotWriteFile",
+                                    QStringLiteral("Impossible d'écrire %1 : %2"),
+                                    QStringLiteral("Cannot write %1: %2")};
 const LocalizedText changeDownloadFolder{"changeDownloadFolder",
                                          QStringLiteral("Changer le dossier de téléchargement"),
                                          QStringLiteral("Change the download folder")};
@@ -17,8 +26,15 @@ const LocalizedText chooseAnotherFolder{"chooseAnotherFolder",
                                         QStringLiteral("Choose another folder.")};
 const LocalizedText close{"close", QStringLiteral("Fermer"), QStringLiteral("Close")};
 const LocalizedText colon{"colon", QStringLiteral(" : "), QStringLiteral(": ")};
+const LocalizedText connectionClosedAfter{
+    "connectionClosedAfter", QStringLiteral("Connexion fermée après %1 octets sur %2 (%3)"),
+    QStringLiteral("Connection closed after %1 of %2 bytes (%3)")};
 const LocalizedText connectionLost{"connectionLost", QStringLiteral("La connexion a été perdue."),
                                    QStringLiteral("The connection was lost.")};
+const LocalizedText connectionLostWhileReceiving{
+    "connectionLostWhileReceiving",
+    QStringLiteral("Connexion perdue pendant la réception des données (%1) (%2)"),
+    QStringLiteral("Connection lost while receiving data (%1) (%2)")};
 const LocalizedText downloadAllSelectedSetups{
     "downloadAllSelectedSetups", QStringLiteral("Télécharger tous les installeurs sélectionnés"),
     QStringLiteral("Download all selected setups")};
@@ -86,6 +102,8 @@ const LocalizedText folderIsNotAFolder{"folderIsNotAFolder",
 const LocalizedText folderIsReadOnly{"folderIsReadOnly",
                                      QStringLiteral("Le dossier « {} » est en lecture seule."),
                                      QStringLiteral("The folder '{}' is read-only.")};
+const LocalizedText httpStatus{"httpStatus", QStringLiteral("Statut HTTP %1 (%2)"),
+                               QStringLiteral("HTTP status %1 (%2)")};
 const LocalizedText indexLinkSelection{"indexLinkSelection",
                                        QStringLiteral("Sélection du lien vers l'index"),
                                        QStringLiteral("Index website link selection")};
@@ -94,6 +112,9 @@ const LocalizedText indexWebsite{"indexWebsite", QStringLiteral("Lien du site de
 const LocalizedText indexWebsiteDetailed{
     "indexWebsiteDetailed", QStringLiteral("Le lien du site (où sont listés les exécutables)"),
     QStringLiteral("The index website (where setups are)")};
+const LocalizedText insecureRedirect{"insecureRedirect",
+                                     QStringLiteral("Redirection non sûre de %1 vers %2"),
+                                     QStringLiteral("Insecure redirect from %1 to %2")};
 const LocalizedText installAllExecutable{"installAllExecutable",
                                          QStringLiteral("Installer tous les exécutables"),
                                          QStringLiteral("Install all the executables")};
@@ -111,6 +132,8 @@ const LocalizedText linkShouldStartWithHTTP{
 const LocalizedText newUpdateAvailable{"newUpdateAvailable",
                                        QStringLiteral("Nouvelle mise à jour disponible !"),
                                        QStringLiteral("New update available!")};
+const LocalizedText noAnswer{"noAnswer", QStringLiteral("Aucune réponse (%1)"),
+                             QStringLiteral("No answer (%1)")};
 const LocalizedText noNewUpdateAvailable{"noNewUpdateAvailable",
                                          QStringLiteral("Pas de mise à jour disponible."),
                                          QStringLiteral("No update available.")};
@@ -119,7 +142,7 @@ const LocalizedText nowhereToBeFound{"nowhereToBeFound", QStringLiteral("Introuv
 const LocalizedText pcNotConnectedToInternet{
     "pcNotConnectedToInternet",
     QStringLiteral("Le PC ne semble pas être connecté à internet.\nVeuillez vérifier votre "
-                   "connection avant de continuer."),
+                   "connexion avant de continuer."),
     QStringLiteral("The PC does not seem to be connected to the internet network.\nPlease check "
                    "your internet connection before continuing.")};
 const LocalizedText proxyAsksForCredentials{"proxyAsksForCredentials",
@@ -135,13 +158,26 @@ const LocalizedText proxyRefused{"proxyRefused",
                                  QStringLiteral("The proxy %1 refused the connection")};
 const LocalizedText proxySilent{"proxySilent", QStringLiteral("Le proxy %1 ne répond pas"),
                                 QStringLiteral("The proxy %1 does not answer")};
+const LocalizedText receivedPartOfFile{"receivedPartOfFile",
+                                       QStringLiteral("%1 octets reçus sur %2 (%3)"),
+                                       QStringLiteral("Received %1 of %2 bytes (%3)")};
 const LocalizedText refreshSoftwareList{"refreshSoftwareList",
                                         QStringLiteral("Rafraîchir la liste des logiciels"),
                                         QStringLiteral("Refresh the software list")};
+const LocalizedText serverNotReached{
+    "serverNotReached",
+    QStringLiteral(
+        "Le serveur {} n'a pas pu être joint.\nVérifiez qu'il fonctionne, ou adressez-vous "
+        "à son administrateur."),
+    QStringLiteral("The server {} could not be reached.\nCheck that it is running, or ask its "
+                   "administrator.")};
 const LocalizedText setupsLeftOut{
     "setupsLeftOut",
     QStringLiteral("Les installeurs qui n'étaient pas encore téléchargés ne l'ont pas été."),
     QStringLiteral("The setups that were not downloaded yet were left out.")};
+const LocalizedText tooManyRedirects{"tooManyRedirects",
+                                     QStringLiteral("Trop de redirections (%1 vers %2)"),
+                                     QStringLiteral("Too many redirects (%1 to %2)")};
 const LocalizedText tooltipIncludedIntoSelectedPack{
     "tooltipIncludedIntoSelectedPack",
     QStringLiteral(
@@ -186,14 +222,19 @@ const LocalizedText warningCloseDuringDownloads{
 const std::vector<const LocalizedText*>& all() {
     static const std::vector<const LocalizedText*> texts{
         &about,
+        &answerTooLate,
         &cancel,
         &cancelDownloads,
+        &cannotCreateFile,
+        &cannotWriteFile,
         &changeDownloadFolder,
         &changeIndexLink,
         &chooseAnotherFolder,
         &close,
         &colon,
+        &connectionClosedAfter,
         &connectionLost,
+        &connectionLostWhileReceiving,
         &downloadAfterRefresh,
         &downloadAllSelectedSetups,
         &downloadCancelled,
@@ -216,14 +257,17 @@ const std::vector<const LocalizedText*>& all() {
         &folderIsMissing,
         &folderIsNotAFolder,
         &folderIsReadOnly,
+        &httpStatus,
         &indexLinkSelection,
         &indexWebsite,
         &indexWebsiteDetailed,
+        &insecureRedirect,
         &installAllExecutable,
         &linkHoldsCredentials,
         &linkIsNotValid,
         &linkShouldStartWithHTTP,
         &newUpdateAvailable,
+        &noAnswer,
         &noNewUpdateAvailable,
         &nowhereToBeFound,
         &pcNotConnectedToInternet,
@@ -232,8 +276,11 @@ const std::vector<const LocalizedText*>& all() {
         &proxyNotFound,
         &proxyRefused,
         &proxySilent,
+        &receivedPartOfFile,
         &refreshSoftwareList,
+        &serverNotReached,
         &setupsLeftOut,
+        &tooManyRedirects,
         &tooltipIncludedIntoSelectedPack,
         &tooltipManuallyUnselected,
         &tooltipNotFoundInIndex,

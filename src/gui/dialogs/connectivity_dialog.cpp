@@ -10,9 +10,10 @@
 
 namespace torvane::gui {
 
-ConnectivityDialog::ConnectivityDialog(Text title, QString errorMessage)
+ConnectivityDialog::ConnectivityDialog(Text title, Text advice, Text errorMessage)
     : DialogPanel(true, "connectivityDialog")
     , m_titleText(std::move(title))
+    , m_adviceText(std::move(advice))
     , m_errorMessage(std::move(errorMessage)) {
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("wifiOffIcon"));
@@ -37,8 +38,9 @@ ConnectivityDialog::ConnectivityDialog(Text title, QString errorMessage)
 
 void ConnectivityDialog::render(Language language) {
     setTitle(m_titleText(language));
-    m_advice->setText(texts::pcNotConnectedToInternet.get(language));
-    m_errorLine->setText(texts::error.get(language) + texts::colon.get(language) + m_errorMessage);
+    m_advice->setText(m_adviceText(language));
+    m_errorLine->setText(texts::error.get(language) + texts::colon.get(language) +
+                         m_errorMessage(language));
 }
 
 } // namespace torvane::gui

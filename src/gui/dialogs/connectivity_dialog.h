@@ -7,18 +7,19 @@ namespace torvane::gui {
 
 class WrappedText;
 
-// The computer seems offline: a crossed-out Wi-Fi icon, the advice to check the connection and
-// the error line. A click beside it closes it.
+// A server could not be reached, or the computer seems offline: a crossed-out Wi-Fi icon, what it
+// means and what to check, and the error line. A click beside it closes it.
 class ConnectivityDialog : public DialogPanel {
     Q_OBJECT
 public:
-    ConnectivityDialog(Text title, QString errorMessage);
+    ConnectivityDialog(Text title, Text advice, Text errorMessage);
 
     void render(torvane::Language language) override;
 
 private:
     Text m_titleText;
-    QString m_errorMessage;
+    Text m_adviceText;
+    Text m_errorMessage;
     WrappedText* m_advice;
     WrappedText* m_errorLine;
 };

@@ -119,9 +119,9 @@ QCoro::Task<> WidgetDialogs::showSimpleError(Text title, Text text) {
     co_await shown;
 }
 
-QCoro::Task<> WidgetDialogs::showConnectivity(Text title, QString errorMessage) {
-    QCoro::Task<int> shown =
-        present(guarded(new ConnectivityDialog(std::move(title), std::move(errorMessage))));
+QCoro::Task<> WidgetDialogs::showConnectivity(Text title, Text advice, Text errorMessage) {
+    QCoro::Task<int> shown = present(guarded(
+        new ConnectivityDialog(std::move(title), std::move(advice), std::move(errorMessage))));
     co_await shown;
 }
 

@@ -27,7 +27,7 @@ public:
     void setReportKeyGuard(std::chrono::milliseconds guard) { m_reportKeyGuard = guard; }
 
     QCoro::Task<> showSimpleError(Text title, Text text) override;
-    QCoro::Task<> showConnectivity(Text title, QString errorMessage) override;
+    QCoro::Task<> showConnectivity(Text title, Text advice, Text errorMessage) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
     QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
                                   QStringList cancelled) override;

@@ -1,0 +1,304 @@
+#include "install_run.h"
+
+#include "command_line.h"
+#include "console.h"
+#include "exit_codes.h"
+#include "installer_kind.h"
+#include "kit_file.h"
+#include "own_folder.h"
+#include "run_report.h"
+#include "setup_process.h"
+#include "setup_selection.h"
+#include "wide_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+#include <windows.h>
+
+namespace torvane::install_all {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The first run and five more, for a setup that finds another installation in progress.
+constexpr int attemptsOf1618 = 1 + 5;
+constexpr auto countdown = 10s;
+
+std::string now() {
+    SYSTEMTIME time{};
+    GetLocalTime(&time);
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%04u-%02u-%02u %02u:%02u:%02u", time.wYear,
+                  time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond);
+    return text.data();
+}
+
+bool endsWithCaseless(std::wstring_view name, std::wstring_view end) {
+    return name.size() >= end.size() &&
+           CompareStringOrdinal(name.data() + name.size() - end.size(),
+                                static_cast<int>(end.size()), end.data(),
+                                static_cast<int>(end.size()), TRUE) == CSTR_EQUAL;
+}
+
+class Log {
+public:
+    explicit Log(const std::wstring& path)
+        : m_file(std::filesystem::path(path), std::ios::binary | std::ios::app) {}
+
+    void line(std::string_view text) {
+        m_file << text << "\r\n";
+        m_file.flush();
+    }
+
+private:
+    std::ofstream m_file;
+};
+
+struct Run {
+    RunOptions options;
+    Language language;
+    std::wstring folder;
+    Console console;
+    Log log;
+    Kit kit;
+    std::vector<SetupReport> reports;
+
+    void say(std::string_view text) {
+        console.line(text);
+        log.line(text);
+    }
+
+    std::string text(const RunText& runText, std::initializer_list<std::string_view> arguments) {
+        return fill(runText.in(language), arguments);
+    }
+
+    std::string switchesText(const SetupReport& report) {
+        if (report.switches.empty()) {
+            return std::string(report.from == SwitchesFrom::administrator
+                                   ? texts::administratorInteractive.in(language)
+                                   : texts::interactive.in(language));
+        }
+        return text(report.from == SwitchesFrom::administrator ? texts::administratorSwitches
+                                                               : texts::recognisedSwitches,
+                    {report.switches});
+    }
+
+    void install(const std::string& setup) {
+        SetupReport report;
+        report.setup = setup;
+        if (const KitEntry* entry = kit.find(setup)) {
+            report.kind = entry->kind;
+            report.from = entry->from;
+            report.switches = entry->switches;
+        } else {
+            report.kind = recogniseInstallerFile(std::filesystem::path(folder + toWide(setup)));
+            report.switches = silentSwitches(report.kind);
+        }
+        const std::wstring path = startablePath(folder, toWide(setup));
+        const bool viaMsiexec =
+            report.kind == InstallerKind::windowsInstaller ||
+            (report.kind == InstallerKind::unknown && endsWithCaseless(toWide(setup), L".msi"));
+        std::wstring application = path;
+        std::wstring commandLine = quoteArgument(path);
+        if (viaMsiexec) {
+            std::wstring system(MAX_PATH, L'\0');
+            system.resize(GetSystemDirectoryW(system.data(), MAX_PATH));
+            application = system + L"\\msiexec.exe";
+            commandLine = quoteArgument(application) + L" /i " + quoteArgument(path);
+        }
+        if (!report.switches.empty()) {
+            commandLine += L' ' + toWide(report.switches);
+        }
+        if (viaMsiexec) {
+            commandLine += L" /l*v " + quoteArgument(folder + toWide(setup) + L".log");
+        }
+        const std::string kind(report.kind == InstallerKind::unknown
+                                   ? texts::unknownKind.in(language)
+                                   : kindName(report.kind));
+        console.line(text(texts::installing, {setup, kind}));
+
+        SetupRun run;
+        double seconds = 0;
+        for (int attempt = 1;; ++attempt) {
+            run = runSetup(application, commandLine, options.timeLimit);
+            seconds += std::chrono::duration<double>(run.duration).count();
+            if (!run.exitCode || outcomeOf(*run.exitCode) != Outcome::anotherInstallation ||
+                attempt == attemptsOf1618) {
+                break;
+            }
+            say(text(texts::retryLine,
+                     {setup, std::to_string(options.retryWait.count()), std::to_string(attempt),
+                      std::to_string(attemptsOf1618 - 1)}));
+            Sleep(static_cast<DWORD>(std::chrono::milliseconds(options.retryWait).count()));
+        }
+        report.seconds = seconds;
+        const std::string duration = std::to_string(static_cast<long long>(seconds + 0.5));
+        if (run.startError) {
+            report.state = SetupState::couldNotStart;
+            report.detail = systemMessage(*run.startError);
+            say(text(texts::notStartedLine, {setup, report.detail}));
+        } else if (!run.exitCode) {
+            report.state = SetupState::timeLimitReached;
+            say(text(texts::timeLimitLine, {setup, kind, switchesText(report),
+                                            std::to_string(options.timeLimit.count())}));
+        } else {
+            report.exitCode = *run.exitCode;
+            say(text(texts::outcomeLine,
+                     {setup, kind, switchesText(report), std::to_string(*run.exitCode),
+                      meaningOf(outcomeOf(*run.exitCode), language), duration}));
+        }
+        reports.push_back(std::move(report));
+    }
+
+    std::string systemMessage(DWORD error) {
+        wchar_t* buffer = nullptr;
+        const DWORD length =
+            FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+        std::wstring message = length ? std::wstring(buffer, length) : std::wstring();
+        LocalFree(buffer);
+        while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                    message.back() == L' ' || message.back() == L'.')) {
+            message.pop_back();
+        }
+        return toUtf8(message) + " (" + std::to_string(error) + ")";
+    }
+
+    std::string names(Tally tally, bool withCodes) {
+        std::string list;
+        for (const SetupReport& report : reports) {
+            if (tallyOf(report) != tally) {
+                continue;
+            }
+            list += list.empty() ? "" : ", ";
+            list += report.setup;
+            if (withCodes) {
+                list += " (";
+                list += report.exitCode ? std::to_string(*report.exitCode)
+                        : report.state == SetupState::timeLimitReached
+                            ? std::string(texts::timeLimitReached.in(language))
+                            : std::string(texts::couldNotStart.in(language));
+                list += ")";
+            }
+        }
+        return list.empty() ? std::string(texts::none.in(language)) : list;
+    }
+
+    // At the end of the log, and of the console unless the caller tells it.
+    void summary() {
+        const auto tell = [this](std::string_view line) {
+            if (options.report.empty()) {
+                console.line(line);
+            }
+            log.line(line);
+        };
+        tell("");
+        tell(std::string("== ") + std::string(texts::summaryTitle.in(language)));
+        tell(text(texts::summaryInstalled, {names(Tally::installed, false)}));
+        tell(text(texts::summaryRestart, {names(Tally::restartNeeded, false)}));
+        tell(text(texts::summaryFailed, {names(Tally::failed, true)}));
+        tell(text(texts::summaryNotStarted, {names(Tally::notStarted, false)}));
+        tell(text(texts::summarySkipped, {names(Tally::skipped, false)}));
+        if (runStatus(reports) == 5) {
+            tell(texts::noRestart.in(language));
+        }
+    }
+};
+
+void writeReport(const std::wstring& path, const std::vector<SetupReport>& reports) {
+    std::ofstream file(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    file << reportJson(reports);
+}
+
+// At the end of a run in a window of its own: it stays open when something failed or ran for a
+// person, and closes after a countdown otherwise, unless a key is pressed meanwhile.
+void endOfRun(const Run& run) {
+    if (!run.console.hasKeyboard()) {
+        return;
+    }
+    const bool interactive =
+        std::any_of(run.reports.begin(), run.reports.end(), [](const SetupReport& report) {
+            return report.state == SetupState::ended && report.switches.empty();
+        });
+    if (runStatus(run.reports) != 1 && !interactive) {
+        run.console.line(
+            fill(texts::countdown.in(run.language), {std::to_string(countdown.count())}));
+        if (!run.console.waitForKey(countdown)) {
+            return;
+        }
+    }
+    run.console.line(texts::pressKey.in(run.language));
+    run.console.waitForKey(std::chrono::hours(24 * 365));
+}
+
+} // namespace
+
+int installFolder(const RunOptions& options, Language language, const std::wstring& folder,
+                  bool elevationRefused) {
+    // Setups start in the folder, as the folder's own: this one's current folder is theirs (named
+    // rather than given to each, as Wine cannot give a share to a program it starts).
+    SetCurrentDirectoryW(folder.c_str());
+    Run run{options,
+            language,
+            folder,
+            Console(!options.report.empty()),
+            Log(folder + L"install_all.log"),
+            {},
+            {}};
+    // Names are written in UTF-8; the console takes them in UTF-16.
+    run.log.line("==== " + run.text(texts::started, {now()}));
+    if (elevationRefused) {
+        run.say(texts::notElevated.in(language));
+    }
+    run.kit = parseKit(readFile(folder + toWide(kitFileName)));
+    for (const std::string& problem : run.kit.problems) {
+        run.say(run.text(texts::kitProblem, {problem}));
+    }
+    std::vector<std::string> setups;
+    std::vector<std::string> own;
+    listFolder(folder, setups, own);
+    for (const SetupChoice& choice : chooseSetups(std::move(setups))) {
+        if (choice.yieldsTo) {
+            run.say(run.text(choice.sameVersion ? texts::sameVersionLine : texts::olderLine,
+                             {choice.name, *choice.yieldsTo}));
+            run.reports.push_back({choice.name,
+                                   SetupState::skipped,
+                                   InstallerKind::unknown,
+                                   SwitchesFrom::recognised,
+                                   {},
+                                   std::nullopt,
+                                   0,
+                                   *choice.yieldsTo});
+            continue;
+        }
+        run.install(choice.name);
+    }
+    for (const std::string& name : own) {
+        run.say(run.text(texts::ownProgramLine, {name}));
+        run.reports.push_back({name,
+                               SetupState::notStarted,
+                               InstallerKind::unknown,
+                               SwitchesFrom::recognised,
+                               {},
+                               std::nullopt,
+                               0,
+                               {}});
+    }
+    run.summary();
+    run.log.line("==== " + run.text(texts::ended, {now()}));
+    if (options.report.empty()) {
+        endOfRun(run);
+    } else {
+        writeReport(options.report, run.reports);
+    }
+    return runStatus(run.reports);
+}
+
+} // namespace torvane::install_all
