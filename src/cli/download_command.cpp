@@ -144,7 +144,7 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
             co_return usageError;
         }
     }
-    CliSession session(network, options.indexLink);
+    CliSession session(network, options.indexLink, options.indexKey);
     MyHomePageState& state = *session.state;
     // The folder the window would start with.
     state.chooseDefaultDownloadDirectory();
@@ -172,7 +172,9 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
             software->manuallySelected ||
             (!software->manuallyUnselected && software->isIncludedIntoAny(activePacks));
         if (chosen && !software->indexPath) {
-            failures.append({software->name, notFoundText});
+            failures.append({software->name, software->notOfferedReason
+                                                 ? software->notOfferedReason(Language::English)
+                                                 : notFoundText});
         }
     }
 

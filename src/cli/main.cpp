@@ -1,11 +1,13 @@
 #include "build_settings.h"
 #include "catalogue_command.h"
 #include "console.h"
+#include "download/minisign_signature.h"
 #include "download_command.h"
 #include "exit_codes.h"
 #include "install_all_command.h"
 #include "logging/console_lines.h"
 #include "logging/log_sink.h"
+#include "net/errors.h"
 #include "net/http_client.h"
 #include "state/index_link_validation.h"
 #include "update_command.h"
@@ -87,21 +89,49 @@ std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& ar
     return std::nullopt;
 }
 
+// --index-key, for the commands that read the catalogue.
+const QCommandLineOption indexKeyOption(
+    QStringLiteral("index-key"),
+    QStringLiteral("minisign public key (the last line of its .pub file) the index's "
+                   "Resources/SHA256SUMS must be signed with; every setup must then be listed in "
+                   "it (default: the build setting TORVANE_INDEX_PUBLIC_KEY%1).")
+        .arg(*build::indexPublicKey ? QString() : QStringLiteral(", none")),
+    QStringLiteral("key"));
+
+// The key --index-key gives, or the build's; the exit code when it is no key.
+std::variant<QString, int> indexKeyOf(const QCommandLineParser& parser) {
+    if (!parser.isSet(indexKeyOption)) {
+        return QString::fromUtf8(build::indexPublicKey);
+    }
+    const QString key = parser.value(indexKeyOption).trimmed();
+    try {
+        parseMinisignPublicKey(key);
+    } catch (const SignatureError&) {
+        return usage(QStringLiteral("--index-key is not a minisign public key: give the last line "
+                                    "of the public key file minisign -G wrote"));
+    }
+    return key;
+}
+
 Parsed parseCatalogue(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Crawl the index and print its catalogue. Log lines go to standard error."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print one JSON document instead of a table."));
-    parser.addOption(json);
+    parser.addOptions({json, indexKeyOption});
     QString indexLink;
     if (const auto exitCode =
             parseCommon(parser, arguments, QStringLiteral("catalogue"), indexLink)) {
         return *exitCode;
     }
-    return Run([options = CatalogueOptions{indexLink, parser.isSet(json)}](HttpClient& network) {
-        return runCatalogue(network, options);
-    });
+    const std::variant<QString, int> indexKey = indexKeyOf(parser);
+    if (const int* exitCode = std::get_if<int>(&indexKey)) {
+        return *exitCode;
+    }
+    return Run(
+        [options = CatalogueOptions{indexLink, parser.isSet(json), std::get<QString>(indexKey)}](
+            HttpClient& network) { return runCatalogue(network, options); });
 }
 
 Parsed parseDownload(const QStringList& arguments) {
@@ -127,10 +157,14 @@ Parsed parseDownload(const QStringList& arguments) {
         QStringLiteral("skip-existing"),
         QStringLiteral(
             "Leave out a setup already in the folder with the length the server announces."));
-    parser.addOptions({pack, select, unselect, to, json, skipExisting});
+    parser.addOptions({pack, select, unselect, to, json, skipExisting, indexKeyOption});
     QString indexLink;
     if (const auto exitCode =
             parseCommon(parser, arguments, QStringLiteral("download"), indexLink)) {
+        return *exitCode;
+    }
+    const std::variant<QString, int> indexKey = indexKeyOf(parser);
+    if (const int* exitCode = std::get_if<int>(&indexKey)) {
         return *exitCode;
     }
     DownloadOptions options{indexLink,
@@ -139,7 +173,8 @@ Parsed parseDownload(const QStringList& arguments) {
                             parser.values(unselect),
                             parser.isSet(to) ? std::optional(parser.value(to)) : std::nullopt,
                             parser.isSet(json),
-                            parser.isSet(skipExisting)};
+                            parser.isSet(skipExisting),
+                            std::get<QString>(indexKey)};
     if (options.folder && options.folder->isEmpty()) {
         return usage(QStringLiteral("--to needs a folder"));
     }
@@ -189,14 +224,17 @@ Parsed parseUpdate(const QStringList& arguments) {
     const QCommandLineOption check(
         QStringLiteral("check"),
         QStringLiteral("Only say whether an update exists (exit status 10 when one does)."));
-    parser.addOption(check);
+    parser.addOptions({check, indexKeyOption});
     QString indexLink;
     if (const auto exitCode = parseCommon(parser, arguments, QStringLiteral("update"), indexLink)) {
         return *exitCode;
     }
-    return Run([indexLink, checkOnly = parser.isSet(check)](HttpClient& network) {
-        return runUpdate(network, indexLink, checkOnly);
-    });
+    const std::variant<QString, int> indexKey = indexKeyOf(parser);
+    if (const int* exitCode = std::get_if<int>(&indexKey)) {
+        return *exitCode;
+    }
+    return Run([indexLink, checkOnly = parser.isSet(check), key = std::get<QString>(indexKey)](
+                   HttpClient& network) { return runUpdate(network, indexLink, key, checkOnly); });
 }
 
 int runCommandLine(int argc, char* argv[]) {

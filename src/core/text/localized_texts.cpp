@@ -171,6 +171,14 @@ const LocalizedText serverNotReached{
         "à son administrateur."),
     QStringLiteral("The server {} could not be reached.\nCheck that it is running, or ask its "
                    "administrator.")};
+const LocalizedText setupDoesNotMatchChecksum{
+    "setupDoesNotMatchChecksum",
+    QStringLiteral("{} ne correspond pas à la somme de contrôle de l'index"),
+    QStringLiteral("{} does not match the checksum of the index")};
+const LocalizedText setupNotInSignedChecksums{
+    "setupNotInSignedChecksums",
+    QStringLiteral("{} n'est pas dans les sommes de contrôle signées de l'index"),
+    QStringLiteral("{} is not listed in the index's signed checksums")};
 const LocalizedText setupsLeftOut{
     "setupsLeftOut",
     QStringLiteral("Les installeurs qui n'étaient pas encore téléchargés ne l'ont pas été."),
@@ -279,6 +287,8 @@ const std::vector<const LocalizedText*>& all() {
         &receivedPartOfFile,
         &refreshSoftwareList,
         &serverNotReached,
+        &setupDoesNotMatchChecksum,
+        &setupNotInSignedChecksums,
         &setupsLeftOut,
         &tooManyRedirects,
         &tooltipIncludedIntoSelectedPack,
