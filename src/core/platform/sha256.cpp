@@ -1,5 +1,7 @@
 #include "platform/sha256.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -132,5 +134,24 @@ Sha256::Sha256()
     : m_state(std::make_unique<State>()) {}
 
 Sha256::~Sha256() = default;
+
+std::optional<QByteArray> sha256OfFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    Sha256 hash;
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(piece.data(), piece.size());
+        if (read < 0) {
+            return std::nullopt;
+        }
+        if (read == 0) {
+            return hash.result();
+        }
+        hash.addData(QByteArrayView(piece).first(read));
+    }
+}
 
 } // namespace torvane

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace torvane {
 
@@ -30,5 +32,8 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+// The SHA-256 of the file at `path`, read piece by piece; none when it cannot be read whole.
+std::optional<QByteArray> sha256OfFile(const QString& path);
 
 } // namespace torvane

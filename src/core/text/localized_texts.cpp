@@ -173,8 +173,8 @@ const LocalizedText serverNotReached{
                    "administrator.")};
 const LocalizedText setupDoesNotMatchChecksum{
     "setupDoesNotMatchChecksum",
-    QStringLiteral("{} ne correspond pas à la somme de contrôle de l'index"),
-    QStringLiteral("{} does not match the checksum of the index")};
+    QStringLiteral("%1 ne correspond pas à la somme de contrôle de l'index"),
+    QStringLiteral("%1 does not match the checksum of the index")};
 const LocalizedText setupNotInSignedChecksums{
     "setupNotInSignedChecksums",
     QStringLiteral("{} n'est pas dans les sommes de contrôle signées de l'index"),

@@ -66,8 +66,9 @@ extern const LocalizedText proxySilent;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
 extern const LocalizedText serverNotReached;
-// "{}" is the setup's path on the index.
+// "%1" is the setup's address.
 extern const LocalizedText setupDoesNotMatchChecksum;
+// "{}" is the setup's path on the index.
 extern const LocalizedText setupNotInSignedChecksums;
 extern const LocalizedText setupsLeftOut;
 extern const LocalizedText tooManyRedirects;
