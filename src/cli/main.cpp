@@ -1,5 +1,6 @@
 #include "build_settings.h"
 #include "catalogue_command.h"
+#include "checksums_command.h"
 #include "console.h"
 #include "download/minisign_signature.h"
 #include "download_command.h"
@@ -37,6 +38,7 @@ const QString generalHelp = QStringLiteral(
     "Commands:\n"
     "  catalogue    Crawl the index, read its packs file and print every software with its\n"
     "               latest setup, the packs and the update of Torvane found on the index.\n"
+    "  checksums    Write the Resources/SHA256SUMS of a folder that is (a copy of) the index.\n"
     "  download     Download the setups of the chosen packs and software into a folder.\n"
     "  install-all  Copy the install script into a folder of setups and start it there, or run\n"
     "               it and wait for it with --wait.\n"
@@ -132,6 +134,31 @@ Parsed parseCatalogue(const QStringList& arguments) {
     return Run(
         [options = CatalogueOptions{indexLink, parser.isSet(json), std::get<QString>(indexKey)}](
             HttpClient& network) { return runCatalogue(network, options); });
+}
+
+Parsed parseChecksums(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Write the SHA-256 of every file under FOLDER, a folder that is (a copy of) the index, to "
+        "FOLDER/Resources/SHA256SUMS, in the form sha256sum writes. Sign it with\n"
+        "  minisign -Sm FOLDER/Resources/SHA256SUMS\n"
+        "for the builds and runs that have an index key."));
+    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The index's folder."));
+    const QCommandLineOption help = parser.addHelpOption();
+    if (!parser.parse(arguments)) {
+        return usage(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        printOut(parser.helpText().replace(QCoreApplication::applicationFilePath(),
+                                           QStringLiteral("torvane-cli checksums")));
+        return success;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        return usage(QStringLiteral("checksums needs one FOLDER"));
+    }
+    return Run([folder = parser.positionalArguments().first()](HttpClient&) -> QCoro::Task<int> {
+        co_return runChecksums(folder);
+    });
 }
 
 Parsed parseDownload(const QStringList& arguments) {
@@ -254,6 +281,7 @@ int runCommandLine(int argc, char* argv[]) {
     }
     const std::map<QString, std::function<Parsed(const QStringList&)>> commands{
         {QStringLiteral("catalogue"), parseCatalogue},
+        {QStringLiteral("checksums"), parseChecksums},
         {QStringLiteral("download"), parseDownload},
         {QStringLiteral("install-all"), parseInstallAll},
         {QStringLiteral("update"), parseUpdate},
