@@ -2,14 +2,13 @@
 #include "catalogue_command.h"
 #include "checksums_command.h"
 #include "console.h"
-#include "download/minisign_signature.h"
 #include "download_command.h"
 #include "exit_codes.h"
 #include "install_all_command.h"
 #include "logging/console_lines.h"
 #include "logging/log_sink.h"
-#include "net/errors.h"
 #include "net/http_client.h"
+#include "state/index_key_validation.h"
 #include "state/index_link_validation.h"
 #include "update_command.h"
 
@@ -106,11 +105,8 @@ std::variant<QString, int> indexKeyOf(const QCommandLineParser& parser) {
         return QString::fromUtf8(build::indexPublicKey);
     }
     const QString key = parser.value(indexKeyOption).trimmed();
-    try {
-        parseMinisignPublicKey(key);
-    } catch (const SignatureError&) {
-        return usage(QStringLiteral("--index-key is not a minisign public key: give the last line "
-                                    "of the public key file minisign -G wrote"));
+    if (const std::optional<QString> refusal = indexKeyRefusal(key)) {
+        return usage(*refusal);
     }
     return key;
 }
