@@ -1,11 +1,29 @@
+#include "download/background_sha256.h"
 #include "platform/sha256.h"
 
 #include <QTest>
 
 using namespace torvane;
 
+namespace {
+
+// Adds `message` to `hash` `piece` bytes at a time (0: all at once), after something left over
+// from a result before, and returns the digest.
+template <typename Hash>
+QByteArray digestInPieces(Hash& hash, QByteArrayView message, qsizetype piece) {
+    hash.addData("left over");
+    hash.result();
+    const qsizetype step = piece > 0 ? piece : std::max<qsizetype>(message.size(), 1);
+    for (qsizetype at = 0; at < message.size(); at += step) {
+        hash.addData(message.sliced(at, std::min(message.size() - at, step)));
+    }
+    return hash.result();
+}
+
+} // namespace
+
 // The system's SHA-256 gives the published digests however the message is cut into pieces, and
-// starts over after each result.
+// starts over after each result; so does the one that hashes on a thread of its own.
 class TestSha256 : public QObject {
     Q_OBJECT
 
@@ -37,15 +55,9 @@ private slots:
         QFETCH(qsizetype, piece);
         QFETCH(QByteArray, digest);
         Sha256 hash;
-        // What comes before a result is not part of the next one.
-        hash.addData("left over");
-        hash.result();
-        const QByteArrayView bytes(message);
-        for (qsizetype at = 0; at<bytes.size(); at += piece> 0 ? piece : bytes.size()) {
-            hash.addData(
-                bytes.sliced(at, std::min(bytes.size() - at, piece > 0 ? piece : bytes.size())));
-        }
-        QCOMPARE(hash.result().toHex(), digest);
+        QCOMPARE(digestInPieces(hash, message, piece).toHex(), digest);
+        BackgroundSha256 background;
+        QCOMPARE(digestInPieces(background, message, piece).toHex(), digest);
     }
 
     void resetForgetsWhatWasAdded() {
@@ -55,6 +67,25 @@ private slots:
         hash.addData("abc");
         QCOMPARE(hash.result().toHex(),
                  QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    }
+
+    // More than its queue holds, with a reset while bytes are still queued: the digest is that of
+    // the bytes added since the reset, in their order.
+    void backgroundHashKeepsOrderBeyondItsQueue() {
+        QByteArray message(3 * BackgroundSha256::maxQueuedBytes + 12'345, Qt::Uninitialized);
+        for (qsizetype i = 0; i < message.size(); ++i) {
+            message[i] = static_cast<char>((i * 7919) >> 8);
+        }
+        Sha256 expected;
+        expected.addData(message);
+        BackgroundSha256 hash;
+        hash.addData(QByteArray(BackgroundSha256::maxQueuedBytes, 'x'));
+        hash.reset();
+        for (qsizetype at = 0; at < message.size(); at += 1 << 20) {
+            hash.addData(QByteArrayView(message).sliced(
+                at, std::min<qsizetype>(message.size() - at, 1 << 20)));
+        }
+        QCOMPARE(hash.result(), expected.result());
     }
 };
 

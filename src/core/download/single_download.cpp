@@ -1,5 +1,6 @@
 #include "download/single_download.h"
 
+#include "download/background_sha256.h"
 #include "download/cancel_exception.h"
 #include "download/logic_exception.h"
 #include "download/part_file.h"
@@ -9,7 +10,6 @@
 #include "net/http_client.h"
 #include "net/http_reply.h"
 #include "net/network_error.h"
-#include "platform/sha256.h"
 #include "text/localized_texts.h"
 
 #include <QFileInfo>
@@ -184,7 +184,7 @@ void SingleDownload::setExpectedSha256(QByteArray digest) {
         throw LogicException(QStringLiteral("The checksum is expected after the start."));
     }
     m_expectedSha256 = std::move(digest);
-    m_hash = std::make_unique<Sha256>();
+    m_hash = std::make_unique<BackgroundSha256>();
 }
 
 void SingleDownload::cancel() {

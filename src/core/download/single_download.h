@@ -20,8 +20,8 @@ namespace torvane {
 
 class HttpClient;
 class HttpReply;
+class BackgroundSha256;
 class PartFile;
-class Sha256;
 
 // Fetches one file over HTTP into one local path, streaming the body to disk chunk by chunk.
 //
@@ -156,7 +156,7 @@ private:
     std::unique_ptr<PartFile> m_file;
     QByteArray m_expectedSha256;
     // The hash of the bytes stored so far, while a digest is expected.
-    std::unique_ptr<Sha256> m_hash;
+    std::unique_ptr<BackgroundSha256> m_hash;
     Completion m_responseArrival;
     Completion m_completer;
 };
