@@ -493,9 +493,33 @@ private Q_SLOTS:
 
     // The folder goes while the batch runs (a drive unplugged, a share gone): the setup that
     // finds it gone fails, the batch stops as a cancel would, and one dialog names the folder and
-    // the reason; the setups not stored yet are listed as not downloaded, with that reason.
+    // the reason, in the user's language; the setups not stored yet are listed as not downloaded,
+    // with that reason.
+    void folderGoneMidBatchStopsTheBatch_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("folderLine"); // %1: the folder
+        QTest::addColumn<QString>("errorStart");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("English") << Language::English << "Downloads stopped"
+                                 << "The folder '%1' does not exist."
+                                 << "Cannot "
+                                 << "The setups that were not downloaded yet were left out.";
+        QTest::newRow("French")
+            << Language::French << "Téléchargements arrêtés"
+            << "Le dossier « %1 » n'existe pas."
+            << "Impossible "
+            << "Les installeurs qui n'étaient pas encore téléchargés ne l'ont pas été.";
+    }
+
     void folderGoneMidBatchStopsTheBatch() {
+        QFETCH(Language, language);
+        QFETCH(QString, title);
+        QFETCH(QString, folderLine);
+        QFETCH(QString, errorStart);
+        QFETCH(QString, lastLine);
         StateFixture f;
+        f.dialogs.setLanguage(language);
         f.serveSetups({"A", "B", "C"});
         QVERIFY(f.refresh());
         f.activateAllPacks();
@@ -518,14 +542,14 @@ private Q_SLOTS:
 
         QCOMPARE(fetched.size(), 2);
         QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "download end"}));
-        QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Downloads stopped"));
+        QCOMPARE(f.dialogs.shown[0].title, title);
         const QString folder =
             QDir::toNativeSeparators(f.folder.path() + QStringLiteral("/Setups"));
-        QVERIFY2(f.dialogs.shown[0].text.startsWith(
-                     QStringLiteral("The folder '%1' does not exist.\n").arg(folder)),
-                 qPrintable(f.dialogs.shown[0].text));
-        QVERIFY(f.dialogs.shown[0].text.endsWith(
-            QStringLiteral("The setups that were not downloaded yet were left out.")));
+        const QStringList lines = f.dialogs.shown[0].text.split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], folderLine.arg(folder));
+        QVERIFY2(lines[1].startsWith(errorStart), qPrintable(lines[1]));
+        QCOMPARE(lines[2], lastLine);
         const QString first = fetched[0].section(u'_', 1, 1);
         const QString failed = fetched[1].section(u'_', 1, 1);
         QStringList leftOut{"A", "B", "C"};

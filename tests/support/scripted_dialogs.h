@@ -24,6 +24,9 @@ public:
     explicit ScriptedDialogs(torvane::Language language = torvane::Language::English)
         : m_language(language) {}
 
+    // The language the dialogs' texts are recorded in.
+    void setLanguage(torvane::Language language) { m_language = language; }
+
     QList<Shown> shown;
     // Answers of chooseFolder(), in order; nothing is chosen once they run out.
     std::deque<std::optional<QString>> folderChoices;

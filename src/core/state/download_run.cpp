@@ -190,13 +190,13 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
                                              std::exception_ptr error) {
     const QPointer<MyHomePageState> self(this);
     bool cancelled = false;
-    const StorageError* storage = nullptr;
+    bool folderTakesNoFile = false;
     try {
         std::rethrow_exception(error);
     } catch (const CancelException&) {
         cancelled = true;
-    } catch (const StorageError& e) {
-        storage = &e;
+    } catch (const StorageError&) {
+        folderTakesNoFile = true;
     } catch (...) {
     }
 
@@ -231,13 +231,13 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
         software->failureReason = [error](Language shownIn) {
             return errorText(error, shownIn);
         };
-        if (storage) {
+        if (folderTakesNoFile) {
             // The folder takes no more setups: the batch stops, with one dialog for all of them.
             if (!m_batchStop) {
                 m_batchStop = error;
                 cancelBatchJobs();
                 downloadManager.abortAll();
-                QCoro::Task<> shown = showBatchStoppedDialog(*storage);
+                QCoro::Task<> shown = showBatchStoppedDialog(error);
                 co_await shown;
             }
         } else if (!errorIsNetworkError(error)) {
@@ -333,11 +333,11 @@ QCoro::Task<> MyHomePageState::saveDirectorySelection() {
     downloadDirectory = folder;
 }
 
-QCoro::Task<> MyHomePageState::showBatchStoppedDialog(const StorageError& error) {
-    Text text = [problem = error.problem(), folder = error.folder(),
-                 message = error.message()](Language language) {
-        return folderProblemText(problem, folder, language) + QLatin1Char('\n') + message +
-               QLatin1Char('\n') + texts::setupsLeftOut.get(language);
+QCoro::Task<> MyHomePageState::showBatchStoppedDialog(std::exception_ptr error) {
+    const StorageError& stop = storageErrorOf(error);
+    Text text = [problem = stop.problem(), folder = stop.folder(), error](Language language) {
+        return folderProblemText(problem, folder, language) + QLatin1Char('\n') +
+               errorText(error, language) + QLatin1Char('\n') + texts::setupsLeftOut.get(language);
     };
     QCoro::Task<> shown =
         showSimpleErrorDialog(localized(texts::downloadsStopped), std::move(text));

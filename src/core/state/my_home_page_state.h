@@ -28,7 +28,6 @@ class Dialogs;
 class SelfUpdateModel;
 class SingleDownload;
 class Software;
-class StorageError;
 class UpdateFolder;
 
 // The application's model: the index link, the download folder, the catalogue, the user's
@@ -139,7 +138,8 @@ private:
     QCoro::Task<> runSoftwareDownload(std::shared_ptr<Software> software,
                                       std::exception_ptr refusal);
     QCoro::Task<> handleFailure(std::shared_ptr<Software> software, std::exception_ptr error);
-    QCoro::Task<> showBatchStoppedDialog(const StorageError& error);
+    // `error` is the StorageError that stopped the batch.
+    QCoro::Task<> showBatchStoppedDialog(std::exception_ptr error);
     void recomputeDownloadProgress();
     void cancelBatchJobs();
     QCoro::Task<> watchSelfUpdate(std::shared_ptr<SingleDownload> download,

@@ -180,6 +180,7 @@ QWidget* HomeScreen::buildBottomRow() {
 
     m_downloadButton = new FloatingButton(MaterialIcon::download, colors::primary, bottom);
     m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
+    m_downloadButton->setDisabledColor(colors::paleBlue);
     // The catalogue a refresh is replacing is no batch to start.
     connect(m_downloadButton, &QAbstractButton::clicked, this, [this] {
         if (!m_state.isRefreshing) {
