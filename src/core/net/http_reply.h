@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <optional>
 
 namespace torvane {
 
@@ -84,6 +85,12 @@ private:
     void openSocket();
     void attachSocket(QAbstractSocket* socket);
     void sendRequest();
+    // Asks the http proxy for a tunnel to the server (CONNECT).
+    void sendTunnelRequest();
+    // The proxy's credentials, as a field of a request to it; empty for a proxy without any.
+    QByteArray proxyAuthorization() const;
+    // Reads the proxy's answer to CONNECT; once the tunnel is open, TLS begins through it.
+    void readTunnelAnswer();
     void pump();
     bool handleHead();
     void onSocketError(QAbstractSocket::SocketError error);
@@ -94,7 +101,10 @@ private:
     // Whether the hop goes through a proxy that has not yet put it through to the server: a
     // failure then is the proxy's.
     bool stuckAtProxy() const;
-    void failAtProxy(const LocalizedText& what);
+    // `detail` fills the text's "%2".
+    void failAtProxy(const LocalizedText& what, const QString& detail = {});
+    // The proxy answered 407: it wants credentials, or refuses those it was given.
+    void failForCredentials();
     // A reader that is behind holds the connection back.
     bool heldBack() const;
     void noteActivity();
@@ -115,6 +125,8 @@ private:
     QNetworkProxy m_proxy;
     QAbstractSocket* m_socket = nullptr;
     HttpResponseParser m_parser;
+    // While the proxy is asked for a tunnel: its answer, as far as it has arrived.
+    std::optional<HttpResponseParser> m_tunnelAnswer;
     QByteArray m_input;
     QByteArray m_unread;
     QString m_tlsError;
