@@ -4,8 +4,12 @@
 #include "task_outcome.h"
 #include "test_certificates.h"
 #include "test_http_server.h"
+#include "unreachable_link.h"
 
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 using namespace torvane;
 using Fault = TestHttpServer::Fault;
@@ -200,6 +204,128 @@ private Q_SLOTS:
                          QStringLiteral(" (%1)").arg(url.toDisplayString()));
         }
         QCOMPARE(proxy.requestCount("CONNECT", url.authority()), 1);
+    }
+
+    // A PAC list's ways are taken in order: a proxy that cannot be reached passes the request to
+    // the next proxy or to a direct connection, and the failure of the last way tried is the one
+    // told; a proxy that answered, however badly, is the one blamed.
+    void nextWayWhenAProxyCannotBeReached_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QStringList>("ways"); // closed, direct, proxy, asking (for credentials),
+                                               // dropping (the request)
+        QTest::addColumn<int>("served");       // by that way; -1: the request fails
+        QTest::addColumn<int>("blamed");       // the way the failure names
+        QTest::addColumn<QString>("failure");  // %1: that proxy's host and port
+        const QString refused = QStringLiteral("The proxy %1 refused the connection");
+        for (const char* scheme : {"http", "https"}) {
+            const auto row = [scheme](const char* name, const char* ways) -> QTestData& {
+                return QTest::addRow("%s, %s", scheme, name)
+                       << QString::fromLatin1(scheme) << QString::fromLatin1(ways).split(u' ');
+            };
+            row("the first refused, the second proxy", "closed proxy") << 1 << -1 << QString();
+            row("the first refused, then direct", "closed direct") << 1 << -1 << QString();
+            row("two refused, the third proxy", "closed closed proxy") << 2 << -1 << QString();
+            row("every proxy refused", "closed closed") << -1 << 1 << refused;
+            row("the first refused, the second asks for credentials", "closed asking")
+                << -1 << 1 << QStringLiteral("The proxy %1 asks for credentials");
+            row("the first drops the request", "dropping proxy")
+                << -1 << 0 << QStringLiteral("The proxy %1 broke off the connection");
+        }
+    }
+
+    void nextWayWhenAProxyCannotBeReached() {
+        QFETCH(QString, scheme);
+        QFETCH(QStringList, ways);
+        QFETCH(int, served);
+        QFETCH(int, blamed);
+        QFETCH(QString, failure);
+        const bool https = scheme == u"https";
+        TestHttpServer server(https ? TestHttpServer::Scheme::Https : TestHttpServer::Scheme::Http);
+        server.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        const QUrl url(QStringLiteral("%1://127.0.0.1:%2/page/").arg(scheme).arg(server.port()));
+        // What a dropping proxy drops: the request itself, or the tunnel asked for it.
+        const QString dropped = https ? url.authority() : QStringLiteral("page/");
+        std::vector<std::unique_ptr<TestHttpServer>> proxies;
+        SystemAnswer system;
+        for (const QString& way : ways) {
+            if (way == u"direct") {
+                system.proxies.append(QNetworkProxy(QNetworkProxy::NoProxy));
+                proxies.emplace_back();
+                continue;
+            }
+            if (way == u"closed") {
+                system.proxies.append(proxyAt(QUrl(unreachableLink()).port()));
+                proxies.emplace_back();
+                continue;
+            }
+            auto proxy = std::make_unique<TestHttpServer>();
+            proxy->setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+            if (way == u"asking") {
+                proxy->requireProxyCredentials(QStringLiteral("jean"), QStringLiteral("s3cret"));
+            } else if (way == u"dropping") {
+                proxy->setFault(dropped, Fault{.resetConnection = true});
+            }
+            system.proxies.append(proxyAt(proxy->port()));
+            proxies.push_back(std::move(proxy));
+        }
+        HttpClient http(SystemProxies(system.query()));
+        IndexClient client(http);
+
+        const auto outcome = runTask(client.getText(url));
+
+        if (served >= 0) {
+            QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+            QCOMPARE(*outcome.value, QStringLiteral("a page"));
+        } else {
+            const QNetworkProxy& named = system.proxies.at(blamed);
+            QCOMPARE(errorText(outcome.error),
+                     failure.arg(QStringLiteral("%1:%2").arg(named.hostName()).arg(named.port())) +
+                         QStringLiteral(" (%1)").arg(url.toDisplayString()));
+        }
+        for (qsizetype i = 0; i < ways.size(); ++i) {
+            if (proxies[i]) {
+                QCOMPARE(proxies[i]->proxiedRequests(), i == served || i == blamed ? 1 : 0);
+            }
+        }
+        const bool direct = served >= 0 && ways.at(served) == u"direct";
+        QCOMPARE(server.totalRequests(), direct || (https && served >= 0) ? 1 : 0);
+        QCOMPARE(server.proxiedRequests(), 0);
+    }
+
+    // A proxy that could not be reached comes last for the next requests, and is tried first
+    // again once the answer is past its lifetime or the system's settings changed.
+    void unreachableProxyComesLast_data() {
+        QTest::addColumn<int>("lifetimeMs");
+        QTest::addColumn<bool>("settingsChanged");
+        QTest::addColumn<bool>("triedFirstAgain");
+        QTest::newRow("within its lifetime") << 3'600'000 << false << false;
+        QTest::newRow("past its lifetime") << 0 << false << true;
+        QTest::newRow("settings changed") << 3'600'000 << true << true;
+    }
+
+    void unreachableProxyComesLast() {
+        QFETCH(int, lifetimeMs);
+        QFETCH(bool, settingsChanged);
+        QFETCH(bool, triedFirstAgain);
+        const quint16 closedPort = static_cast<quint16>(QUrl(unreachableLink()).port());
+        TestHttpServer second;
+        second.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        SystemAnswer system{{proxyAt(closedPort), proxyAt(second.port())}};
+        HttpClient http(SystemProxies(system.query(), std::chrono::milliseconds(lifetimeMs)));
+        IndexClient client(http);
+
+        QVERIFY(runTask(client.getText(page)).value);
+        // The first proxy is back.
+        TestHttpServer first(TestHttpServer::Scheme::Http, closedPort);
+        first.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        if (settingsChanged) {
+            http.forgetProxies();
+        }
+        const auto outcome = runTask(client.getText(page));
+
+        QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+        QCOMPARE(first.proxiedRequests(), triedFirstAgain ? 1 : 0);
+        QCOMPARE(second.proxiedRequests(), triedFirstAgain ? 1 : 2);
     }
 
     // The system's answer for a server is kept, and asked again once it is past its lifetime or

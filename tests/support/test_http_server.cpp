@@ -534,9 +534,9 @@ private:
 };
 
 TestHttpServer::TestHttpServer(QObject* parent)
-    : TestHttpServer(Scheme::Http, parent) {}
+    : TestHttpServer(Scheme::Http, 0, parent) {}
 
-TestHttpServer::TestHttpServer(Scheme scheme, QObject* parent)
+TestHttpServer::TestHttpServer(Scheme scheme, quint16 port, QObject* parent)
     : QObject(parent)
     , m_https(scheme == Scheme::Https) {
     if (m_https) {
@@ -549,7 +549,7 @@ TestHttpServer::TestHttpServer(Scheme scheme, QObject* parent)
     // Over TLS, once the handshake is done.
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
             &TestHttpServer::onNewConnection);
-    if (!m_server->listen(QHostAddress::LocalHost, 0)) {
+    if (!m_server->listen(QHostAddress::LocalHost, port)) {
         qFatal("TestHttpServer cannot listen: %s", qPrintable(m_server->errorString()));
     }
 }

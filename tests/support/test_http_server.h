@@ -73,8 +73,9 @@ public:
 
     explicit TestHttpServer(QObject* parent = nullptr);
     // With Scheme::Https, the server speaks TLS with the tests' certificate for
-    // index.torvane.invalid and 127.0.0.1 (test_certificates.h).
-    explicit TestHttpServer(Scheme scheme, QObject* parent = nullptr);
+    // index.torvane.invalid and 127.0.0.1 (test_certificates.h). A `port` of 0 is one the system
+    // chooses.
+    explicit TestHttpServer(Scheme scheme, quint16 port = 0, QObject* parent = nullptr);
 
     // Base address, ending with "/".
     QUrl baseUrl() const;

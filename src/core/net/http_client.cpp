@@ -25,8 +25,12 @@ void HttpClient::forgetProxies() {
     m_proxies.forget();
 }
 
-QNetworkProxy HttpClient::proxyFor(const QUrl& url) {
-    return m_proxies.proxiesFor(url).constFirst();
+QList<QNetworkProxy> HttpClient::proxiesFor(const QUrl& url) {
+    return m_proxies.proxiesFor(url);
+}
+
+void HttpClient::markUnreachable(const QNetworkProxy& proxy) {
+    m_proxies.markUnreachable(proxy);
 }
 
 QString HttpClient::routeKey(const QUrl& url, const QNetworkProxy& proxy) const {

@@ -46,8 +46,10 @@ private:
         QList<QAbstractSocket*> idle;
     };
 
-    // Where a request for `url` connects: directly, or through the proxy the system names.
-    QNetworkProxy proxyFor(const QUrl& url);
+    // Where a request for `url` may connect, in the order to try: directly, or through the
+    // proxies the system names.
+    QList<QNetworkProxy> proxiesFor(const QUrl& url);
+    void markUnreachable(const QNetworkProxy& proxy);
     // The connections a request for `url` may share: same scheme, server and proxy.
     QString routeKey(const QUrl& url, const QNetworkProxy& proxy) const;
     // Gives `reply` a connection slot of `key` now, or when one frees up.

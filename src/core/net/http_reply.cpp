@@ -115,14 +115,32 @@ void HttpReply::startHop() {
         failHere(QStringLiteral("Operation canceled"));
         return;
     }
+    m_ways = m_client->proxiesFor(m_url);
+    takeNextWay();
+}
+
+void HttpReply::takeNextWay() {
     // Silence while waiting for a connection is no time-out: the clock starts on the wire.
     if (m_quietTimer != 0) {
         killTimer(m_quietTimer);
         m_quietTimer = 0;
     }
-    m_proxy = m_client->proxyFor(m_url);
+    m_proxy = m_ways.takeFirst();
     m_slotKey = m_client->routeKey(m_url, m_proxy);
     m_client->acquire(m_slotKey, this);
+}
+
+bool HttpReply::passOverUnreachableProxy() {
+    if (!stuckAtProxy() || m_connected || !m_client) {
+        return false;
+    }
+    m_client->markUnreachable(m_proxy);
+    if (m_ways.isEmpty()) {
+        return false;
+    }
+    releaseConnection(false);
+    takeNextWay();
+    return true;
 }
 
 void HttpReply::begin(QAbstractSocket* idle) {
@@ -142,6 +160,7 @@ void HttpReply::begin(QAbstractSocket* idle) {
     }
     // A kept-alive tunnel is open already; a proxy asked for plain http puts each request through.
     m_putThrough = idle != nullptr && isHttps(m_url);
+    m_connected = idle != nullptr;
     if (idle) {
         m_reused = true;
         idle->setParent(this);
@@ -162,6 +181,7 @@ void HttpReply::openSocket() {
     if (tls) {
         auto* ssl = new QSslSocket(this);
         connect(ssl, &QAbstractSocket::connected, this, [this] {
+            m_connected = true;
             noteActivity();
             if (m_tunnelAnswer) {
                 sendTunnelRequest();
@@ -183,6 +203,7 @@ void HttpReply::openSocket() {
     } else {
         socket = new QTcpSocket(this);
         connect(socket, &QAbstractSocket::connected, this, [this] {
+            m_connected = true;
             // A SOCKS proxy has put the connection through; an http one answers for the server.
             m_putThrough = m_proxy.type() == QNetworkProxy::Socks5Proxy;
             noteActivity();
@@ -476,6 +497,20 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
     }
     switch (error) {
     case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::NetworkError:
+        if (passOverUnreachableProxy()) {
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    switch (error) {
+    case QAbstractSocket::ProxyConnectionRefusedError:
         failAtProxy(texts::proxyRefused);
         return;
     case QAbstractSocket::ProxyNotFoundError:
@@ -594,6 +629,9 @@ void HttpReply::failForCredentials() {
 }
 
 void HttpReply::failTimedOut(bool pastDeadline) {
+    if (!pastDeadline && passOverUnreachableProxy()) {
+        return;
+    }
     if (!pastDeadline && stuckAtProxy()) {
         failAtProxy(texts::proxySilent);
         return;

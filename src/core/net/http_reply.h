@@ -79,6 +79,11 @@ private:
     HttpReply(HttpClient& client, HttpRequest request);
 
     void startHop();
+    // Connects through the next of the ways the system names for the hop.
+    void takeNextWay();
+    // The proxy could not be reached at all (refused, not found, no answer to connect): the next
+    // way is tried, if there is one. False when the failure stands.
+    bool passOverUnreachableProxy();
     // Called by the client when a connection slot is free; `idle` is a kept-alive connection to
     // reuse, or null.
     void begin(QAbstractSocket* idle);
@@ -121,8 +126,10 @@ private:
     HttpRequest m_request;
     QUrl m_url;
     QString m_slotKey;
-    // Where the current hop connects through, asked of the system once per hop.
+    // Where the current hop connects through, asked of the system once per hop, and the ways
+    // left to try when that proxy cannot be reached.
     QNetworkProxy m_proxy;
+    QList<QNetworkProxy> m_ways;
     QAbstractSocket* m_socket = nullptr;
     HttpResponseParser m_parser;
     // While the proxy is asked for a tunnel: its answer, as far as it has arrived.
@@ -138,6 +145,8 @@ private:
     bool m_reused = false;
     // The connection reached the server, or the proxy put it through to the server.
     bool m_putThrough = false;
+    // The connection reached the server or the proxy.
+    bool m_connected = false;
     bool m_retried = false;
     bool m_socketClosed = false;
     bool m_headAccepted = false;

@@ -4,6 +4,8 @@
 
 #include <QNetworkProxyFactory>
 
+#include <algorithm>
+
 namespace torvane {
 
 namespace {
@@ -11,6 +13,11 @@ namespace {
 QString serverKey(const QUrl& url) {
     return url.scheme().toLower() + u' ' + url.host().toLower() + u' ' +
            QString::number(url.port());
+}
+
+QString proxyKey(const QNetworkProxy& proxy) {
+    return QString::number(int(proxy.type())) + u' ' + proxy.hostName().toLower() + u' ' +
+           QString::number(proxy.port());
 }
 
 // The ways Torvane can take, in order, each once; a direct connection when there is none.
@@ -59,11 +66,24 @@ QList<QNetworkProxy> SystemProxies::proxiesFor(const QUrl& url) {
         m_answers.removeIf([](const auto& answer) { return answer.value().expiry.hasExpired(); });
         found = m_answers.insert(key, Answer{usable(m_query(url)), QDeadlineTimer(m_lifetime)});
     }
-    return found->proxies;
+    if (m_unreachable.isEmpty()) {
+        return found->proxies;
+    }
+    m_unreachable.removeIf([](const auto& mark) { return mark.value().hasExpired(); });
+    QList<QNetworkProxy> ways = found->proxies;
+    std::stable_partition(ways.begin(), ways.end(), [this](const QNetworkProxy& proxy) {
+        return !m_unreachable.contains(proxyKey(proxy));
+    });
+    return ways;
+}
+
+void SystemProxies::markUnreachable(const QNetworkProxy& proxy) {
+    m_unreachable.insert(proxyKey(proxy), QDeadlineTimer(m_lifetime));
 }
 
 void SystemProxies::forget() {
     m_answers.clear();
+    m_unreachable.clear();
 }
 
 } // namespace torvane

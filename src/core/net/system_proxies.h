@@ -25,6 +25,9 @@ QList<QNetworkProxy> systemProxiesFor(const QUrl& url);
 // Linux, WinHTTP on Windows) costs about a millisecond, which made every listing page of a crawl
 // twice as slow. An answer is asked again once it is `lifetime` old, or when forget() says the
 // system's settings changed (a laptop that joins or leaves a VPN).
+//
+// A proxy that could not be reached comes after the other ways in every answer for as long: the
+// next way of a PAC list is then taken at once, not after the same refusal or wait every time.
 class SystemProxies {
 public:
     static constexpr std::chrono::minutes defaultLifetime{3};
@@ -32,9 +35,11 @@ public:
     explicit SystemProxies(ProxyQuery query = systemProxiesFor,
                            std::chrono::milliseconds lifetime = defaultLifetime);
 
-    // The ways to `url`'s server.
+    // The ways to `url`'s server, those that could not be reached last.
     QList<QNetworkProxy> proxiesFor(const QUrl& url);
-    // Forgets every answer.
+    // `proxy` could not be reached.
+    void markUnreachable(const QNetworkProxy& proxy);
+    // Forgets every answer, and which proxies could not be reached.
     void forget();
 
 private:
@@ -46,6 +51,8 @@ private:
     ProxyQuery m_query;
     std::chrono::milliseconds m_lifetime;
     QHash<QString, Answer> m_answers;
+    // Until when each proxy that could not be reached comes last, by proxyKey().
+    QHash<QString, QDeadlineTimer> m_unreachable;
 };
 
 } // namespace torvane
