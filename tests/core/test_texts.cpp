@@ -134,6 +134,16 @@ private Q_SLOTS:
                    HttpProtocolError(texts::connectionClosedAfter, "10", "20", "http://nas:8080/"))
             << "Connection closed after 10 of 20 bytes (http://nas:8080/)"
             << "Connexion fermée après 10 octets sur 20 (http://nas:8080/)" << server;
+        QTest::newRow("a proxy that refuses the credentials given")
+            << std::make_exception_ptr(
+                   ProxyError(texts::proxyRefusesCredentials, "127.0.0.1:3128", "https://nas/"))
+            << "The proxy 127.0.0.1:3128 refuses the credentials given (https://nas/)"
+            << "Le proxy 127.0.0.1:3128 refuse les identifiants donnés (https://nas/)" << QString();
+        QTest::newRow("a proxy's answer, as it came")
+            << std::make_exception_ptr(ProxyError(texts::proxyAnswered, "127.0.0.1:3128",
+                                                  "https://nas/", "403 Forbidden"))
+            << "The proxy 127.0.0.1:3128 answered 403 Forbidden (https://nas/)"
+            << "Le proxy 127.0.0.1:3128 a répondu 403 Forbidden (https://nas/)" << QString();
         QTest::newRow("a value holding a marker stays as it is")
             << std::make_exception_ptr(
                    FileSystemError(texts::cannotCreateFile, "Setup_%1_%2.exe", "denied"))

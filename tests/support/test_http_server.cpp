@@ -1,10 +1,14 @@
 #include "test_http_server.h"
 
+#include "test_certificates.h"
+
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,6 +48,8 @@ QByteArray reasonFor(int status) {
         return "Forbidden";
     case 404:
         return "Not Found";
+    case 407:
+        return "Proxy Authentication Required";
     case 416:
         return "Range Not Satisfiable";
     case 500:
@@ -123,7 +129,11 @@ private:
 
     void onReadyRead() {
         m_buffer += m_socket->readAll();
-        if (!m_answering && !m_delaying) {
+        if (m_tunnelOpen) {
+            m_upstream->write(std::exchange(m_buffer, {}));
+            return;
+        }
+        if (!m_answering && !m_delaying && !m_upstream) {
             handleNext();
         }
     }
@@ -143,16 +153,21 @@ private:
         m_method = requestLine[0];
         QByteArray target = requestLine[1];
         m_server.m_requestTargets.append(target);
-        // A client that takes the server for its proxy asks for the whole address.
+        // A client that takes the server for its proxy asks for the whole address, or for a
+        // tunnel to a host and port.
+        m_toProxy = m_method == "CONNECT" || target.startsWith("http://");
+        if (m_toProxy) {
+            m_server.m_proxiedRequests += 1;
+        }
         if (target.startsWith("http://")) {
             const qsizetype pathStart = target.indexOf('/', 7);
             target = pathStart < 0 ? QByteArray("/") : target.mid(pathStart);
-            m_server.m_proxiedRequests += 1;
         }
         if (const qsizetype query = target.indexOf('?'); query >= 0) {
             target.truncate(query);
         }
-        m_path = QUrl::fromPercentEncoding(target.mid(1));
+        m_path = m_method == "CONNECT" ? QString::fromLatin1(target)
+                                       : QUrl::fromPercentEncoding(target.mid(1));
         const QString key = QString::fromLatin1(m_method) + QLatin1Char(' ') + m_path;
         m_server.m_counts[key] += 1;
         m_server.m_requestLog.append(key);
@@ -219,6 +234,15 @@ private:
             // Over for the server at once: the client may try again before this socket goes.
             setAnswering(false);
             m_socket->abort();
+            return;
+        }
+        if (m_toProxy && !m_server.m_proxyCredentials.isEmpty() &&
+            fieldValue(m_fields, "Proxy-Authorization") != m_server.m_proxyCredentials) {
+            writeHead(407, 0, "text/plain", "Proxy-Authenticate: Basic realm=\"proxy\"\r\n");
+            return finishAnswer();
+        }
+        if (m_method == "CONNECT") {
+            openTunnel();
             return;
         }
         if (m_fault.redirectTo || m_fault.location) {
@@ -315,6 +339,39 @@ private:
             return;
         }
         pump();
+    }
+
+    // Connects to the port CONNECT names, on 127.0.0.1 whatever the host, and once connected
+    // relays bytes both ways until either side closes.
+    void openTunnel() {
+        bool isPort = false;
+        const quint16 port = m_path.section(u':', -1).toUShort(&isPort);
+        if (m_fault.status != 0 || !isPort) {
+            writeHead(isPort ? m_fault.status : 400, 0, "text/plain", {});
+            return finishAnswer();
+        }
+        m_upstream = new QTcpSocket(this);
+        connect(m_upstream, &QTcpSocket::connected, this, [this] {
+            m_answering = false;
+            setAnswering(false);
+            m_tunnelOpen = true;
+            m_socket->write("HTTP/1.1 200 Connection established\r\n\r\n");
+            onReadyRead();
+        });
+        connect(m_upstream, &QTcpSocket::readyRead, this,
+                [this] { m_socket->write(m_upstream->readAll()); });
+        connect(m_upstream, &QTcpSocket::disconnected, m_socket, &QTcpSocket::disconnectFromHost);
+        connect(m_upstream, &QTcpSocket::errorOccurred, this, [this] {
+            if (!m_tunnelOpen) {
+                // As a proxy says that the server refused it.
+                m_answering = false;
+                setAnswering(false);
+                writeHead(503, 0, "text/plain", "Connection: close\r\n");
+                send({});
+                m_socket->disconnectFromHost();
+            }
+        });
+        m_upstream->connectToHost(QHostAddress::LocalHost, port);
     }
 
     void writeHead(int status, qint64 length, const QByteArray& contentType,
@@ -455,7 +512,10 @@ private:
     QByteArray m_buffer;
     QByteArray m_method;
     QString m_path;
-    QList<QByteArray> m_fields; // of the request being answered
+    QList<QByteArray> m_fields;       // of the request being answered
+    bool m_toProxy = false;           // the request is sent to the server as a proxy
+    QTcpSocket* m_upstream = nullptr; // where CONNECT leads
+    bool m_tunnelOpen = false;
     Fault m_fault;
     qint64 m_breakAt = -1; // where breakAfterBytes cuts this answer's body
     qint64 m_cutAt = -1;   // where the body is cut and the connection closed abruptly
@@ -474,15 +534,30 @@ private:
 };
 
 TestHttpServer::TestHttpServer(QObject* parent)
-    : QObject(parent) {
-    connect(&m_server, &QTcpServer::newConnection, this, &TestHttpServer::onNewConnection);
-    if (!m_server.listen(QHostAddress::LocalHost, 0)) {
-        qFatal("TestHttpServer cannot listen: %s", qPrintable(m_server.errorString()));
+    : TestHttpServer(Scheme::Http, 0, parent) {}
+
+TestHttpServer::TestHttpServer(Scheme scheme, quint16 port, QObject* parent)
+    : QObject(parent)
+    , m_https(scheme == Scheme::Https) {
+    if (m_https) {
+        auto tls = std::make_unique<QSslServer>();
+        tls->setSslConfiguration(testServerTls());
+        m_server = std::move(tls);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    // Over TLS, once the handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &TestHttpServer::onNewConnection);
+    if (!m_server->listen(QHostAddress::LocalHost, port)) {
+        qFatal("TestHttpServer cannot listen: %s", qPrintable(m_server->errorString()));
     }
 }
 
 QUrl TestHttpServer::baseUrl() const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2/")
+                    .arg(m_https ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(m_server->serverPort()));
 }
 
 void TestHttpServer::setFile(const QString& path, const QByteArray& body,
@@ -532,6 +607,10 @@ void TestHttpServer::setValidators(const QString& path, QByteArray etag, QByteAr
                         Validators{std::move(etag), std::move(lastModified), std::move(date)});
 }
 
+void TestHttpServer::requireProxyCredentials(const QString& user, const QString& password) {
+    m_proxyCredentials = "Basic " + (user + u':' + password).toUtf8().toBase64();
+}
+
 void TestHttpServer::setRequestHook(
     std::function<void(const QByteArray& method, const QString& path, int count)> hook) {
     m_requestHook = std::move(hook);
@@ -559,7 +638,7 @@ int TestHttpServer::totalRequests() const {
 }
 
 void TestHttpServer::onNewConnection() {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         new Connection(*this, socket);
     }
 }

@@ -15,9 +15,15 @@
 
 // A small HTTP/1.1 server on 127.0.0.1 (port chosen by the system) running on the test's event
 // loop. It serves listing pages and files by path and injects faults per path.
+//
+// It is a proxy too: a request that names the whole address gets the server's own answer, for
+// any host, and CONNECT opens a tunnel to the named port of 127.0.0.1, whatever the host (its
+// faults are those of the path "host:port": a status instead of the tunnel, a delay, a reset).
 class TestHttpServer : public QObject {
     Q_OBJECT
 public:
+    enum class Scheme { Http, Https };
+
     // What goes wrong when a path is requested. Each fault applies to the methods it names
     // (all methods when `method` is empty).
     struct Fault {
@@ -66,11 +72,15 @@ public:
     };
 
     explicit TestHttpServer(QObject* parent = nullptr);
+    // With Scheme::Https, the server speaks TLS with the tests' certificate for
+    // index.torvane.invalid and 127.0.0.1 (test_certificates.h). A `port` of 0 is one the system
+    // chooses.
+    explicit TestHttpServer(Scheme scheme, quint16 port = 0, QObject* parent = nullptr);
 
     // Base address, ending with "/".
     QUrl baseUrl() const;
     QString baseLink() const { return baseUrl().toString(); }
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_server->serverPort(); }
 
     // `path` is the request path without its leading "/" ("" is the root, "Resources/" a folder).
     void setFile(const QString& path, const QByteArray& body,
@@ -101,14 +111,15 @@ public:
     // answered, so that a test can change the resource between attempts.
     void setRequestHook(
         std::function<void(const QByteArray& method, const QString& path, int count)> hook);
+    // As a proxy, answers 407 to every request without these credentials (Basic).
+    void requireProxyCredentials(const QString& user, const QString& password);
 
     // The byte at `offset` of a generated file.
     static char generatedByte(qint64 offset);
 
     int requestCount(const QByteArray& method, const QString& path) const;
     int totalRequests() const;
-    // Requests that named the whole address, as a client sends them to its proxy: the server
-    // then answers for any host.
+    // Requests sent to the server as a proxy: those that named the whole address, and CONNECT.
     int proxiedRequests() const { return m_proxiedRequests; }
     // The header lines ("Name: value") of the last request of that method for that path, as
     // received; empty when there was none.
@@ -137,7 +148,8 @@ private:
 
     void onNewConnection();
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_https = false;
     QHash<QString, Resource> m_resources;
     std::function<std::optional<QString>(const QString&)> m_pageGenerator;
     QHash<QString, Validators> m_validators;
@@ -146,6 +158,7 @@ private:
     std::function<void(const QByteArray&, const QString&, int)> m_requestHook;
     QHash<QString, int> m_counts;
     int m_proxiedRequests = 0;
+    QByteArray m_proxyCredentials; // the Proxy-Authorization value required; empty: none
     QHash<QString, QList<QByteArray>> m_requestHeaders;
     QStringList m_requestLog;
     QList<QByteArray> m_requestTargets;

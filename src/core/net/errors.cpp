@@ -2,6 +2,16 @@
 
 namespace torvane {
 
+namespace {
+
+QString proxyFailure(const QString& text, const QString& proxy, const QString& address,
+                     const QString& detail) {
+    return (detail.isNull() ? text.arg(proxy) : text.arg(proxy, detail)) + QStringLiteral(" (") +
+           address + u')';
+}
+
+} // namespace
+
 Error::Error(QString message)
     : m_message(std::move(message))
     , m_what(m_message.toUtf8()) {}
@@ -24,9 +34,10 @@ StorageError::StorageError(FolderProblem problem, QString folder, QString englis
     , m_problem(problem)
     , m_folder(std::move(folder)) {}
 
-ProxyError::ProxyError(const LocalizedText& text, const QString& proxy, const QString& address)
-    : Error(text.english.arg(proxy) + QStringLiteral(" (") + address + u')',
-            text.french.arg(proxy) + QStringLiteral(" (") + address + u')') {}
+ProxyError::ProxyError(const LocalizedText& text, const QString& proxy, const QString& address,
+                       const QString& detail)
+    : Error(proxyFailure(text.english, proxy, address, detail),
+            proxyFailure(text.french, proxy, address, detail)) {}
 
 IndexClientError::IndexClientError(std::exception_ptr inner)
     : Error(inner ? errorText(inner) : QString())

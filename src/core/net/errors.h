@@ -81,8 +81,9 @@ private:
 // in either language.
 class ProxyError : public Error {
 public:
-    // `text` says what the proxy did, with "%1" for its host and port.
-    ProxyError(const LocalizedText& text, const QString& proxy, const QString& address);
+    // `text` says what the proxy did, with "%1" for its host and port and "%2" for `detail`.
+    ProxyError(const LocalizedText& text, const QString& proxy, const QString& address,
+               const QString& detail = {});
 };
 
 // TLS handshake or certificate failure.

@@ -1,41 +1,17 @@
 #include "net/http_client.h"
 
 #include "net/http_reply.h"
-#include "net/proxy_environment.h"
 
 #include <QAbstractSocket>
-#include <QMutex>
-#include <QNetworkProxyFactory>
 
 namespace torvane {
 
-namespace {
-
-// The system's proxy settings, asked once per scheme, host and port. Asking the system (libproxy
-// on Linux) costs about a millisecond, which made every listing page of a crawl twice as slow.
-class CachingSystemProxyFactory : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        const QString key = query.protocolTag() + u' ' + query.peerHostName() + u' ' +
-                            QString::number(query.peerPort());
-        const QMutexLocker lock(&m_mutex);
-        auto found = m_cache.constFind(key);
-        if (found == m_cache.constEnd()) {
-            found = m_cache.insert(key, systemProxyForQuery(query));
-        }
-        return *found;
-    }
-
-private:
-    QMutex m_mutex;
-    QHash<QString, QList<QNetworkProxy>> m_cache;
-};
-
-} // namespace
-
 HttpClient::HttpClient(QObject* parent)
+    : HttpClient(SystemProxies(), parent) {}
+
+HttpClient::HttpClient(SystemProxies proxies, QObject* parent)
     : QObject(parent)
-    , m_proxies(std::make_unique<CachingSystemProxyFactory>()) {}
+    , m_proxies(std::move(proxies)) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -45,27 +21,16 @@ HttpReply* HttpClient::send(HttpRequest request) {
     return reply;
 }
 
-QNetworkProxy HttpClient::proxyFor(const QUrl& url) const {
-#ifndef Q_OS_WIN
-    // Where the environment is the system's proxy setting, it is read as curl reads it.
-    if (const std::optional<QNetworkProxy> named = environmentProxyFor(url)) {
-        return *named;
-    }
-#endif
-    const QList<QNetworkProxy> proxies = m_proxies->queryProxy(QNetworkProxyQuery(url));
-    for (const QNetworkProxy& proxy : proxies) {
-        switch (proxy.type()) {
-        case QNetworkProxy::HttpProxy:
-        case QNetworkProxy::HttpCachingProxy:
-        case QNetworkProxy::Socks5Proxy:
-            return proxy;
-        case QNetworkProxy::NoProxy:
-            return QNetworkProxy(QNetworkProxy::NoProxy);
-        default:
-            break;
-        }
-    }
-    return QNetworkProxy(QNetworkProxy::NoProxy);
+void HttpClient::forgetProxies() {
+    m_proxies.forget();
+}
+
+QList<QNetworkProxy> HttpClient::proxiesFor(const QUrl& url) {
+    return m_proxies.proxiesFor(url);
+}
+
+void HttpClient::markUnreachable(const QNetworkProxy& proxy) {
+    m_proxies.markUnreachable(proxy);
 }
 
 QString HttpClient::routeKey(const QUrl& url, const QNetworkProxy& proxy) const {

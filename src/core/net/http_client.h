@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/http_request.h"
+#include "net/system_proxies.h"
 
 #include <QHash>
 #include <QList>
@@ -8,10 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include <memory>
-
 class QAbstractSocket;
-class QNetworkProxyFactory;
 
 namespace torvane {
 
@@ -22,8 +20,7 @@ class HttpReply;
 // server at a time (more requests wait their turn, their time-outs not yet running), and carries
 // nothing of the program's own between requests (no cookie). It honours the system's proxy
 // settings and, outside Windows, the usual proxy environment variables as curl reads them
-// (environmentProxyFor()). Bodies are asked for and kept as the server holds them (no content
-// coding).
+// (SystemProxies). Bodies are asked for and kept as the server holds them (no content coding).
 class HttpClient : public QObject {
     Q_OBJECT
 public:
@@ -31,10 +28,14 @@ public:
     static constexpr int connectionsPerHost = 8;
 
     explicit HttpClient(QObject* parent = nullptr);
+    explicit HttpClient(SystemProxies proxies, QObject* parent = nullptr);
     ~HttpClient() override;
 
     // Sends the request on the event loop's next turn. The caller owns the reply.
     HttpReply* send(HttpRequest request);
+
+    // The system's proxy settings may have changed: the next requests ask it again.
+    void forgetProxies();
 
 private:
     friend class HttpReply;
@@ -45,8 +46,10 @@ private:
         QList<QAbstractSocket*> idle;
     };
 
-    // Where a request for `url` connects: directly, or through the proxy the system names.
-    QNetworkProxy proxyFor(const QUrl& url) const;
+    // Where a request for `url` may connect, in the order to try: directly, or through the
+    // proxies the system names.
+    QList<QNetworkProxy> proxiesFor(const QUrl& url);
+    void markUnreachable(const QNetworkProxy& proxy);
     // The connections a request for `url` may share: same scheme, server and proxy.
     QString routeKey(const QUrl& url, const QNetworkProxy& proxy) const;
     // Gives `reply` a connection slot of `key` now, or when one frees up.
@@ -56,7 +59,7 @@ private:
     void forget(const QString& key, HttpReply* reply);
     void dropIdle(QAbstractSocket* socket);
 
-    std::unique_ptr<QNetworkProxyFactory> m_proxies;
+    SystemProxies m_proxies;
     QHash<QString, Route> m_routes;
 };
 

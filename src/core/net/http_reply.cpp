@@ -115,19 +115,38 @@ void HttpReply::startHop() {
         failHere(QStringLiteral("Operation canceled"));
         return;
     }
+    m_ways = m_client->proxiesFor(m_url);
+    takeNextWay();
+}
+
+void HttpReply::takeNextWay() {
     // Silence while waiting for a connection is no time-out: the clock starts on the wire.
     if (m_quietTimer != 0) {
         killTimer(m_quietTimer);
         m_quietTimer = 0;
     }
-    m_proxy = m_client->proxyFor(m_url);
+    m_proxy = m_ways.takeFirst();
     m_slotKey = m_client->routeKey(m_url, m_proxy);
     m_client->acquire(m_slotKey, this);
+}
+
+bool HttpReply::passOverUnreachableProxy() {
+    if (!stuckAtProxy() || m_connected || !m_client) {
+        return false;
+    }
+    m_client->markUnreachable(m_proxy);
+    if (m_ways.isEmpty()) {
+        return false;
+    }
+    releaseConnection(false);
+    takeNextWay();
+    return true;
 }
 
 void HttpReply::begin(QAbstractSocket* idle) {
     m_holdsSlot = true;
     m_parser = HttpResponseParser(m_request.method == "HEAD");
+    m_tunnelAnswer.reset();
     m_input.clear();
     m_socketClosed = false;
     m_tlsError.clear();
@@ -141,6 +160,7 @@ void HttpReply::begin(QAbstractSocket* idle) {
     }
     // A kept-alive tunnel is open already; a proxy asked for plain http puts each request through.
     m_putThrough = idle != nullptr && isHttps(m_url);
+    m_connected = idle != nullptr;
     if (idle) {
         m_reused = true;
         idle->setParent(this);
@@ -156,10 +176,20 @@ void HttpReply::openSocket() {
     const QNetworkProxy& proxy = m_proxy;
     const bool tls = isHttps(m_url);
     QAbstractSocket* socket = nullptr;
+    const bool httpProxy =
+        proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy;
     if (tls) {
         auto* ssl = new QSslSocket(this);
-        // Through a proxy, once its tunnel to the server is open.
-        connect(ssl, &QAbstractSocket::connected, this, [this] { m_putThrough = true; });
+        connect(ssl, &QAbstractSocket::connected, this, [this] {
+            m_connected = true;
+            noteActivity();
+            if (m_tunnelAnswer) {
+                sendTunnelRequest();
+            } else {
+                // Directly, or through a SOCKS proxy that has put the connection through.
+                m_putThrough = true;
+            }
+        });
         connect(ssl, &QSslSocket::encrypted, this, [this] {
             noteActivity();
             sendRequest();
@@ -173,6 +203,7 @@ void HttpReply::openSocket() {
     } else {
         socket = new QTcpSocket(this);
         connect(socket, &QAbstractSocket::connected, this, [this] {
+            m_connected = true;
             // A SOCKS proxy has put the connection through; an http one answers for the server.
             m_putThrough = m_proxy.type() == QNetworkProxy::Socks5Proxy;
             noteActivity();
@@ -185,23 +216,24 @@ void HttpReply::openSocket() {
 
     QString host = m_url.host();
     quint16 port = static_cast<quint16>(m_url.port(tls ? 443 : 80));
-    const bool httpProxy =
-        proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy;
-    if (httpProxy && !tls) {
-        // Plain http goes to the proxy itself, which is asked for the whole address.
+    if (httpProxy) {
+        // Plain http goes to the proxy itself, which is asked for the whole address; https asks
+        // it for a tunnel to the server first, on a connection of Torvane's own (Qt's sends the
+        // proxy's credentials only once the proxy has refused a first try).
         socket->setProxy(QNetworkProxy::NoProxy);
         host = proxy.hostName();
         port = proxy.port();
-    } else if (httpProxy) {
-        QNetworkProxy tunnel(QNetworkProxy::HttpProxy, proxy.hostName(), proxy.port(), proxy.user(),
-                             proxy.password());
-        socket->setProxy(tunnel);
     } else {
         socket->setProxy(proxy.type() == QNetworkProxy::Socks5Proxy
                              ? proxy
                              : QNetworkProxy(QNetworkProxy::NoProxy));
     }
-    if (tls) {
+    if (tls && httpProxy) {
+        m_tunnelAnswer.emplace(true);
+        // The certificate must name the server, not the proxy the connection goes to.
+        static_cast<QSslSocket*>(socket)->setPeerVerifyName(m_url.host());
+        socket->connectToHost(host, port);
+    } else if (tls) {
         static_cast<QSslSocket*>(socket)->connectToHostEncrypted(host, port);
     } else {
         socket->connectToHost(host, port);
@@ -250,14 +282,74 @@ void HttpReply::sendRequest() {
                                  m_url.password(QUrl::FullyDecoded)) +
                 "\r\n";
     }
-    if (viaHttpProxy && !proxy.user().isEmpty()) {
-        head += "Proxy-Authorization: " + basicCredentials(proxy.user(), proxy.password()) + "\r\n";
+    if (viaHttpProxy) {
+        head += proxyAuthorization();
     }
     m_socket->write(head + "\r\n");
 }
 
+void HttpReply::sendTunnelRequest() {
+    const QString host = m_url.host(QUrl::FullyEncoded);
+    const QByteArray authority = (host.contains(u':') ? u'[' + host + u']' : host).toLatin1() +
+                                 ':' + QByteArray::number(m_url.port(443));
+    m_socket->write("CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\n" +
+                    proxyAuthorization() + "\r\n");
+}
+
+QByteArray HttpReply::proxyAuthorization() const {
+    // Basic, from the first request on, as curl sends them: a proxy that wants credentials
+    // would otherwise refuse every first try.
+    if (m_proxy.user().isEmpty()) {
+        return {};
+    }
+    return "Proxy-Authorization: " + basicCredentials(m_proxy.user(), m_proxy.password()) + "\r\n";
+}
+
+void HttpReply::readTunnelAnswer() {
+    const QByteArray received = m_socket->readAll();
+    if (!received.isEmpty()) {
+        noteActivity();
+    }
+    m_input += received;
+    QByteArray none; // an answer to CONNECT ends with its head
+    const HttpResponseParser::State state = m_tunnelAnswer->parse(m_input, none);
+    if (state == HttpResponseParser::State::ReadingHead) {
+        if (m_socketClosed) {
+            failAtProxy(texts::proxyBrokeOff);
+        }
+        return;
+    }
+    if (state == HttpResponseParser::State::Failed) {
+        failAtProxy(texts::proxyBrokeOff);
+        return;
+    }
+    const HttpResponseHead& head = m_tunnelAnswer->head();
+    if (head.status == 407) {
+        failForCredentials();
+        return;
+    }
+    if (head.status < 200 || head.status > 299) {
+        failAtProxy(
+            texts::proxyAnswered,
+            (QString::number(head.status) + u' ' + QString::fromLatin1(head.reason)).trimmed());
+        return;
+    }
+    // The server speaks only once TLS begins: bytes before that are the proxy's, out of step.
+    if (!m_input.isEmpty() || m_socketClosed) {
+        failAtProxy(texts::proxyBrokeOff);
+        return;
+    }
+    m_tunnelAnswer.reset();
+    m_putThrough = true;
+    static_cast<QSslSocket*>(m_socket)->startClientEncryption();
+}
+
 void HttpReply::pump() {
     if (m_finished || !m_socket || m_pumping) {
+        return;
+    }
+    if (m_tunnelAnswer) {
+        readTunnelAnswer();
         return;
     }
     const QPointer<HttpReply> self(this);
@@ -343,7 +435,7 @@ bool HttpReply::handleHead() {
     const HttpResponseHead& head = m_parser.head();
     // Plain http through a proxy: the proxy answers for the server, unless it wants credentials.
     if (head.status == 407 && stuckAtProxy()) {
-        failAtProxy(texts::proxyAsksForCredentials);
+        failForCredentials();
         return false;
     }
     m_putThrough = true;
@@ -402,6 +494,20 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
         m_socketClosed = true;
         pump();
         return;
+    }
+    switch (error) {
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::NetworkError:
+        if (passOverUnreachableProxy()) {
+            return;
+        }
+        break;
+    default:
+        break;
     }
     switch (error) {
     case QAbstractSocket::ProxyConnectionRefusedError:
@@ -510,14 +616,22 @@ bool HttpReply::stuckAtProxy() const {
     return m_proxy.type() != QNetworkProxy::NoProxy && !m_putThrough;
 }
 
-void HttpReply::failAtProxy(const LocalizedText& what) {
+void HttpReply::failAtProxy(const LocalizedText& what, const QString& detail) {
     const QString host =
         m_proxy.hostName().contains(u':') ? u'[' + m_proxy.hostName() + u']' : m_proxy.hostName();
-    fail(std::make_exception_ptr(
-        ProxyError(what, host + u':' + QString::number(m_proxy.port()), m_url.toDisplayString())));
+    fail(std::make_exception_ptr(ProxyError(what, host + u':' + QString::number(m_proxy.port()),
+                                            m_url.toDisplayString(), detail)));
+}
+
+void HttpReply::failForCredentials() {
+    failAtProxy(m_proxy.user().isEmpty() ? texts::proxyAsksForCredentials
+                                         : texts::proxyRefusesCredentials);
 }
 
 void HttpReply::failTimedOut(bool pastDeadline) {
+    if (!pastDeadline && passOverUnreachableProxy()) {
+        return;
+    }
     if (!pastDeadline && stuckAtProxy()) {
         failAtProxy(texts::proxySilent);
         return;

@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <optional>
 
 namespace torvane {
 
@@ -78,12 +79,23 @@ private:
     HttpReply(HttpClient& client, HttpRequest request);
 
     void startHop();
+    // Connects through the next of the ways the system names for the hop.
+    void takeNextWay();
+    // The proxy could not be reached at all (refused, not found, no answer to connect): the next
+    // way is tried, if there is one. False when the failure stands.
+    bool passOverUnreachableProxy();
     // Called by the client when a connection slot is free; `idle` is a kept-alive connection to
     // reuse, or null.
     void begin(QAbstractSocket* idle);
     void openSocket();
     void attachSocket(QAbstractSocket* socket);
     void sendRequest();
+    // Asks the http proxy for a tunnel to the server (CONNECT).
+    void sendTunnelRequest();
+    // The proxy's credentials, as a field of a request to it; empty for a proxy without any.
+    QByteArray proxyAuthorization() const;
+    // Reads the proxy's answer to CONNECT; once the tunnel is open, TLS begins through it.
+    void readTunnelAnswer();
     void pump();
     bool handleHead();
     void onSocketError(QAbstractSocket::SocketError error);
@@ -94,7 +106,10 @@ private:
     // Whether the hop goes through a proxy that has not yet put it through to the server: a
     // failure then is the proxy's.
     bool stuckAtProxy() const;
-    void failAtProxy(const LocalizedText& what);
+    // `detail` fills the text's "%2".
+    void failAtProxy(const LocalizedText& what, const QString& detail = {});
+    // The proxy answered 407: it wants credentials, or refuses those it was given.
+    void failForCredentials();
     // A reader that is behind holds the connection back.
     bool heldBack() const;
     void noteActivity();
@@ -111,10 +126,14 @@ private:
     HttpRequest m_request;
     QUrl m_url;
     QString m_slotKey;
-    // Where the current hop connects through, asked of the system once per hop.
+    // Where the current hop connects through, asked of the system once per hop, and the ways
+    // left to try when that proxy cannot be reached.
     QNetworkProxy m_proxy;
+    QList<QNetworkProxy> m_ways;
     QAbstractSocket* m_socket = nullptr;
     HttpResponseParser m_parser;
+    // While the proxy is asked for a tunnel: its answer, as far as it has arrived.
+    std::optional<HttpResponseParser> m_tunnelAnswer;
     QByteArray m_input;
     QByteArray m_unread;
     QString m_tlsError;
@@ -126,6 +145,8 @@ private:
     bool m_reused = false;
     // The connection reached the server, or the proxy put it through to the server.
     bool m_putThrough = false;
+    // The connection reached the server or the proxy.
+    bool m_connected = false;
     bool m_retried = false;
     bool m_socketClosed = false;
     bool m_headAccepted = false;

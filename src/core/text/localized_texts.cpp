@@ -145,6 +145,8 @@ const LocalizedText pcNotConnectedToInternet{
                    "connexion avant de continuer."),
     QStringLiteral("The PC does not seem to be connected to the internet network.\nPlease check "
                    "your internet connection before continuing.")};
+const LocalizedText proxyAnswered{"proxyAnswered", QStringLiteral("Le proxy %1 a répondu %2"),
+                                  QStringLiteral("The proxy %1 answered %2")};
 const LocalizedText proxyAsksForCredentials{"proxyAsksForCredentials",
                                             QStringLiteral("Le proxy %1 demande des identifiants"),
                                             QStringLiteral("The proxy %1 asks for credentials")};
@@ -156,6 +158,9 @@ const LocalizedText proxyNotFound{"proxyNotFound", QStringLiteral("Le proxy %1 e
 const LocalizedText proxyRefused{"proxyRefused",
                                  QStringLiteral("Le proxy %1 a refusé la connexion"),
                                  QStringLiteral("The proxy %1 refused the connection")};
+const LocalizedText proxyRefusesCredentials{
+    "proxyRefusesCredentials", QStringLiteral("Le proxy %1 refuse les identifiants donnés"),
+    QStringLiteral("The proxy %1 refuses the credentials given")};
 const LocalizedText proxySilent{"proxySilent", QStringLiteral("Le proxy %1 ne répond pas"),
                                 QStringLiteral("The proxy %1 does not answer")};
 const LocalizedText receivedPartOfFile{"receivedPartOfFile",
@@ -279,10 +284,12 @@ const std::vector<const LocalizedText*>& all() {
         &noNewUpdateAvailable,
         &nowhereToBeFound,
         &pcNotConnectedToInternet,
+        &proxyAnswered,
         &proxyAsksForCredentials,
         &proxyBrokeOff,
         &proxyNotFound,
         &proxyRefused,
+        &proxyRefusesCredentials,
         &proxySilent,
         &receivedPartOfFile,
         &refreshSoftwareList,

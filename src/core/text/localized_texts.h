@@ -58,10 +58,13 @@ extern const LocalizedText noNewUpdateAvailable;
 extern const LocalizedText nowhereToBeFound;
 extern const LocalizedText pcNotConnectedToInternet;
 // A proxy between the PC and the index failed; "%1" is its host and port.
+// "%2": the status and reason it answered.
+extern const LocalizedText proxyAnswered;
 extern const LocalizedText proxyAsksForCredentials;
 extern const LocalizedText proxyBrokeOff;
 extern const LocalizedText proxyNotFound;
 extern const LocalizedText proxyRefused;
+extern const LocalizedText proxyRefusesCredentials;
 extern const LocalizedText proxySilent;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;

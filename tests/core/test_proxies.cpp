@@ -1,0 +1,370 @@
+#include "net/errors.h"
+#include "net/http_client.h"
+#include "net/index_client.h"
+#include "task_outcome.h"
+#include "test_certificates.h"
+#include "test_http_server.h"
+#include "unreachable_link.h"
+
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using namespace torvane;
+using Fault = TestHttpServer::Fault;
+
+Q_DECLARE_METATYPE(TestHttpServer::Fault)
+
+namespace {
+
+const QUrl page(QStringLiteral("http://index.torvane.invalid/page/"));
+
+// An http proxy on 127.0.0.1 at `port`; a TestHttpServer answers a proxy's requests itself.
+QNetworkProxy proxyAt(quint16 port, const QString& user = {}, const QString& password = {}) {
+    return QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port, user,
+                         password);
+}
+
+QByteArray basic(const QString& user, const QString& password) {
+    return "Basic " + (user + u':' + password).toUtf8().toBase64();
+}
+
+// The value of the first field of that name in `fields` ("Name: value" lines); null if none.
+QByteArray field(const QList<QByteArray>& fields, const QByteArray& name) {
+    for (const QByteArray& line : fields) {
+        if (line.startsWith(name + ':')) {
+            return line.sliced(name.size() + 1).trimmed();
+        }
+    }
+    return {};
+}
+
+// The error's text in English and French, for the checks that hold in both.
+QString bothTexts(const std::exception_ptr& error) {
+    return errorText(error, Language::English) + u'\n' + errorText(error, Language::French);
+}
+
+// What the system answers for every server, as its settings stand, and how often it was asked.
+struct SystemAnswer {
+    QList<QNetworkProxy> proxies;
+    int asked = 0;
+
+    ProxyQuery query() {
+        return [this](const QUrl&) {
+            ++asked;
+            return proxies;
+        };
+    }
+};
+
+// Whether the index client's error wraps an error of type E.
+template <typename E>
+bool innerIs(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const IndexClientError& e) {
+        return TaskOutcome<bool>{{}, e.inner()}.failedWith<E>();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+class TestProxies : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { trustTestAuthority(); }
+
+    // The proxy's credentials go with the first request to it, the CONNECT of an https
+    // request among them, never to the server behind it, and never into an error.
+    void credentialsWithTheFirstRequest_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("required"); // user:password the proxy wants; empty: none
+        QTest::addColumn<QString>("given");    // user:password the system names
+        QTest::addColumn<QString>("failure");  // %1: the proxy's host and port; empty: read
+        const QString asks = QStringLiteral("The proxy %1 asks for credentials");
+        const QString refuses = QStringLiteral("The proxy %1 refuses the credentials given");
+        for (const char* scheme : {"http", "https"}) {
+            const auto row = [scheme](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", scheme, name) << QString::fromLatin1(scheme);
+            };
+            row("credentials wanted") << "jean:s3cret"
+                                      << "jean:s3cret" << QString();
+            row("credentials with a colon and accents") << "jérôme:p@ss:wörd"
+                                                        << "jérôme:p@ss:wörd" << QString();
+            row("credentials no one wants") << ""
+                                            << "jean:s3cret" << QString();
+            row("no credentials") << "jean:s3cret"
+                                  << "" << asks;
+            row("wrong credentials") << "jean:s3cret"
+                                     << "jean:guess" << refuses;
+        }
+    }
+
+    void credentialsWithTheFirstRequest() {
+        QFETCH(QString, scheme);
+        QFETCH(QString, required);
+        QFETCH(QString, given);
+        QFETCH(QString, failure);
+        TestHttpServer server(scheme == u"https" ? TestHttpServer::Scheme::Https
+                                                 : TestHttpServer::Scheme::Http);
+        TestHttpServer proxy;
+        for (TestHttpServer* peer : {&server, &proxy}) {
+            peer->setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        }
+        if (!required.isEmpty()) {
+            proxy.requireProxyCredentials(required.section(u':', 0, 0), required.section(u':', 1));
+        }
+        const QString user = given.section(u':', 0, 0);
+        const QString password = given.section(u':', 1);
+        SystemAnswer system{{proxyAt(proxy.port(), user, password)}};
+        HttpClient http(SystemProxies(system.query()));
+        IndexClient client(http);
+        const QUrl url =
+            scheme == u"https"
+                ? QUrl(QStringLiteral("https://index.torvane.invalid:%1/page/").arg(server.port()))
+                : page;
+
+        const auto outcome = runTask(client.getText(url));
+
+        const QString proxyName = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+        if (failure.isEmpty()) {
+            QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+        } else {
+            QCOMPARE(errorText(outcome.error),
+                     failure.arg(proxyName) + QStringLiteral(" (%1)").arg(url.toDisplayString()));
+            QVERIFY(password.isEmpty() || !bothTexts(outcome.error).contains(password));
+        }
+        const QByteArray method = scheme == u"https" ? "CONNECT" : "GET";
+        const QString asked = scheme == u"https" ? url.authority() : QStringLiteral("page/");
+        QCOMPARE(proxy.totalRequests(), 1);
+        QCOMPARE(proxy.requestCount(method, asked), 1);
+        QCOMPARE(field(proxy.requestHeaders(method, asked), "Proxy-Authorization"),
+                 given.isEmpty() ? QByteArray() : basic(user, password));
+        for (const QString& path : server.requestLog()) {
+            const QString requested = path.section(u' ', 1);
+            QVERIFY(field(server.requestHeaders("GET", requested), "Proxy-Authorization").isNull());
+        }
+    }
+
+    // Through the tunnel, TLS checks the server's certificate against the server's name, not
+    // the proxy's; a proxy that will not open the tunnel is named with what it answered.
+    void tunnelThroughTheProxy_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<Fault>("fault"); // of the proxy's CONNECT
+        QTest::addColumn<bool>("serverDown");
+        QTest::addColumn<QString>("failure"); // %1: the proxy's host and port; empty: read
+        QTest::newRow("a certificate for the server")
+            << "index.torvane.invalid" << Fault{} << false << QString();
+        QTest::newRow("a certificate for another server")
+            << "other.torvane.invalid" << Fault{} << false << "TLS";
+        QTest::newRow("the tunnel refused") << "index.torvane.invalid" << Fault{.status = 403}
+                                            << false << "The proxy %1 answered 403 Forbidden";
+        QTest::newRow("the server down") << "index.torvane.invalid" << Fault{} << true
+                                         << "The proxy %1 answered 503 Service Unavailable";
+        QTest::newRow("a proxy that drops the request")
+            << "index.torvane.invalid" << Fault{.resetConnection = true} << false
+            << "The proxy %1 broke off the connection";
+        QTest::newRow("a proxy slow to answer, then gone")
+            << "index.torvane.invalid" << Fault{.delayMs = 300, .resetConnection = true} << false
+            << "The proxy %1 broke off the connection";
+    }
+
+    void tunnelThroughTheProxy() {
+        QFETCH(QString, host);
+        QFETCH(Fault, fault);
+        QFETCH(bool, serverDown);
+        QFETCH(QString, failure);
+        auto server = std::make_unique<TestHttpServer>(TestHttpServer::Scheme::Https);
+        server->setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        const quint16 port = server->port();
+        if (serverDown) {
+            server.reset();
+        }
+        TestHttpServer proxy;
+        proxy.setFault(QStringLiteral("%1:%2").arg(host).arg(port), fault);
+        SystemAnswer system{{proxyAt(proxy.port())}};
+        HttpClient http(SystemProxies(system.query()));
+        IndexClient client(http);
+        const QUrl url(QStringLiteral("https://%1:%2/page/").arg(host).arg(port));
+
+        const auto outcome = runTask(client.getText(url));
+
+        if (failure.isEmpty()) {
+            QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+            QCOMPARE(*outcome.value, QStringLiteral("a page"));
+        } else if (failure == u"TLS") {
+            QVERIFY2(innerIs<TlsError>(outcome.error), qPrintable(errorText(outcome.error)));
+        } else {
+            QCOMPARE(errorText(outcome.error),
+                     failure.arg(QStringLiteral("127.0.0.1:%1").arg(proxy.port())) +
+                         QStringLiteral(" (%1)").arg(url.toDisplayString()));
+        }
+        QCOMPARE(proxy.requestCount("CONNECT", url.authority()), 1);
+    }
+
+    // A PAC list's ways are taken in order: a proxy that cannot be reached passes the request to
+    // the next proxy or to a direct connection, and the failure of the last way tried is the one
+    // told; a proxy that answered, however badly, is the one blamed.
+    void nextWayWhenAProxyCannotBeReached_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QStringList>("ways"); // closed, direct, proxy, asking (for credentials),
+                                               // dropping (the request)
+        QTest::addColumn<int>("served");       // by that way; -1: the request fails
+        QTest::addColumn<int>("blamed");       // the way the failure names
+        QTest::addColumn<QString>("failure");  // %1: that proxy's host and port
+        const QString refused = QStringLiteral("The proxy %1 refused the connection");
+        for (const char* scheme : {"http", "https"}) {
+            const auto row = [scheme](const char* name, const char* ways) -> QTestData& {
+                return QTest::addRow("%s, %s", scheme, name)
+                       << QString::fromLatin1(scheme) << QString::fromLatin1(ways).split(u' ');
+            };
+            row("the first refused, the second proxy", "closed proxy") << 1 << -1 << QString();
+            row("the first refused, then direct", "closed direct") << 1 << -1 << QString();
+            row("two refused, the third proxy", "closed closed proxy") << 2 << -1 << QString();
+            row("every proxy refused", "closed closed") << -1 << 1 << refused;
+            row("the first refused, the second asks for credentials", "closed asking")
+                << -1 << 1 << QStringLiteral("The proxy %1 asks for credentials");
+            row("the first drops the request", "dropping proxy")
+                << -1 << 0 << QStringLiteral("The proxy %1 broke off the connection");
+        }
+    }
+
+    void nextWayWhenAProxyCannotBeReached() {
+        QFETCH(QString, scheme);
+        QFETCH(QStringList, ways);
+        QFETCH(int, served);
+        QFETCH(int, blamed);
+        QFETCH(QString, failure);
+        const bool https = scheme == u"https";
+        TestHttpServer server(https ? TestHttpServer::Scheme::Https : TestHttpServer::Scheme::Http);
+        server.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        const QUrl url(QStringLiteral("%1://127.0.0.1:%2/page/").arg(scheme).arg(server.port()));
+        // What a dropping proxy drops: the request itself, or the tunnel asked for it.
+        const QString dropped = https ? url.authority() : QStringLiteral("page/");
+        std::vector<std::unique_ptr<TestHttpServer>> proxies;
+        SystemAnswer system;
+        for (const QString& way : ways) {
+            if (way == u"direct") {
+                system.proxies.append(QNetworkProxy(QNetworkProxy::NoProxy));
+                proxies.emplace_back();
+                continue;
+            }
+            if (way == u"closed") {
+                system.proxies.append(proxyAt(QUrl(unreachableLink()).port()));
+                proxies.emplace_back();
+                continue;
+            }
+            auto proxy = std::make_unique<TestHttpServer>();
+            proxy->setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+            if (way == u"asking") {
+                proxy->requireProxyCredentials(QStringLiteral("jean"), QStringLiteral("s3cret"));
+            } else if (way == u"dropping") {
+                proxy->setFault(dropped, Fault{.resetConnection = true});
+            }
+            system.proxies.append(proxyAt(proxy->port()));
+            proxies.push_back(std::move(proxy));
+        }
+        HttpClient http(SystemProxies(system.query()));
+        IndexClient client(http);
+
+        const auto outcome = runTask(client.getText(url));
+
+        if (served >= 0) {
+            QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+            QCOMPARE(*outcome.value, QStringLiteral("a page"));
+        } else {
+            const QNetworkProxy& named = system.proxies.at(blamed);
+            QCOMPARE(errorText(outcome.error),
+                     failure.arg(QStringLiteral("%1:%2").arg(named.hostName()).arg(named.port())) +
+                         QStringLiteral(" (%1)").arg(url.toDisplayString()));
+        }
+        for (qsizetype i = 0; i < ways.size(); ++i) {
+            if (proxies[i]) {
+                QCOMPARE(proxies[i]->proxiedRequests(), i == served || i == blamed ? 1 : 0);
+            }
+        }
+        const bool direct = served >= 0 && ways.at(served) == u"direct";
+        QCOMPARE(server.totalRequests(), direct || (https && served >= 0) ? 1 : 0);
+        QCOMPARE(server.proxiedRequests(), 0);
+    }
+
+    // A proxy that could not be reached comes last for the next requests, and is tried first
+    // again once the answer is past its lifetime or the system's settings changed.
+    void unreachableProxyComesLast_data() {
+        QTest::addColumn<int>("lifetimeMs");
+        QTest::addColumn<bool>("settingsChanged");
+        QTest::addColumn<bool>("triedFirstAgain");
+        QTest::newRow("within its lifetime") << 3'600'000 << false << false;
+        QTest::newRow("past its lifetime") << 0 << false << true;
+        QTest::newRow("settings changed") << 3'600'000 << true << true;
+    }
+
+    void unreachableProxyComesLast() {
+        QFETCH(int, lifetimeMs);
+        QFETCH(bool, settingsChanged);
+        QFETCH(bool, triedFirstAgain);
+        const quint16 closedPort = static_cast<quint16>(QUrl(unreachableLink()).port());
+        TestHttpServer second;
+        second.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        SystemAnswer system{{proxyAt(closedPort), proxyAt(second.port())}};
+        HttpClient http(SystemProxies(system.query(), std::chrono::milliseconds(lifetimeMs)));
+        IndexClient client(http);
+
+        QVERIFY(runTask(client.getText(page)).value);
+        // The first proxy is back.
+        TestHttpServer first(TestHttpServer::Scheme::Http, closedPort);
+        first.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        if (settingsChanged) {
+            http.forgetProxies();
+        }
+        const auto outcome = runTask(client.getText(page));
+
+        QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+        QCOMPARE(first.proxiedRequests(), triedFirstAgain ? 1 : 0);
+        QCOMPARE(second.proxiedRequests(), triedFirstAgain ? 1 : 2);
+    }
+
+    // The system's answer for a server is kept, and asked again once it is past its lifetime or
+    // when the system's settings changed (a laptop that joins or leaves a VPN).
+    void answerAskedAgain_data() {
+        QTest::addColumn<int>("lifetimeMs");
+        QTest::addColumn<bool>("settingsChanged");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::newRow("within its lifetime") << 3'600'000 << false << false;
+        QTest::newRow("past its lifetime") << 0 << false << true;
+        QTest::newRow("settings changed") << 3'600'000 << true << true;
+    }
+
+    void answerAskedAgain() {
+        QFETCH(int, lifetimeMs);
+        QFETCH(bool, settingsChanged);
+        QFETCH(bool, askedAgain);
+        TestHttpServer before;
+        TestHttpServer after;
+        for (TestHttpServer* proxy : {&before, &after}) {
+            proxy->setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        }
+        SystemAnswer system{{proxyAt(before.port())}};
+        HttpClient http(SystemProxies(system.query(), std::chrono::milliseconds(lifetimeMs)));
+        IndexClient client(http);
+
+        QVERIFY(runTask(client.getText(page)).value);
+        system.proxies = {proxyAt(after.port())};
+        if (settingsChanged) {
+            http.forgetProxies();
+        }
+        const auto outcome = runTask(client.getText(page));
+
+        QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+        QCOMPARE(system.asked, askedAgain ? 2 : 1);
+        QCOMPARE(before.proxiedRequests(), askedAgain ? 1 : 2);
+        QCOMPARE(after.proxiedRequests(), askedAgain ? 1 : 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProxies)
+#include "test_proxies.moc"
