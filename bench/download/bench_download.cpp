@@ -11,6 +11,14 @@
 // Goals: a ratio of at least 0.9 and a peak under 64 MiB. The files hold bytes that differ from
 // block to block, not zeros, so that a byte stored at the wrong offset changes their SHA-256.
 //
+// Each run of the 1 GiB file also downloads it with SingleDownload checking its SHA-256 (the
+// digest computed once beforehand, with Qt's hash rather than the one under test). For curl,
+// Torvane and the checked download the benchmark prints the median throughput, the ratio to
+// curl's and the median processor time (user + system) of the client during the transfer: this
+// process's own for Torvane, the reaped child's for curl. Goal: the checked download at least as
+// fast as curl. A checked download that fails, its digest differing, ends the benchmark with the
+// error.
+//
 // Torvane's time runs from the length probe to the file renamed into place. Like `curl -o` it
 // leaves the file in the page cache; the curl+fsync column shows what syncing the disk would cost
 // on this machine. An output folder on tmpfs (/dev/shm) takes the disk out of the comparison.
@@ -46,6 +54,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +62,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -64,6 +74,7 @@ namespace {
 
 constexpr qint64 mebibyte = 1024 * 1024;
 constexpr double ratioGoal = 0.9;
+constexpr double checkedRatioGoal = 1.0;
 constexpr qint64 memoryGoal = 64 * mebibyte;
 constexpr double brokenGoal = 1.1;
 // SingleDownload's pauses before its first three resumptions.
@@ -169,17 +180,27 @@ void checkDownloaded(const QString& path, qint64 size) {
     }
 }
 
-// `pause` after every chunk stands for a disk slower than the network. Returns the failure's
-// text, empty on success: an exception thrown here would leave QCoro::waitFor() waiting forever.
+struct DownloadOptions {
+    // After every chunk: stands for a disk slower than the network.
+    std::chrono::microseconds pause{};
+    // The SHA-256 the stored file must have; empty: none checked.
+    QByteArray sha256{};
+};
+
+// Returns the failure's text, empty on success: an exception thrown here would leave
+// QCoro::waitFor() waiting forever.
 QCoro::Task<QString> download(HttpClient& network, QString target, QUrl url,
-                              std::chrono::microseconds pause) {
+                              DownloadOptions options) {
     SingleDownload::ProgressCallback onProgress;
-    if (pause.count() > 0) {
-        onProgress = [pause](double) {
+    if (options.pause.count() > 0) {
+        onProgress = [pause = options.pause](double) {
             std::this_thread::sleep_for(pause);
         };
     }
     SingleDownload job(network, std::move(onProgress), target, url);
+    if (!options.sha256.isEmpty()) {
+        job.setExpectedSha256(options.sha256);
+    }
     try {
         QCoro::Task<void> starting = job.start();
         co_await starting;
@@ -197,28 +218,49 @@ double secondsSince(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
+// The processor time, user and system, of this process (RUSAGE_SELF) or of the children it has
+// reaped (RUSAGE_CHILDREN), in seconds.
+double cpuSeconds(int who) {
+    rusage usage{};
+    if (::getrusage(who, &usage) != 0) {
+        fail(QStringLiteral("getrusage failed: %1")
+                 .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 struct TorvaneRun {
     double seconds;
+    double cpuSeconds;
     qint64 residentBefore;
     qint64 peak;
     QString error; // empty when the file was stored
 };
 
 TorvaneRun tryTorvaneRun(HttpClient& network, const QString& target, const QString& link,
-                         std::chrono::microseconds pause = {}) {
+                         const DownloadOptions& options = {}) {
     process_memory::resetPeak();
     const qint64 before = process_memory::bytes("VmRSS");
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     QElapsedTimer clock;
     clock.start();
-    QString error = QCoro::waitFor(download(network, target, QUrl(link), pause));
-    return {secondsSince(clock), before, process_memory::bytes("VmHWM"), std::move(error)};
+    QString error = QCoro::waitFor(download(network, target, QUrl(link), options));
+    return {secondsSince(clock), cpuSeconds(RUSAGE_SELF) - cpuBefore, before,
+            process_memory::bytes("VmHWM"), std::move(error)};
 }
 
 TorvaneRun torvaneRun(HttpClient& network, const QString& target, const QString& link,
-                      std::chrono::microseconds pause = {}) {
-    TorvaneRun run = tryTorvaneRun(network, target, link, pause);
+                      const DownloadOptions& options = {}) {
+    TorvaneRun run = tryTorvaneRun(network, target, link, options);
     if (!run.error.isEmpty()) {
-        fail(QStringLiteral("Torvane failed on %1: %2").arg(link, run.error));
+        fail(QStringLiteral("Torvane failed on %1%2: %3")
+                 .arg(link,
+                      options.sha256.isEmpty() ? QString()
+                                               : QStringLiteral(" with its SHA-256 checked"),
+                      run.error));
     }
     return run;
 }
@@ -495,10 +537,13 @@ private:
 
 struct CurlRun {
     double seconds;
+    double cpuSeconds;
     double secondsWithSync;
 };
 
 CurlRun curlRun(const QString& target, const QString& link) {
+    // Counts curl alone: nginx, the only other child, is reaped at the end.
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     QProcess curl;
@@ -511,17 +556,29 @@ CurlRun curlRun(const QString& target, const QString& link) {
         fail(QStringLiteral("curl failed on %1").arg(link));
     }
     const double seconds = secondsSince(clock);
+    const double cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
     QFile file(target);
     if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0) {
         fail(QStringLiteral("cannot sync %1").arg(target));
     }
-    return {seconds, secondsSince(clock)};
+    return {seconds, cpu, secondsSince(clock)};
 }
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+// One client's runs of one file.
+struct Runs {
+    std::vector<double> seconds;
+    std::vector<double> cpuSeconds;
+
+    void add(double clock, double cpu) {
+        seconds.push_back(clock);
+        cpuSeconds.push_back(cpu);
+    }
+};
 
 double inMebibytes(qint64 bytes) {
     return static_cast<double>(bytes) / mebibyte;
@@ -559,6 +616,13 @@ int main(int argc, char** argv) {
                                         QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
 
+    // Outside the timing: the digest the checked downloads and the broken run must come to.
+    const FileCase& large = cases.back();
+    const QByteArray largeHash = sha256Of(root + QLatin1Char('/') + large.name);
+    if (largeHash.isEmpty()) {
+        fail(QStringLiteral("cannot read %1").arg(large.name));
+    }
+
     const Nginx nginx(folder.path(), root);
     const std::unique_ptr<torvane::HttpClient> network = std::make_unique<HttpClient>();
 
@@ -567,39 +631,47 @@ int main(int argc, char** argv) {
     std::printf("%-8s %8s %11s %8s %11s %11s %11s %10s  %s\n", "file", "curl -o", "curl+fsync",
                 "Torvane", "vs curl -o", "vs c+fsync", "RSS before", "RSS peak", "goals");
     bool met = true;
-    // The medians of the last file, in seconds.
-    double curlMedian = 0;
-    double torvaneMedian = 0;
+    // The runs of the last file, the large one.
+    Runs curlRuns;
+    Runs torvaneRuns;
+    Runs checkedRuns;
     for (const FileCase& c : cases) {
         const QString target = out + QLatin1Char('/') + c.name;
         const QString link = nginx.link(c.name);
-        std::vector<double> curlSeconds;
+        const bool checked = &c == &large;
+        curlRuns = {};
+        torvaneRuns = {};
         std::vector<double> curlSyncSeconds;
-        std::vector<double> torvaneSeconds;
         qint64 before = 0;
         qint64 peak = 0;
+        const auto runTorvane = [&](const DownloadOptions& options) {
+            QFile::remove(target);
+            const TorvaneRun torvane = torvaneRun(*network, target, link, options);
+            checkDownloaded(target, c.size);
+            before = std::max(before, torvane.residentBefore);
+            peak = std::max(peak, torvane.peak);
+            return torvane;
+        };
         for (int run = 0; run < runs; ++run) {
             QFile::remove(target);
             const CurlRun curl = curlRun(target, link);
             checkDownloaded(target, c.size);
-            curlSeconds.push_back(curl.seconds);
+            curlRuns.add(curl.seconds, curl.cpuSeconds);
             curlSyncSeconds.push_back(curl.secondsWithSync);
 
-            QFile::remove(target);
-            const TorvaneRun torvane = torvaneRun(*network, target, link);
-            checkDownloaded(target, c.size);
-            torvaneSeconds.push_back(torvane.seconds);
-            before = std::max(before, torvane.residentBefore);
-            peak = std::max(peak, torvane.peak);
+            const TorvaneRun torvane = runTorvane({});
+            torvaneRuns.add(torvane.seconds, torvane.cpuSeconds);
+            if (checked) {
+                const TorvaneRun verified = runTorvane({.sha256 = QByteArray::fromHex(largeHash)});
+                checkedRuns.add(verified.seconds, verified.cpuSeconds);
+            }
         }
         QFile::remove(target);
 
-        curlMedian = median(curlSeconds);
-        torvaneMedian = median(torvaneSeconds);
         const double size = inMebibytes(c.size);
-        const double curlSpeed = size / median(curlSeconds);
+        const double curlSpeed = size / median(curlRuns.seconds);
         const double curlSyncSpeed = size / median(curlSyncSeconds);
-        const double torvaneSpeed = size / median(torvaneSeconds);
+        const double torvaneSpeed = size / median(torvaneRuns.seconds);
         const double ratio = torvaneSpeed / curlSpeed;
         const bool goals = ratio >= ratioGoal && peak < memoryGoal;
         met = met && goals;
@@ -609,13 +681,36 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
+    // Hashing every stored byte must not make the download slower than curl.
+    std::printf("\n%s with its SHA-256 checked, medians; processor time is user + system of the "
+                "client during the transfer:\n",
+                large.label);
+    const double curlMedian = median(curlRuns.seconds);
+    const double torvaneMedian = median(torvaneRuns.seconds);
+    const double checkedMedian = median(checkedRuns.seconds);
+    const auto printClient = [&](const char* name, const Runs& client) {
+        const double seconds = median(client.seconds);
+        std::printf("  %-16s %6.0f MiB/s  %5.2fx curl -o  CPU %5.2f s\n", name,
+                    inMebibytes(large.size) / seconds, curlMedian / seconds,
+                    median(client.cpuSeconds));
+    };
+    printClient("curl -o", curlRuns);
+    printClient("Torvane", torvaneRuns);
+    printClient("Torvane checked", checkedRuns);
+    const double checkedRatio = curlMedian / checkedMedian;
+    const bool checkedMet = checkedRatio >= checkedRatioGoal;
+    met = met && checkedMet;
+    std::printf("  checked / curl -o = %.3f, goal at least %.1f  %s\n", checkedRatio,
+                checkedRatioGoal, checkedMet ? "met" : "MISSED");
+    std::fflush(stdout);
+
     // While the writer lags behind the network, the reply's read buffer must keep the rest of the
     // body out of memory.
     const FileCase& slow = cases.front();
     const QString target = out + QLatin1Char('/') + slow.name;
     const std::chrono::milliseconds pause(5);
     QFile::remove(target);
-    const TorvaneRun run = torvaneRun(*network, target, nginx.link(slow.name), pause);
+    const TorvaneRun run = torvaneRun(*network, target, nginx.link(slow.name), {.pause = pause});
     checkDownloaded(target, slow.size);
     QFile::remove(target);
     const bool bounded = run.peak < memoryGoal;
@@ -628,7 +723,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // The last file again, its connection broken off three times on the way.
-    const FileCase& large = cases.back();
     const std::vector<qint64> breakPoints{large.size / 4, large.size / 2, large.size / 4 * 3};
     const QString brokenTarget = out + QLatin1Char('/') + large.name;
     // The same relay without breaks: the baseline of the broken run.
@@ -679,11 +773,9 @@ int main(int argc, char** argv) {
                     brokenGoal);
     }
     std::fflush(stdout);
-    const QByteArray sourceHash = sha256Of(root + QLatin1Char('/') + large.name);
     const QByteArray storedHash = broken.error.isEmpty() ? sha256Of(brokenTarget) : QByteArray();
-    const bool sameHash = !sourceHash.isEmpty() && storedHash == sourceHash;
-    std::printf("  SHA-256 source    %s\n",
-                sourceHash.isEmpty() ? "unreadable" : sourceHash.constData());
+    const bool sameHash = storedHash == largeHash;
+    std::printf("  SHA-256 source    %s\n", largeHash.constData());
     std::printf("  SHA-256 stored    %s  %s\n",
                 storedHash.isEmpty() ? "(no file stored)" : storedHash.constData(),
                 sameHash ? "equal" : "NOT EQUAL");

@@ -17,7 +17,8 @@ QCoro::Task<int> runCatalogue(HttpClient& manager, CatalogueOptions options) {
     IndexClient client(manager);
     std::exception_ptr refreshFailure;
     try {
-        QCoro::Task<Catalogue> reading = readCatalogue(client, options.indexLink, logger);
+        QCoro::Task<Catalogue> reading =
+            readCatalogue(client, options.indexLink, logger, {}, options.indexKey);
         const Catalogue catalogue = co_await reading;
         if (options.json) {
             printOutUtf8(catalogueJson(catalogue));

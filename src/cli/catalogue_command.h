@@ -10,6 +10,8 @@ namespace torvane::cli {
 struct CatalogueOptions {
     QString indexLink;
     bool json = false;
+    // The key the index's checksums must be signed with; empty: none.
+    QString indexKey = {};
 };
 
 // Reads the catalogue of the index and prints it; returns the exit code.

@@ -66,6 +66,10 @@ QByteArray catalogueJson(const Catalogue& catalogue) {
         json.string(software->name);
         json.key(u"packs");
         writeList(json, software->packs);
+        json.key(u"sha256");
+        writeOptional(json, software->sha256
+                                ? std::optional(QString::fromLatin1(software->sha256->toHex()))
+                                : std::nullopt);
         json.endObject();
     }
     json.endArray();

@@ -20,35 +20,49 @@ QString catalogueToTable(const Catalogue& catalogue) {
     struct Row {
         QString name;
         QString path;
+        QString checksum;
         QString packs;
     };
     // Names, paths and packs come from the index: shown escaped, they cannot act on a terminal.
-    QList<Row> rows{{QStringLiteral("SOFTWARE"), QStringLiteral("SETUP"), QStringLiteral("PACKS")}};
-    const QString notFound = u'(' + notFoundText + u')';
+    QList<Row> rows{{QStringLiteral("SOFTWARE"), QStringLiteral("SETUP"), QStringLiteral("SHA-256"),
+                     QStringLiteral("PACKS")}};
     for (const auto& software : catalogue.packsFile.softwares) {
+        const QString missing =
+            u'(' +
+            (software->notOfferedReason ? software->notOfferedReason(Language::English)
+                                        : notFoundText) +
+            u')';
         rows.append({escapeControlCharacters(software->name),
-                     escapeControlCharacters(software->indexPath.value_or(notFound)),
+                     escapeControlCharacters(software->indexPath.value_or(missing)),
+                     !software->indexPath ? QStringLiteral("-")
+                     : software->sha256   ? QStringLiteral("yes")
+                                          : QStringLiteral("no"),
                      escapeControlCharacters(software->packs.join(QStringLiteral(", ")))});
     }
     qsizetype nameWidth = 0;
     qsizetype pathWidth = 0;
+    qsizetype checksumWidth = 0;
     for (const Row& row : rows) {
         nameWidth = std::max(nameWidth, displayWidth(row.name));
         pathWidth = std::max(pathWidth, displayWidth(row.path));
+        checksumWidth = std::max(checksumWidth, displayWidth(row.checksum));
     }
 
     QString text;
     for (const Row& row : rows) {
         text += (padded(row.name, nameWidth) + QStringLiteral("  ") + padded(row.path, pathWidth) +
-                 QStringLiteral("  ") + row.packs)
+                 QStringLiteral("  ") + padded(row.checksum, checksumWidth) + QStringLiteral("  ") +
+                 row.packs)
                     .trimmed() +
                 QLatin1Char('\n');
     }
-    text += QStringLiteral("\n%1 software, %2 found on the index\n")
-                .arg(catalogue.packsFile.softwares.size())
-                .arg(std::count_if(catalogue.packsFile.softwares.begin(),
-                                   catalogue.packsFile.softwares.end(),
-                                   [](const auto& s) { return s->indexPath.has_value(); }));
+    const SoftwareList& softwares = catalogue.packsFile.softwares;
+    text += QStringLiteral("\n%1 software, %2 found on the index, %3 with its SHA-256\n")
+                .arg(softwares.size())
+                .arg(std::ranges::count_if(softwares,
+                                           [](const auto& s) { return s->indexPath.has_value(); }))
+                .arg(std::ranges::count_if(softwares,
+                                           [](const auto& s) { return s->sha256.has_value(); }));
     text += QStringLiteral("Packs: ") +
             (catalogue.packs.isEmpty()
                  ? QStringLiteral("none")

@@ -2,9 +2,13 @@
 
 namespace torvane::cli {
 
-CliSession::CliSession(HttpClient& network, const QString& indexLink) {
+CliSession::CliSession(HttpClient& network, const QString& indexLink,
+                       std::optional<QString> indexKey) {
     HomePageSettings settings;
     settings.indexLink = indexLink;
+    if (indexKey) {
+        settings.indexPublicKey = std::move(*indexKey);
+    }
     state = std::make_unique<MyHomePageState>(network, dialogs, runner, settings);
     state->removeLeftoverUpdateFolders();
 }

@@ -6,12 +6,15 @@
 #include "state/my_home_page_state.h"
 
 #include <memory>
+#include <optional>
 
 namespace torvane::cli {
 
 // The home page state of a command, with console dialogs and the system's command runner.
 struct CliSession {
-    explicit CliSession(HttpClient& network, const QString& indexLink);
+    // `indexKey`: the key the index's checksums must be signed with, when not the build's.
+    CliSession(HttpClient& network, const QString& indexLink,
+               std::optional<QString> indexKey = std::nullopt);
 
     // Reads the catalogue; false when the refresh failed (its error has been printed).
     QCoro::Task<bool> refresh();

@@ -9,6 +9,14 @@
 #include <cstring>
 #include <optional>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
 namespace torvane::cli {
 
 namespace {
@@ -29,6 +37,10 @@ void write(std::FILE* stream, const QString& text) {
 }
 
 } // namespace
+
+bool outputIsTerminal() {
+    return isatty(fileno(stdout)) != 0;
+}
 
 void printOut(const QString& text) {
     write(stdout, text);

@@ -13,6 +13,9 @@ void printOut(const QString& text);
 void printOutUtf8(QByteArrayView utf8);
 void printErr(const QString& text);
 
+// Whether standard output is a terminal, where a progress line can be redrawn in place.
+bool outputIsTerminal();
+
 // Why writing to standard output failed (a full disk, a closed pipe), if it ever did: what a
 // script reads is then incomplete, and the command must not end as a success.
 std::optional<QString> outputFailure();

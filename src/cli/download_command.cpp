@@ -9,6 +9,7 @@
 #include "exit_codes.h"
 #include "interrupt_watcher.h"
 #include "not_found_text.h"
+#include "platform/sha256.h"
 #include "progress_printer.h"
 #include "text/control_characters.h"
 
@@ -73,8 +74,10 @@ std::shared_ptr<Software> findSoftware(const MyHomePageState& state, const QStri
     return {};
 }
 
-// A software already in the folder with the length the server announces needs no download.
-QCoro::Task<bool> isAlreadyThere(HttpClient& network, QString path, QUrl url) {
+// A software already in the folder with the length the server announces, and the checksum of the
+// index when it gives one, needs no download.
+QCoro::Task<bool> isAlreadyThere(HttpClient& network, QString path, QUrl url,
+                                 std::optional<QByteArray> sha256) {
     const QFileInfo file(path);
     if (!file.exists()) {
         co_return false;
@@ -83,7 +86,7 @@ QCoro::Task<bool> isAlreadyThere(HttpClient& network, QString path, QUrl url) {
     try {
         QCoro::Task<qint64> probing = probe.retrieveLength();
         const qint64 length = co_await probing;
-        co_return length >= 0 && length == file.size();
+        co_return length >= 0 && length == file.size() && (!sha256 || sha256OfFile(path) == sha256);
     } catch (const std::exception&) {
         co_return false;
     }
@@ -144,7 +147,7 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
             co_return usageError;
         }
     }
-    CliSession session(network, options.indexLink);
+    CliSession session(network, options.indexLink, options.indexKey);
     MyHomePageState& state = *session.state;
     // The folder the window would start with.
     state.chooseDefaultDownloadDirectory();
@@ -172,7 +175,9 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
             software->manuallySelected ||
             (!software->manuallyUnselected && software->isIncludedIntoAny(activePacks));
         if (chosen && !software->indexPath) {
-            failures.append({software->name, notFoundText});
+            failures.append({software->name, software->notOfferedReason
+                                                 ? software->notOfferedReason(Language::English)
+                                                 : notFoundText});
         }
     }
 
@@ -182,8 +187,8 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
             if (!state.softwareShouldBeDownloaded(*software, activePacks)) {
                 continue;
             }
-            QCoro::Task<bool> checking =
-                isAlreadyThere(network, state.storedPath(*software), state.setupUrl(*software));
+            QCoro::Task<bool> checking = isAlreadyThere(
+                network, state.storedPath(*software), state.setupUrl(*software), software->sha256);
             if (co_await checking) {
                 // Downloaded and present: the batch leaves it out.
                 software->status = DownloadStatus::Ended;

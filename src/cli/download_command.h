@@ -18,6 +18,8 @@ struct DownloadOptions {
     std::optional<QString> folder;
     bool json = false;
     bool skipExisting = false;
+    // The key the index's checksums must be signed with; empty: none.
+    QString indexKey = {};
 };
 
 // Refreshes, applies the packs and the choices, downloads the batch and prints the end report.

@@ -1,5 +1,6 @@
 #include "build_settings.h"
 #include "catalogue_command.h"
+#include "checksums_command.h"
 #include "console.h"
 #include "download_command.h"
 #include "exit_codes.h"
@@ -7,6 +8,7 @@
 #include "logging/console_lines.h"
 #include "logging/log_sink.h"
 #include "net/http_client.h"
+#include "state/index_key_validation.h"
 #include "state/index_link_validation.h"
 #include "update_command.h"
 
@@ -35,6 +37,7 @@ const QString generalHelp = QStringLiteral(
     "Commands:\n"
     "  catalogue    Crawl the index, read its packs file and print every software with its\n"
     "               latest setup, the packs and the update of Torvane found on the index.\n"
+    "  checksums    Write the Resources/SHA256SUMS of a folder that is (a copy of) the index.\n"
     "  download     Download the setups of the chosen packs and software into a folder.\n"
     "  install-all  Copy the install script into a folder of setups and start it there, or run\n"
     "               it and wait for it with --wait.\n"
@@ -87,20 +90,70 @@ std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& ar
     return std::nullopt;
 }
 
+// --index-key, for the commands that read the catalogue.
+const QCommandLineOption indexKeyOption(
+    QStringLiteral("index-key"),
+    QStringLiteral("minisign public key (the last line of its .pub file) the index's "
+                   "Resources/SHA256SUMS must be signed with; every setup must then be listed in "
+                   "it (default: the build setting TORVANE_INDEX_PUBLIC_KEY%1).")
+        .arg(*build::indexPublicKey ? QString() : QStringLiteral(", none")),
+    QStringLiteral("key"));
+
+// The key --index-key gives, or the build's; the exit code when it is no key.
+std::variant<QString, int> indexKeyOf(const QCommandLineParser& parser) {
+    if (!parser.isSet(indexKeyOption)) {
+        return QString::fromUtf8(build::indexPublicKey);
+    }
+    const QString key = parser.value(indexKeyOption).trimmed();
+    if (const std::optional<QString> refusal = indexKeyRefusal(key)) {
+        return usage(*refusal);
+    }
+    return key;
+}
+
 Parsed parseCatalogue(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Crawl the index and print its catalogue. Log lines go to standard error."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print one JSON document instead of a table."));
-    parser.addOption(json);
+    parser.addOptions({json, indexKeyOption});
     QString indexLink;
     if (const auto exitCode =
             parseCommon(parser, arguments, QStringLiteral("catalogue"), indexLink)) {
         return *exitCode;
     }
-    return Run([options = CatalogueOptions{indexLink, parser.isSet(json)}](HttpClient& network) {
-        return runCatalogue(network, options);
+    const std::variant<QString, int> indexKey = indexKeyOf(parser);
+    if (const int* exitCode = std::get_if<int>(&indexKey)) {
+        return *exitCode;
+    }
+    return Run(
+        [options = CatalogueOptions{indexLink, parser.isSet(json), std::get<QString>(indexKey)}](
+            HttpClient& network) { return runCatalogue(network, options); });
+}
+
+Parsed parseChecksums(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Write the SHA-256 of every file under FOLDER, a folder that is (a copy of) the index, to "
+        "FOLDER/Resources/SHA256SUMS, in the form sha256sum writes. Sign it with\n"
+        "  minisign -Sm FOLDER/Resources/SHA256SUMS\n"
+        "for the builds and runs that have an index key."));
+    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The index's folder."));
+    const QCommandLineOption help = parser.addHelpOption();
+    if (!parser.parse(arguments)) {
+        return usage(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        printOut(parser.helpText().replace(QCoreApplication::applicationFilePath(),
+                                           QStringLiteral("torvane-cli checksums")));
+        return success;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        return usage(QStringLiteral("checksums needs one FOLDER"));
+    }
+    return Run([folder = parser.positionalArguments().first()](HttpClient&) -> QCoro::Task<int> {
+        co_return runChecksums(folder);
     });
 }
 
@@ -127,10 +180,14 @@ Parsed parseDownload(const QStringList& arguments) {
         QStringLiteral("skip-existing"),
         QStringLiteral(
             "Leave out a setup already in the folder with the length the server announces."));
-    parser.addOptions({pack, select, unselect, to, json, skipExisting});
+    parser.addOptions({pack, select, unselect, to, json, skipExisting, indexKeyOption});
     QString indexLink;
     if (const auto exitCode =
             parseCommon(parser, arguments, QStringLiteral("download"), indexLink)) {
+        return *exitCode;
+    }
+    const std::variant<QString, int> indexKey = indexKeyOf(parser);
+    if (const int* exitCode = std::get_if<int>(&indexKey)) {
         return *exitCode;
     }
     DownloadOptions options{indexLink,
@@ -139,7 +196,8 @@ Parsed parseDownload(const QStringList& arguments) {
                             parser.values(unselect),
                             parser.isSet(to) ? std::optional(parser.value(to)) : std::nullopt,
                             parser.isSet(json),
-                            parser.isSet(skipExisting)};
+                            parser.isSet(skipExisting),
+                            std::get<QString>(indexKey)};
     if (options.folder && options.folder->isEmpty()) {
         return usage(QStringLiteral("--to needs a folder"));
     }
@@ -189,14 +247,17 @@ Parsed parseUpdate(const QStringList& arguments) {
     const QCommandLineOption check(
         QStringLiteral("check"),
         QStringLiteral("Only say whether an update exists (exit status 10 when one does)."));
-    parser.addOption(check);
+    parser.addOptions({check, indexKeyOption});
     QString indexLink;
     if (const auto exitCode = parseCommon(parser, arguments, QStringLiteral("update"), indexLink)) {
         return *exitCode;
     }
-    return Run([indexLink, checkOnly = parser.isSet(check)](HttpClient& network) {
-        return runUpdate(network, indexLink, checkOnly);
-    });
+    const std::variant<QString, int> indexKey = indexKeyOf(parser);
+    if (const int* exitCode = std::get_if<int>(&indexKey)) {
+        return *exitCode;
+    }
+    return Run([indexLink, checkOnly = parser.isSet(check), key = std::get<QString>(indexKey)](
+                   HttpClient& network) { return runUpdate(network, indexLink, key, checkOnly); });
 }
 
 int runCommandLine(int argc, char* argv[]) {
@@ -216,6 +277,7 @@ int runCommandLine(int argc, char* argv[]) {
     }
     const std::map<QString, std::function<Parsed(const QStringList&)>> commands{
         {QStringLiteral("catalogue"), parseCatalogue},
+        {QStringLiteral("checksums"), parseChecksums},
         {QStringLiteral("download"), parseDownload},
         {QStringLiteral("install-all"), parseInstallAll},
         {QStringLiteral("update"), parseUpdate},

@@ -6,15 +6,6 @@
 #include "text/control_characters.h"
 
 #include <algorithm>
-#include <cstdio>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
 
 namespace torvane::cli {
 
@@ -28,7 +19,7 @@ QString percent(double fraction) {
 
 ProgressPrinter::ProgressPrinter(MyHomePageState& state)
     : m_state(state)
-    , m_live(isatty(fileno(stdout)) != 0) {
+    , m_live(outputIsTerminal()) {
     connect(&state, &MyHomePageState::changed, this, &ProgressPrinter::onChanged);
     connect(&state, &MyHomePageState::softwareFailed, this,
             [this](const QString& name, const QString& reason) {

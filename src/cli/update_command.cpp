@@ -6,8 +6,9 @@
 
 namespace torvane::cli {
 
-QCoro::Task<int> runUpdate(HttpClient& network, QString indexLink, bool checkOnly) {
-    CliSession session(network, indexLink);
+QCoro::Task<int> runUpdate(HttpClient& network, QString indexLink, QString indexKey,
+                           bool checkOnly) {
+    CliSession session(network, indexLink, indexKey);
     MyHomePageState& state = *session.state;
     QCoro::Task<bool> refreshing = session.refresh();
     if (!co_await refreshing) {

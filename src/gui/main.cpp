@@ -2,6 +2,7 @@
 #include "logging/log_sink.h"
 #include "net/http_client.h"
 #include "platform/system_command_runner.h"
+#include "state/index_key_validation.h"
 #include "state/index_link_validation.h"
 #include "window/my_app.h"
 
@@ -26,6 +27,9 @@ const QString help = QStringLiteral(
     "\n"
     "Options:\n"
     "  --index-link URL  Address of the index website (default: %1).\n"
+    "  --index-key KEY   minisign public key (the last line of its .pub file) the index's\n"
+    "                    Resources/SHA256SUMS must be signed with; every setup must then be\n"
+    "                    listed in it (default: the build's, %2).\n"
     "  -h, --help        Show this help.\n"
     "  -v, --version     Show the version.\n"
     "\n"
@@ -46,7 +50,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
                                            QString());
-    parser.addOptions({indexLink, helpOption, versionOption});
+    const QCommandLineOption indexKey(QStringLiteral("index-key"), QString(),
+                                      QStringLiteral("key"));
+    parser.addOptions({indexLink, indexKey, helpOption, versionOption});
     const QString defaultLink = QString::fromUtf8(build::indexLink);
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
         print(stderr, QStringLiteral("torvane: %1\nTry 'torvane --help'.\n")
@@ -57,7 +63,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (parser.isSet(helpOption)) {
-        print(stdout, help.arg(defaultLink));
+        print(stdout, help.arg(defaultLink, *build::indexPublicKey ? QStringLiteral("set")
+                                                                   : QStringLiteral("none")));
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -72,6 +79,13 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         settings.indexLink = withFinalSlash(link);
+    }
+    if (parser.isSet(indexKey)) {
+        settings.indexPublicKey = parser.value(indexKey).trimmed();
+        if (const std::optional<QString> refusal = indexKeyRefusal(settings.indexPublicKey)) {
+            print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
+            return 2;
+        }
     }
 
     QApplication application(argc, argv);

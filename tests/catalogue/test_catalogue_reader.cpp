@@ -1,9 +1,12 @@
 #include "catalogue/catalogue_reader.h"
 #include "download/cancel_exception.h"
+#include "log_capture.h"
 #include "logging/logger.h"
 #include "net/http_client.h"
 #include "net/http_reply.h"
 #include "net/index_client.h"
+#include "platform/sha256.h"
+#include "signing_keys.h"
 #include "task_outcome.h"
 #include "test_http_server.h"
 
@@ -39,6 +42,28 @@ private:
     std::function<void()> m_leave;
 };
 
+const QByteArray foo = "MZ the setup of Foo";
+const QByteArray bar = "MZ the setup of Bar";
+
+QByteArray sha256(const QByteArray& bytes) {
+    Sha256 hash;
+    hash.addData(bytes);
+    return hash.result();
+}
+
+// Foo and Baz at the index's root, Bar in a folder.
+void serveIndex(TestHttpServer& server) {
+    server.setListing({},
+                      {QStringLiteral("Resources/"), QStringLiteral("Tools/"),
+                       QStringLiteral("Setup_Foo_1.0.exe"), QStringLiteral("Setup_Baz_3.0.exe")});
+    server.setListing(QStringLiteral("Tools/"), {QStringLiteral("Setup_Bar_2.0.exe")});
+    server.setListing(QStringLiteral("Resources/"), {QStringLiteral("packs.csv")});
+    server.setFile(QStringLiteral("Resources/packs.csv"),
+                   "Software;Base\nFoo;x\nTools/Setup_Bar_2.0.exe [unversioned];x\nBaz;x\n");
+    server.setFile(QStringLiteral("Setup_Foo_1.0.exe"), foo);
+    server.setFile(QStringLiteral("Tools/Setup_Bar_2.0.exe"), bar);
+}
+
 } // namespace
 
 class TestCatalogueReader : public QObject {
@@ -68,6 +93,122 @@ private Q_SLOTS:
         QVERIFY(!client && !logger);
         QVERIFY2(outcome.failedWith<CancelException>(), qPrintable(errorText(outcome.error)));
         QCOMPARE(server.requestLog(), QStringList{QStringLiteral("GET ")});
+    }
+
+    // The index's checksums: used as they are without a key (a signature is then not even asked
+    // for), required and signed by that key with one. A refresh that fails says why.
+    void checksumsOfTheSetups_data() {
+        QTest::addColumn<QString>("served"); // what the index holds beside its setups
+        QTest::addColumn<bool>("keyed");
+        QTest::addColumn<QString>("failure"); // empty: the catalogue is read
+        // Each software's setup and its SHA-256 ("-": none), or why it is not offered.
+        QTest::addColumn<QStringList>("softwares");
+        const QString fooListed = "Foo Setup_Foo_1.0.exe " + sha256(foo).toHex();
+        const QString barListed =
+            "Tools/Setup_Bar_2.0.exe Tools/Setup_Bar_2.0.exe " + sha256(bar).toHex();
+        const QStringList bothListed{fooListed, barListed, "Baz Setup_Baz_3.0.exe -"};
+        const QStringList noneListed{"Foo Setup_Foo_1.0.exe -",
+                                     "Tools/Setup_Bar_2.0.exe Tools/Setup_Bar_2.0.exe -",
+                                     "Baz Setup_Baz_3.0.exe -"};
+        const QString notSigned =
+            QStringLiteral("Baz: Setup_Baz_3.0.exe is not listed in the index's signed checksums");
+        const auto row = [](const char* name, const char* served, bool keyed,
+                            const QString& failure, const QStringList& softwares) {
+            QTest::newRow(name) << QString::fromLatin1(served) << keyed << failure << softwares;
+        };
+        row("no checksums", "", false, {}, noneListed);
+        row("unsigned", "sums", false, {}, bothListed);
+        row("signed, no key", "sums signed", false, {}, bothListed);
+        row("tampered, no key", "sums signed tampered", false, {}, bothListed);
+        row("unreadable", "sums broken", false, "HTTP status 500", {});
+        row("signed", "sums signed", true, {}, {fooListed, barListed, notSigned});
+        row("signed, legacy", "sums signed legacy", true, {}, {fooListed, barListed, notSigned});
+        row("no checksums, a key", "", true,
+            "The index has no Resources/SHA256SUMS: with an index key, its setups must be listed "
+            "there, signed",
+            {});
+        row("unsigned, a key", "sums", true,
+            "Resources/SHA256SUMS is not signed (the index has no Resources/SHA256SUMS.minisig): "
+            "with an index key, it must be",
+            {});
+        row("tampered", "sums signed tampered", true,
+            "The signature of Resources/SHA256SUMS is not valid: the file does not match its "
+            "signature",
+            {});
+        row("signed for another file", "sums signed renamed", true,
+            "The signature of Resources/SHA256SUMS is not valid: it is not for SHA256SUMS (its "
+            "trusted comment names no file:SHA256SUMS)",
+            {});
+        row("signed by another key", "sums signed other", true,
+            "The signature of Resources/SHA256SUMS is not valid: it was made with another key", {});
+        row("signature unreadable", "sums signed broken", true, "HTTP status 500", {});
+    }
+
+    void checksumsOfTheSetups() {
+        QFETCH(QString, served);
+        QFETCH(bool, keyed);
+        QFETCH(QString, failure);
+        QFETCH(QStringList, softwares);
+        skipWithoutMinisign();
+        SigningKeys company(QStringLiteral("company"));
+        SigningKeys other(QStringLiteral("other"));
+        TestHttpServer server;
+        serveIndex(server);
+        const QStringList parts = served.split(u' ', Qt::SkipEmptyParts);
+        const QByteArray sums = "# Foo and Bar; Baz is left out\n" + sha256(foo).toHex() +
+                                "  Setup_Foo_1.0.exe\n" + sha256(bar).toHex() +
+                                " *./Tools/Setup_Bar_2.0.exe\n";
+        const QString sumsPath = QStringLiteral("Resources/SHA256SUMS");
+        if (parts.contains(u"sums")) {
+            server.setFile(sumsPath, sums, "text/plain");
+        }
+        if (parts.contains(u"signed")) {
+            QByteArray signature =
+                (parts.contains(u"other") ? other : company)
+                    .sign(sums,
+                          parts.contains(u"renamed") ? QStringLiteral("SHA256SUMS.old")
+                                                     : QStringLiteral("SHA256SUMS"),
+                          parts.contains(u"legacy"));
+            server.setFile(sumsPath + QStringLiteral(".minisig"), signature, "text/plain");
+        }
+        if (parts.contains(u"tampered")) {
+            server.setFile(sumsPath, QByteArray(sums).replace("Baz is", "Baz was"), "text/plain");
+        }
+        if (parts.contains(u"broken")) {
+            server.setFault(parts.contains(u"signed") ? sumsPath + QStringLiteral(".minisig")
+                                                      : sumsPath,
+                            {.status = 500});
+        }
+        IndexClient client(*m_network);
+        const Logger logger(QStringLiteral("Torvane"));
+        LogCapture log;
+
+        const auto outcome = runTask(readCatalogue(client, server.baseLink(), logger, {},
+                                                   keyed ? company.keyLine() : QString()));
+
+        QCOMPARE(server.requestCount("GET", sumsPath), 1);
+        QCOMPARE(server.requestCount("GET", sumsPath + QStringLiteral(".minisig")), keyed ? 1 : 0);
+        if (!failure.isEmpty()) {
+            QVERIFY2(outcome.error && errorText(outcome.error).contains(failure),
+                     qPrintable(errorText(outcome.error)));
+            return;
+        }
+        QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+        QStringList read;
+        for (const auto& software : outcome.value->packsFile.softwares) {
+            if (software->notOfferedReason) {
+                QVERIFY(!software->indexPath);
+                read << software->name + QStringLiteral(": ") +
+                            software->notOfferedReason(Language::English);
+            } else {
+                read << software->name + u' ' + software->indexPath.value_or("?") + u' ' +
+                            (software->sha256 ? software->sha256->toHex() : QByteArray("-"));
+            }
+        }
+        QCOMPARE(read, softwares);
+        // An unlisted setup is said once: stored unchecked, or not offered.
+        const QStringList unlisted = log.lines.filter(QStringLiteral("Setup_Baz_3.0.exe is not"));
+        QCOMPARE(unlisted.size(), parts.contains(u"sums") ? 1 : 0);
     }
 };
 

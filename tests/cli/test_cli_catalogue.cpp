@@ -1,8 +1,10 @@
 #include "cli_runner.h"
+#include "signing_keys.h"
 #include "test_http_server.h"
 #include "unreachable_link.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
@@ -64,8 +66,10 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = run.out.split(u'\n');
         QVERIFY2(lines.size() > 6, qPrintable(run.out));
-        QCOMPARE(lines[1].simplified(), QStringLiteral("Foo Setup_Foo_1.10.exe Base, Office"));
-        QCOMPARE(lines[4].simplified(), QStringLiteral("Baz (not found on the index) Base, Dev"));
+        QCOMPARE(lines[1].simplified(), QStringLiteral("Foo Setup_Foo_1.10.exe no Base, Office"));
+        QCOMPARE(lines[4].simplified(), QStringLiteral("Baz (not found on the index) - Base, Dev"));
+        QVERIFY(run.out.contains(
+            QStringLiteral("\n4 software, 3 found on the index, 0 with its SHA-256\n")));
         QVERIFY(run.out.contains(QStringLiteral("Packs: Base, Dev, Office\n")));
         QVERIFY(run.out.contains(QStringLiteral("Update: Resources/Setup_Torvane_1.3.0.exe\n")));
     }
@@ -87,11 +91,78 @@ private Q_SLOTS:
         QVERIFY2(lines.size() > 4, qPrintable(run.out));
         QCOMPARE(lines.mid(0, 4),
                  (QStringList{
-                     QStringLiteral("SOFTWARE  SETUP                 PACKS"),
-                     QStringLiteral("\u65e5\u672c\u8a9e    Setup_\u65e5\u672c\u8a9e_1.0.exe  Base"),
-                     QStringLiteral("Editor    Setup_Editor_2.0.exe  Base"),
-                     QStringLiteral("Cafe\u0301      Setup_Cafe\u0301_1.0.exe    Base"),
+                     QStringLiteral("SOFTWARE  SETUP                 SHA-256  PACKS"),
+                     QStringLiteral(
+                         "\u65e5\u672c\u8a9e    Setup_\u65e5\u672c\u8a9e_1.0.exe  no       Base"),
+                     QStringLiteral("Editor    Setup_Editor_2.0.exe  no       Base"),
+                     QStringLiteral("Cafe\u0301      Setup_Cafe\u0301_1.0.exe    no       Base"),
                  }));
+    }
+
+    // The SHA-256 the index's checksums give a setup is in the JSON and marked in the table; with
+    // --index-key the checksums must be signed by that key, and a setup they leave out is not
+    // offered, saying why.
+    void checksumsOfTheSetups_data() {
+        QTest::addColumn<bool>("keyed");
+        QTest::newRow("unsigned, no key") << false;
+        QTest::newRow("signed, --index-key") << true;
+    }
+
+    void checksumsOfTheSetups() {
+        QFETCH(bool, keyed);
+        skipWithoutMinisign();
+        SigningKeys company(QStringLiteral("company"));
+        TestHttpServer server;
+        serveWorkedExample(server);
+        const QByteArray digest(64, 'c');
+        const QByteArray sums = digest + "  Setup_Foo_1.10.exe\n" + digest + "  Notes&Tips.txt\n";
+        server.setFile("Resources/SHA256SUMS", sums, "text/plain");
+        server.setFile("Resources/SHA256SUMS.minisig",
+                       company.sign(sums, QStringLiteral("SHA256SUMS"), false), "text/plain");
+        QStringList arguments{"catalogue", "--index-link", server.baseLink()};
+        if (keyed) {
+            arguments << "--index-key" << company.keyLine();
+        }
+
+        const CliRun json = runCli(arguments + QStringList{"--json"});
+        const CliRun table = runCli(arguments);
+
+        QCOMPARE(json.exitCode, 0);
+        QStringList read;
+        for (const QJsonValue software :
+             QJsonDocument::fromJson(json.out.toUtf8())["softwares"].toArray()) {
+            read << software["name"].toString() + u' ' +
+                        software["indexPath"].toString(QStringLiteral("null")) + u' ' +
+                        software["sha256"].toString(QStringLiteral("null"));
+        }
+        const QString bar = keyed ? QStringLiteral("Bar Pro null null")
+                                  : QStringLiteral("Bar Pro Setup_Bar Pro_2.0.msi null");
+        QCOMPARE(read, (QStringList{"Foo Setup_Foo_1.10.exe " + digest, bar,
+                                    "Notes&Tips.txt Notes&Tips.txt " + digest, "Baz null null"}));
+        QCOMPARE(table.exitCode, 0);
+        const QStringList lines = table.out.split(u'\n');
+        QCOMPARE(lines[1].simplified(), QStringLiteral("Foo Setup_Foo_1.10.exe yes Base, Office"));
+        QCOMPARE(lines[2].simplified(),
+                 keyed ? QStringLiteral("Bar Pro (Setup_Bar Pro_2.0.msi is not listed in the "
+                                        "index's signed checksums) - Dev")
+                       : QStringLiteral("Bar Pro Setup_Bar Pro_2.0.msi no Dev"));
+        QVERIFY2(table.out.contains(QStringLiteral("\n4 software, %1 found on the index, 2 with "
+                                                   "its SHA-256\n")
+                                        .arg(keyed ? 2 : 3)),
+                 qPrintable(table.out));
+        QCOMPARE(server.requestCount("GET", "Resources/SHA256SUMS.minisig"), keyed ? 2 : 0);
+    }
+
+    // The key is checked before the index is read.
+    void indexKeyThatIsNoKey() {
+        TestHttpServer server;
+        const CliRun run = runCli(
+            {"catalogue", "--index-link", server.baseLink(), "--index-key", "RWQ-not-a-key"});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("torvane-cli: --index-key is not a minisign "
+                                                   "public key")),
+                 qPrintable(run.err));
+        QCOMPARE(server.totalRequests(), 0);
     }
 
     void updateCheck_data() {

@@ -3,6 +3,7 @@
 #include "test_http_server.h"
 #include "unreachable_link.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -177,6 +178,39 @@ private Q_SLOTS:
         }
         QVERIFY2(!third.out.contains(QStringLiteral("Downloaded: ")), qPrintable(third.out));
         QCOMPARE(server.requestCount("GET", "Setup_Editor_2.0.exe"), 1);
+    }
+
+    // With the index's checksums, a file of the right length is there only when its bytes match.
+    void skipExistingComparesTheChecksum() {
+        TestHttpServer server;
+        serveIndex(server);
+        const QByteArray editor = "MZ" + QByteArray(49'998, 'e');
+        server.setFile("Setup_Editor_2.0.exe", editor);
+        server.setFile("Resources/SHA256SUMS",
+                       QCryptographicHash::hash(editor, QCryptographicHash::Sha256).toHex() +
+                           "  Setup_Editor_2.0.exe\n",
+                       "text/plain");
+        QTemporaryDir folder;
+        const QStringList arguments{"download",    "--index-link",    server.baseLink(),
+                                    "--select",    "Editor",          "--to",
+                                    folder.path(), "--skip-existing", "--json"};
+        QCOMPARE(runCli(arguments).exitCode, 0);
+        QFile stored(folder.filePath("Setup_Editor_2.0.exe"));
+        QVERIFY(stored.open(QIODevice::ReadWrite));
+        QVERIFY(stored.seek(25'000));
+        stored.write("altered");
+        stored.close();
+
+        const CliRun again = runCli(arguments);
+
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(json(again).value("skipped").toArray(), QJsonArray{});
+        QCOMPARE(json(again).value("downloaded").toArray(), QJsonArray{"Editor"});
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), editor);
+        stored.close();
+        QCOMPARE(json(runCli(arguments)).value("skipped").toArray(), QJsonArray{"Editor"});
+        QCOMPARE(server.requestCount("GET", "Setup_Editor_2.0.exe"), 2);
     }
 
     // Without --to, the folder the window would start with: "Setups/" in the last of the

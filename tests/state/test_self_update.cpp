@@ -1,6 +1,6 @@
-#include "can_start.h"
 #include "download_test_support.h"
 #include "platform/system_command_runner.h"
+#include "signing_keys.h"
 #include "state/self_update_model.h"
 #include "state/update_folder.h"
 #include "state_fixture.h"
@@ -23,24 +23,6 @@ using namespace torvane;
 namespace {
 
 const QString setupName = QStringLiteral("Resources/Setup_Torvane_1.3.0.exe");
-
-// Runs the real minisign tool; its standard input is closed so it never waits for a password.
-bool minisign(const QStringList& arguments, const QString& folder) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral("minisign"), arguments);
-    return process.waitForFinished(30'000) && process.exitCode() == 0;
-}
-
-// minisign is part of the test machine on Linux; Windows has none unless one was installed.
-#ifdef Q_OS_WIN
-#define skipWithoutMinisign()                                                                      \
-    if (!canStart(QStringLiteral("minisign"), {QStringLiteral("-v")}))                             \
-    QSKIP("minisign is not installed on this system")
-#else
-#define skipWithoutMinisign()
-#endif
 
 // The setup the self-update stored in its own folder under `temporaryFolder`, or "" when none.
 QString storedSetup(const QString& temporaryFolder) {
@@ -80,41 +62,6 @@ QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// A key pair made by minisign, and setups signed with it.
-struct SigningKeys {
-    QTemporaryDir folder;
-    QString publicKey;
-
-    explicit SigningKeys(const QString& name) {
-        minisign({"-G", "-W", "-p", name + ".pub", "-s", name + ".key"}, folder.path());
-        publicKey = QString::fromUtf8(readAll(folder.filePath(name + ".pub")));
-        m_name = name;
-    }
-
-    // Signs the setup as minisign -S does, under `name`, with `trustedComment` instead of its
-    // own ("timestamp:... file:NAME") when one is given.
-    QByteArray sign(const QByteArray& setup, const QString& name, bool legacy,
-                    const QString& trustedComment = {}) {
-        const QString file = folder.filePath(name);
-        QFile out(file);
-        out.open(QIODevice::WriteOnly);
-        out.write(setup);
-        out.close();
-        QStringList arguments{"-S", "-s", m_name + ".key", "-m", name};
-        if (!trustedComment.isEmpty()) {
-            arguments << "-t" << trustedComment;
-        }
-        if (legacy) {
-            arguments << "-l";
-        }
-        minisign(arguments, folder.path());
-        return readAll(file + QStringLiteral(".minisig"));
-    }
-
-private:
-    QString m_name;
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_reader.h"
 
+#include "catalogue/index_checksums.h"
 #include "download/cancel_exception.h"
 #include "logging/logger.h"
 #include "net/index_client.h"
@@ -33,7 +34,7 @@ QString indexLinkAt(const QString& indexLink, const QUrl& finalUrl) {
 } // namespace
 
 QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
-                                     CrawlSettings settings) {
+                                     CrawlSettings settings, QString indexPublicKey) {
     // The client and the logger belong to the reader's owner, who may go while the reader waits:
     // after every wait, the reader goes on only while the client (and so its owner) is there.
     const std::weak_ptr<const void> clientLifetime = client.lifetime();
@@ -52,9 +53,15 @@ QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, con
     if (catalogue.indexLink != indexLink) {
         logger.info(QStringLiteral("indexLink redirected to ") + catalogue.indexLink);
     }
-    // The packs file is on its way while the index is crawled; it is read after the crawl.
+    // The packs file and the checksums are on their way while the index is crawled; they are read
+    // after the crawl.
     const LaterDeleted<HttpReply> packsReply =
         client.send(QUrl(catalogue.indexLink + QStringLiteral("Resources/packs.csv")));
+    const LaterDeleted<HttpReply> checksumsReply =
+        client.send(QUrl(catalogue.indexLink + checksumsPath));
+    const LaterDeleted<HttpReply> signatureReply =
+        indexPublicKey.isEmpty() ? nullptr
+                                 : client.send(QUrl(catalogue.indexLink + checksumsSignaturePath));
     logger.fine(QStringLiteral("Parsing..."));
     IndexCrawler crawler(client, catalogue.indexLink, logger, settings);
     QCoro::Task<QStringList> crawling = crawler.getDownloadablesFromIndexData(root);
@@ -66,6 +73,17 @@ QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, con
     throwIfOwnerGone();
     catalogue.packsFile =
         readPacksFile(IndexClient::textOf(*packsReply), catalogue.entries, catalogue.downloadables);
+    QCoro::Task<> checksumsArriving = checksumsReply->waitForFinished();
+    co_await checksumsArriving;
+    throwIfOwnerGone();
+    if (signatureReply) {
+        QCoro::Task<> signatureArriving = signatureReply->waitForFinished();
+        co_await signatureArriving;
+        throwIfOwnerGone();
+    }
+    applyChecksums(catalogue.packsFile.softwares,
+                   indexChecksumsOf(*checksumsReply, signatureReply.get(), indexPublicKey, logger),
+                   !indexPublicKey.isEmpty(), logger);
     catalogue.packs = getPacks(catalogue.packsFile.softwares);
     catalogue.update = checkForUpdate(catalogue.downloadables, logger);
     co_return catalogue;

@@ -36,11 +36,13 @@ struct Catalogue {
 };
 
 // Reads the whole catalogue from the index: the root page, the crawl, the families, the packs
-// file matched against them, and the update check. A root page that redirects elsewhere makes its
-// final address the catalogue's index link (logged once). Failures of the root page, of the packs
-// file or of its content are thrown; a sub-folder that fails is only logged.
+// file matched against them, the checksums of their setups (see indexChecksumsOf(); a non-empty
+// `indexPublicKey` requires them signed, and every setup listed), and the update check. A root
+// page that redirects elsewhere makes its final address the catalogue's index link (logged once).
+// Failures of the root page, of the packs file, of the checksums or of their content are thrown; a
+// sub-folder that fails is only logged.
 QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
-                                     CrawlSettings settings = {});
+                                     CrawlSettings settings = {}, QString indexPublicKey = {});
 
 // Looks for a setup of the application newer than the running one, and logs what it found.
 UpdateCheck checkForUpdate(const Downloadables& downloadables, const Logger& logger);

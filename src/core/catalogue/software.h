@@ -4,6 +4,7 @@
 #include "catalogue/observable_number.h"
 #include "text/text.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,12 @@ public:
     const std::optional<QString> indexPath;
     // Header order, each pack once.
     const QStringList packs;
+    // The SHA-256 of its setup (32 bytes) as the index's checksums give it; absent when they give
+    // none.
+    std::optional<QByteArray> sha256;
+    // Why its setup is not offered although the index holds one (indexPath is then absent); empty
+    // otherwise.
+    Text notOfferedReason;
 
     bool manuallySelected = false;
     bool manuallyUnselected = false;

@@ -17,8 +17,25 @@ constexpr qsizetype algorithmBytes = 2;
 constexpr qsizetype readChunk = 1 << 20;
 constexpr char trustedCommentPrefix[] = "trusted comment: ";
 
+// Why a signature is refused; the public functions say of what.
+struct Refusal {
+    QString reason;
+};
+
 [[noreturn]] void refuse(const QString& reason) {
-    throw SignatureError(QStringLiteral("The setup's signature is not valid: ") + reason);
+    throw Refusal{reason};
+}
+
+const QString setupRefused = QStringLiteral("The setup's signature is not valid: ");
+
+// Runs the check, turning its refusal into a SignatureError that begins with `refused`.
+template <typename Check>
+auto refusedAs(const QString& refused, Check check) {
+    try {
+        return check();
+    } catch (const Refusal& refusal) {
+        throw SignatureError(refused + refusal.reason);
+    }
 }
 
 // The lines that are neither empty nor comments.
@@ -103,9 +120,7 @@ bool namesFile(const QByteArray& trustedComment, const QString& fileName) {
     return false;
 }
 
-} // namespace
-
-MinisignPublicKey parseMinisignPublicKey(const QString& text) {
+MinisignPublicKey readPublicKey(const QString& text) {
     const QList<QByteArray> lines = payloadLines(text.toUtf8());
     if (lines.isEmpty()) {
         refuse(QStringLiteral("no public key is configured to check it"));
@@ -119,7 +134,7 @@ MinisignPublicKey parseMinisignPublicKey(const QString& text) {
     return {key.mid(algorithmBytes, keyIdBytes), key.mid(algorithmBytes + keyIdBytes)};
 }
 
-MinisignSignature parseMinisignSignature(const QByteArray& text) {
+MinisignSignature readSignature(const QByteArray& text) {
     const QList<QByteArray> lines = payloadLines(text);
     if (lines.size() != 3 || !lines[1].startsWith(trustedCommentPrefix)) {
         refuse(QStringLiteral("the signature file is malformed"));
@@ -137,25 +152,20 @@ MinisignSignature parseMinisignSignature(const QByteArray& text) {
     return signature;
 }
 
-void verifyMinisignSignature(const QString& filePath, const QByteArray& signatureFile,
-                             const QString& publicKey, const QString& fileName) {
+// Checks the key id, the global signature over the trusted comment and the file it names; the
+// signature of the file itself is `fileMatches`'s to check.
+template <typename FileMatches>
+void verifySigned(const QByteArray& signatureFile, const QString& publicKey,
+                  const QString& fileName, FileMatches fileMatches) {
     if (sodium_init() < 0) {
         refuse(QStringLiteral("the cryptography library cannot start"));
     }
-    const MinisignPublicKey key = parseMinisignPublicKey(publicKey);
-    const MinisignSignature signature = parseMinisignSignature(signatureFile);
+    const MinisignPublicKey key = readPublicKey(publicKey);
+    const MinisignSignature signature = readSignature(signatureFile);
     if (signature.keyId != key.keyId) {
         refuse(QStringLiteral("it was made with another key"));
     }
-
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        cannotRead(file);
-    }
-    const bool fileMatches = signature.algorithm == "ED"
-                                 ? verify(signature.signature, hashOf(file), key.key)
-                                 : verifyWholeFile(signature.signature, file, key.key);
-    if (!fileMatches) {
+    if (!fileMatches(signature, key)) {
         refuse(QStringLiteral("the file does not match its signature"));
     }
     if (!verify(signature.globalSignature, signature.signature + signature.trustedComment,
@@ -166,6 +176,54 @@ void verifyMinisignSignature(const QString& filePath, const QByteArray& signatur
         refuse(QStringLiteral("it is not for %1 (its trusted comment names no file:%1)")
                    .arg(fileName));
     }
+}
+
+} // namespace
+
+MinisignPublicKey parseMinisignPublicKey(const QString& text) {
+    return refusedAs(setupRefused, [&] { return readPublicKey(text); });
+}
+
+MinisignSignature parseMinisignSignature(const QByteArray& text) {
+    return refusedAs(setupRefused, [&] { return readSignature(text); });
+}
+
+void verifyMinisignSignature(const QString& filePath, const QByteArray& signatureFile,
+                             const QString& publicKey, const QString& fileName) {
+    refusedAs(setupRefused, [&] {
+        verifySigned(signatureFile, publicKey, fileName,
+                     [&](const MinisignSignature& signature, const MinisignPublicKey& key) {
+                         QFile file(filePath);
+                         if (!file.open(QIODevice::ReadOnly)) {
+                             cannotRead(file);
+                         }
+                         return signature.algorithm == "ED"
+                                    ? verify(signature.signature, hashOf(file), key.key)
+                                    : verifyWholeFile(signature.signature, file, key.key);
+                     });
+    });
+}
+
+void verifyMinisignSignature(QByteArrayView content, const QByteArray& signatureFile,
+                             const QString& publicKey, const QString& fileName,
+                             const QString& shownName) {
+    refusedAs(QStringLiteral("The signature of %1 is not valid: ").arg(shownName), [&] {
+        verifySigned(signatureFile, publicKey, fileName,
+                     [&](const MinisignSignature& signature, const MinisignPublicKey& key) {
+                         const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+                         if (signature.algorithm == "Ed") {
+                             return verify(signature.signature, bytes, content.size(), key.key);
+                         }
+                         std::array<unsigned char, crypto_generichash_BYTES_MAX> digest{};
+                         crypto_generichash(digest.data(), digest.size(), bytes,
+                                            static_cast<unsigned long long>(content.size()),
+                                            nullptr, 0);
+                         return verify(signature.signature,
+                                       QByteArray(reinterpret_cast<const char*>(digest.data()),
+                                                  digest.size()),
+                                       key.key);
+                     });
+    });
 }
 
 } // namespace torvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace torvane {
@@ -34,5 +35,11 @@ MinisignSignature parseMinisignSignature(const QByteArray& text);
 // file is never held in memory: it is hashed in chunks, or mapped for a legacy signature.
 void verifyMinisignSignature(const QString& filePath, const QByteArray& signatureFile,
                              const QString& publicKey, const QString& fileName);
+
+// The same for a file held in memory (a small one: the index's checksums), whose SignatureError
+// begins "The signature of `shownName` is not valid: ".
+void verifyMinisignSignature(QByteArrayView content, const QByteArray& signatureFile,
+                             const QString& publicKey, const QString& fileName,
+                             const QString& shownName);
 
 } // namespace torvane

@@ -1,5 +1,6 @@
 #include "download/single_download.h"
 
+#include "download/background_sha256.h"
 #include "download/cancel_exception.h"
 #include "download/logic_exception.h"
 #include "download/part_file.h"
@@ -178,6 +179,14 @@ QCoro::Task<void> SingleDownload::abort() {
     co_return;
 }
 
+void SingleDownload::setExpectedSha256(QByteArray digest) {
+    if (m_startCalled) {
+        throw LogicException(QStringLiteral("The checksum is expected after the start."));
+    }
+    m_expectedSha256 = std::move(digest);
+    m_hash = std::make_unique<BackgroundSha256>();
+}
+
 void SingleDownload::cancel() {
     m_cancelled = true;
     m_pause.stop();
@@ -297,6 +306,9 @@ void SingleDownload::acceptWholeFileAgain() {
     m_receivedLength = 0;
     m_attemptStart = 0;
     m_firstBytes.clear();
+    if (m_hash) {
+        m_hash->reset();
+    }
     // The same file without a length of its own must still come to the length it had.
     m_announcedLength = sameFile && length == unknownLength ? knownLength : length;
     rememberValidator();
@@ -344,6 +356,9 @@ void SingleDownload::onReceivedData() {
         if (!m_file->write(chunk)) {
             onError(fileError(texts::cannotWriteFile, *m_file));
             return;
+        }
+        if (m_hash) {
+            m_hash->addData(chunk);
         }
         m_response->discard(chunk.size());
         reportProgress();
@@ -412,6 +427,11 @@ std::exception_ptr SingleDownload::notTheFile(const QString& came) const {
 
 void SingleDownload::onDownloadedDone() {
     cancelSubscription();
+    if (m_hash && m_hash->result() != m_expectedSha256) {
+        onError(std::make_exception_ptr(
+            ChecksumError(texts::setupDoesNotMatchChecksum, m_uri.toDisplayString())));
+        return;
+    }
     // commit() renames the complete temporary file over the target; on failure the temporary
     // file goes with the PartFile.
     if (!m_file->commit()) {

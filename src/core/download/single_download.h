@@ -5,6 +5,7 @@
 #include "net/delete_later.h"
 #include "net/network_settings.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,6 +20,7 @@ namespace torvane {
 
 class HttpClient;
 class HttpReply;
+class BackgroundSha256;
 class PartFile;
 
 // Fetches one file over HTTP into one local path, streaming the body to disk chunk by chunk.
@@ -93,6 +95,11 @@ public:
     // exactly once.
     QCoro::Task<void> completion() { return m_completer.wait(); }
 
+    // Before start(): the stored file must have this SHA-256 (32 bytes). Its bytes are hashed as
+    // they are written, across resumptions, and a file that differs fails the completion with
+    // ChecksumError before it is put in place: nothing is stored.
+    void setExpectedSha256(QByteArray digest);
+
     // Stops the transfer, removes the partial file and fails the completion with
     // CancelException. Once the completion has ended it changes nothing: a complete file stays.
     // Throws LogicException while the response has not arrived.
@@ -147,6 +154,9 @@ private:
     QPointer<HttpReply> m_probe;
     LaterDeleted<HttpReply> m_response;
     std::unique_ptr<PartFile> m_file;
+    QByteArray m_expectedSha256;
+    // The hash of the bytes stored so far, while a digest is expected.
+    std::unique_ptr<BackgroundSha256> m_hash;
     Completion m_responseArrival;
     Completion m_completer;
 };

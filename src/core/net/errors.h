@@ -118,6 +118,12 @@ public:
     using Error::Error;
 };
 
+// A file whose bytes are not those its checksum names: corrupted, replaced or padded on its way.
+class ChecksumError : public Error {
+public:
+    using Error::Error;
+};
+
 // An index out of the range a table allows.
 class RangeError : public Error {
 public:

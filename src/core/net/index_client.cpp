@@ -33,19 +33,24 @@ LaterDeleted<HttpReply> IndexClient::send(const QUrl& url) {
     return reply;
 }
 
-QString IndexClient::textOf(HttpReply& reply) {
+QByteArray IndexClient::bytesOf(HttpReply& reply) {
     if (const std::exception_ptr& error = reply.error()) {
         throw IndexClientError(error);
     }
-    const QUrl& url = reply.requestedUrl();
     // No coding is asked for; a server that applies one anyway sends no text Torvane can read.
     const QByteArray coding = reply.head().field("Content-Encoding");
     if (!coding.isEmpty() && coding.compare("identity", Qt::CaseInsensitive) != 0) {
-        throw FormatError(QStringLiteral("The answer of %1 is sent in the %2 coding, not as text")
-                              .arg(url.toDisplayString(), QString::fromLatin1(coding)));
+        throw FormatError(
+            QStringLiteral("The answer of %1 is sent in the %2 coding, not as text")
+                .arg(reply.requestedUrl().toDisplayString(), QString::fromLatin1(coding)));
     }
-    return decodeTextBody(reply.readAll(), QString::fromLatin1(reply.head().field("Content-Type")),
-                          url);
+    return reply.readAll();
+}
+
+QString IndexClient::textOf(HttpReply& reply) {
+    const QByteArray body = bytesOf(reply);
+    return decodeTextBody(body, QString::fromLatin1(reply.head().field("Content-Type")),
+                          reply.requestedUrl());
 }
 
 QCoro::Task<QString> IndexClient::getText(QUrl url) {

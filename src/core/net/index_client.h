@@ -33,6 +33,9 @@ public:
     // reply the caller owns, and the text of that reply once it has finished.
     LaterDeleted<HttpReply> send(const QUrl& url);
     static QString textOf(HttpReply& reply);
+    // The body of a finished reply byte for byte, for a file read as bytes (one that is signed):
+    // the same failures as textOf(), but any bytes.
+    static QByteArray bytesOf(HttpReply& reply);
 
     // Expires when the client is destroyed: a coroutine that resumes after an await finds out
     // from it that its owner is gone, and touches nothing of it.

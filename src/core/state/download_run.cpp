@@ -168,6 +168,9 @@ QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> softwa
     };
     auto job = std::make_shared<SingleDownload>(m_network, onProgress, storedPath(*software), url,
                                                 m_settings.network);
+    if (software->sha256) {
+        job->setExpectedSha256(*software->sha256);
+    }
     // Until the manager holds it, the job is cancelled through the batch's list.
     std::erase_if(m_batchJobs,
                   [](const std::weak_ptr<SingleDownload>& held) { return held.expired(); });

@@ -10,7 +10,8 @@ HomePageSettings::HomePageSettings()
     : indexLink(QString::fromUtf8(build::indexLink))
     , downloadFolderCandidates{QStringLiteral("C:/Users/Quelmor/Downloads/"),
                                QStringLiteral("C:/Users/QUELMOR/Downloads/")}
-    , updatePublicKey(QString::fromUtf8(build::updatePublicKey)) {
+    , updatePublicKey(QString::fromUtf8(build::updatePublicKey))
+    , indexPublicKey(QString::fromUtf8(build::indexPublicKey)) {
 #ifdef Q_OS_WIN
     installProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/install_all.exe");
 #endif

@@ -20,6 +20,9 @@ struct HomePageSettings {
     CrawlSettings crawl;
     // minisign public key that the application's own setups must be signed with.
     QString updatePublicKey;
+    // minisign public key that the index's checksums must be signed with, every setup listed in
+    // them; empty: checksums are used when the index has them, unsigned.
+    QString indexPublicKey;
     // Where the self-update stores the new setup; the system's temporary folder when empty.
     QString temporaryFolder;
     // The program install-all copies beside the install script (install_all.exe, beside the

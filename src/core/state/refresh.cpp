@@ -25,7 +25,7 @@ QCoro::Task<> MyHomePageState::refresh() {
     std::exception_ptr failure;
     try {
         QCoro::Task<Catalogue> reading =
-            readCatalogue(m_httpClient, link, logger, m_settings.crawl);
+            readCatalogue(m_httpClient, link, logger, m_settings.crawl, m_settings.indexPublicKey);
         Catalogue catalogue = co_await reading;
         if (!self) {
             co_return;

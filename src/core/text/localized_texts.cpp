@@ -176,6 +176,14 @@ const LocalizedText serverNotReached{
         "à son administrateur."),
     QStringLiteral("The server {} could not be reached.\nCheck that it is running, or ask its "
                    "administrator.")};
+const LocalizedText setupDoesNotMatchChecksum{
+    "setupDoesNotMatchChecksum",
+    QStringLiteral("%1 ne correspond pas à la somme de contrôle de l'index"),
+    QStringLiteral("%1 does not match the checksum of the index")};
+const LocalizedText setupNotInSignedChecksums{
+    "setupNotInSignedChecksums",
+    QStringLiteral("{} n'est pas dans les sommes de contrôle signées de l'index"),
+    QStringLiteral("{} is not listed in the index's signed checksums")};
 const LocalizedText setupsLeftOut{
     "setupsLeftOut",
     QStringLiteral("Les installeurs qui n'étaient pas encore téléchargés ne l'ont pas été."),
@@ -286,6 +294,8 @@ const std::vector<const LocalizedText*>& all() {
         &receivedPartOfFile,
         &refreshSoftwareList,
         &serverNotReached,
+        &setupDoesNotMatchChecksum,
+        &setupNotInSignedChecksums,
         &setupsLeftOut,
         &tooManyRedirects,
         &tooltipIncludedIntoSelectedPack,

@@ -69,6 +69,10 @@ extern const LocalizedText proxySilent;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
 extern const LocalizedText serverNotReached;
+// "%1" is the setup's address.
+extern const LocalizedText setupDoesNotMatchChecksum;
+// "{}" is the setup's path on the index.
+extern const LocalizedText setupNotInSignedChecksums;
 extern const LocalizedText setupsLeftOut;
 extern const LocalizedText tooManyRedirects;
 extern const LocalizedText tooltipIncludedIntoSelectedPack;

@@ -114,8 +114,11 @@ StateIcon SoftwareListModel::getSelectionIcon(int index, bool included) const {
     const Software& software = *(*m_softwares)[static_cast<size_t>(index)];
     const auto i = static_cast<size_t>(index);
     if (!software.indexPath) {
-        return {MaterialIcon::lock, colors::attention,
-                texts::tooltipNotFoundInIndex.get(m_language)};
+        QString tooltip = texts::tooltipNotFoundInIndex.get(m_language);
+        if (software.notOfferedReason) {
+            tooltip += QLatin1Char('\n') + software.notOfferedReason(m_language);
+        }
+        return {MaterialIcon::lock, colors::attention, tooltip};
     }
     if (m_manuallyUnselectedFlags[i]) {
         return {MaterialIcon::notInterested, included ? colors::attention : colors::defaultIcon,

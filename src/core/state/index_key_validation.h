@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace torvane {
+
+// Why a key given on a command line for the index's checksums (--index-key) is refused, in
+// English; nothing when it is a minisign public key line.
+std::optional<QString> indexKeyRefusal(const QString& key);
+
+} // namespace torvane
