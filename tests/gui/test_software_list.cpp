@@ -148,6 +148,25 @@ private Q_SLOTS:
                  name == u"Delta" ? colors::attention : colors::secondaryText);
     }
 
+    // A setup the index's signed checksums leave out is not offered, and its row says why.
+    void notOfferedRowSaysWhy() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        f.software(QStringLiteral("Delta"))->notOfferedReason = [](Language language) {
+            return texts::setupNotInSignedChecksums.filled(language,
+                                                           QStringLiteral("Setup_Delta_1.0.exe"));
+        };
+
+        const SoftwareRowLook look = softwareList(f)->rows().look(rowOf(f, "Delta"));
+
+        QCOMPARE(look.stateIcon.tooltip,
+                 texts::tooltipNotFoundInIndex.english +
+                     QStringLiteral("\nSetup_Delta_1.0.exe is not listed in the index's signed "
+                                    "checksums"));
+    }
+
     // The switches act on the software's flags; Control unlocks the included ones only while the
     // list, not the search field, has the keyboard focus.
     void switchesAndControl() {
