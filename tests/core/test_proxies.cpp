@@ -4,6 +4,7 @@
 #include "task_outcome.h"
 #include "test_certificates.h"
 #include "test_http_server.h"
+#include "under_wine.h"
 #include "unreachable_link.h"
 
 #include <QTest>
@@ -19,6 +20,10 @@ Q_DECLARE_METATYPE(TestHttpServer::Fault)
 namespace {
 
 const QUrl page(QStringLiteral("http://index.torvane.invalid/page/"));
+
+// Wine's Schannel cannot load the tests' certificate chain to serve it: a row that needs the
+// server's side of TLS through the tunnel runs where the server can speak it.
+const char* const noTlsServerUnderWine = "Wine's Schannel cannot serve the tests' certificate";
 
 // An http proxy on 127.0.0.1 at `port`; a TestHttpServer answers a proxy's requests itself.
 QNetworkProxy proxyAt(quint16 port, const QString& user = {}, const QString& password = {}) {
@@ -109,6 +114,9 @@ private Q_SLOTS:
         QFETCH(QString, required);
         QFETCH(QString, given);
         QFETCH(QString, failure);
+        if (scheme == u"https" && failure.isEmpty() && underWine()) {
+            QSKIP(noTlsServerUnderWine);
+        }
         TestHttpServer server(scheme == u"https" ? TestHttpServer::Scheme::Https
                                                  : TestHttpServer::Scheme::Http);
         TestHttpServer proxy;
@@ -178,6 +186,9 @@ private Q_SLOTS:
         QFETCH(Fault, fault);
         QFETCH(bool, serverDown);
         QFETCH(QString, failure);
+        if ((failure.isEmpty() || failure == u"TLS") && underWine()) {
+            QSKIP(noTlsServerUnderWine);
+        }
         auto server = std::make_unique<TestHttpServer>(TestHttpServer::Scheme::Https);
         server->setPage(QStringLiteral("page/"), QStringLiteral("a page"));
         const quint16 port = server->port();
@@ -240,6 +251,9 @@ private Q_SLOTS:
         QFETCH(int, blamed);
         QFETCH(QString, failure);
         const bool https = scheme == u"https";
+        if (https && served >= 0 && underWine()) {
+            QSKIP(noTlsServerUnderWine);
+        }
         TestHttpServer server(https ? TestHttpServer::Scheme::Https : TestHttpServer::Scheme::Http);
         server.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
         const QUrl url(QStringLiteral("%1://127.0.0.1:%2/page/").arg(scheme).arg(server.port()));
