@@ -1,10 +1,10 @@
 #include "can_start.h"
 #include "catalogue/checksums_file.h"
 #include "cli_runner.h"
+#include "download_test_support.h"
 #include "platform/sha256.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,15 +14,8 @@ using namespace torvane;
 namespace {
 
 void write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(writeFile(path, bytes));
 }
 
 } // namespace
@@ -54,7 +47,7 @@ private Q_SLOTS:
                                       .arg(files.size())
                                       .arg(QDir::toNativeSeparators(sumsPath))),
                  qPrintable(run.out));
-        const QByteArray sums = readAll(sumsPath);
+        const QByteArray sums = readFile(sumsPath);
         const ChecksumsFile read = readChecksumsFile(sums);
         QCOMPARE(read.problems, QStringList{});
         QCOMPARE(read.digests.size(), files.size());
@@ -80,7 +73,7 @@ private Q_SLOTS:
         }
 
         QCOMPARE(runCli({"checksums", index.path()}).exitCode, 0);
-        QCOMPARE(readAll(sumsPath), sums);
+        QCOMPARE(readFile(sumsPath), sums);
     }
 
     void notAFolder() {

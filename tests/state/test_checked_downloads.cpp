@@ -1,8 +1,8 @@
+#include "download_test_support.h"
 #include "platform/sha256.h"
 #include "state_fixture.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTest>
 
 using namespace torvane;
@@ -53,8 +53,7 @@ void runBatch(StateFixture& f) {
 }
 
 QByteArray stored(StateFixture& f, const QString& name) {
-    QFile file(f.state->storedPath(*f.software(name)));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    return readFile(f.state->storedPath(*f.software(name)));
 }
 
 } // namespace
@@ -114,11 +113,7 @@ private Q_SLOTS:
         f.activateAllPacks();
         QDir().mkpath(*f.state->downloadDirectory);
         const QString path = f.state->storedPath(*f.software("Foo"));
-        {
-            QFile earlier(path);
-            QVERIFY(earlier.open(QIODevice::WriteOnly));
-            earlier.write("MZ an earlier setup");
-        }
+        QVERIFY(writeFile(path, "MZ an earlier setup"));
 
         runBatch(f);
 
