@@ -57,6 +57,10 @@ private Q_SLOTS:
         row("percent before escaped hex digits", "a%25%32%46b.exe", "a%252Fb.exe", "a%252Fb.exe");
         row("percent before an accent", "100%25%C3%A9.exe", "100%é.exe", "100%25%C3%A9.exe");
         row("bare percent", "100%.exe", "100%.exe", "100%25.exe");
+        // A bare "%" that the escape after it completes: the server reads "%E9" as written.
+        row("bare percent before an escaped digit", "%E%39", "%25E9", "%25E9");
+        row("bare percent before an escaped slash's digits", "a%2%46.exe", "a%252F.exe",
+            "a%252F.exe");
         row("percent at the end", "x%2", "x%2", "x%252");
         row("unreserved escape", "%7Ex", "~x", "~x");
     }

@@ -181,6 +181,11 @@ QString decodeLinkEscapes(const QString& target) {
     for (qsizetype i = 0; i < target.size();) {
         if (target[i] == u'%' && hexPairAt(target, i + 1)) {
             i = decodeRun(target, i, decoded);
+        } else if (target[i] == u'%' && startsKeptEscape(CharacterReader(target, i + 1, true))) {
+            // A bare "%" that the escapes after it would join into a kept escape ("%E%39" is
+            // the server's "%E9", three characters): written "%25", as a decoded "%25" there is.
+            decoded.append(u"%25");
+            ++i;
         } else {
             decoded.append(target[i]);
             ++i;
