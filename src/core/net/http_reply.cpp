@@ -123,7 +123,11 @@ void HttpReply::takeNextWay() {
         m_quietTimer = 0;
     }
     m_route = ProxyRoute(m_ways.takeFirst(), m_url);
-    m_slotKey = m_client->routeKey(m_url, m_route.proxy());
+    m_slotKey = m_client->routeKey(m_url, m_route.way());
+    if (std::exception_ptr refusal = m_route.refusal()) {
+        fail(std::move(refusal));
+        return;
+    }
     m_client->acquire(m_slotKey, this);
 }
 
@@ -131,7 +135,7 @@ bool HttpReply::passOverUnreachableProxy() {
     if (!m_route.stuckAtProxy() || m_connected || !m_client) {
         return false;
     }
-    m_client->markUnreachable(m_route.proxy());
+    m_client->markUnreachable(m_route.way());
     if (m_ways.isEmpty()) {
         return false;
     }
@@ -429,7 +433,7 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
         failAtProxy(texts::proxySilent);
         return;
     case QAbstractSocket::ProxyAuthenticationRequiredError:
-        failAtProxy(texts::proxyAsksForCredentials);
+        fail(m_route.credentialsFailure());
         return;
     case QAbstractSocket::ProxyConnectionClosedError:
     case QAbstractSocket::ProxyProtocolError:
@@ -437,6 +441,11 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
         return;
     case QAbstractSocket::ConnectionRefusedError:
     case QAbstractSocket::HostNotFoundError:
+        // A SOCKS proxy tells so when the server behind it cannot be reached.
+        if (m_route.stuckAtProxy() && m_route.way().proxy.type() == QNetworkProxy::Socks5Proxy) {
+            failAtProxy(texts::proxyAnswered, m_socket->errorString());
+            return;
+        }
         if (m_route.stuckAtProxy()) {
             failAtProxy(error == QAbstractSocket::HostNotFoundError ? texts::proxyNotFound
                                                                     : texts::proxyRefused);

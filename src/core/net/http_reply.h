@@ -7,7 +7,6 @@
 
 #include <QAbstractSocket>
 #include <QElapsedTimer>
-#include <QNetworkProxy>
 #include <QObject>
 #include <QPointer>
 #include <QSslError>
@@ -121,7 +120,7 @@ private:
     // How the current hop reaches its server, by a way the system names once per hop, and the
     // ways left to try when that proxy cannot be reached.
     ProxyRoute m_route;
-    QList<QNetworkProxy> m_ways;
+    QList<ProxyWay> m_ways;
     QAbstractSocket* m_socket = nullptr;
     HttpResponseParser m_parser;
     QByteArray m_input;

@@ -18,12 +18,25 @@ bool isHttps(const QUrl& url) {
 
 } // namespace
 
-ProxyRoute::ProxyRoute(QNetworkProxy proxy, QUrl url)
-    : m_proxy(std::move(proxy))
+ProxyRoute::ProxyRoute(ProxyWay way, QUrl url)
+    : m_way(std::move(way))
+    , m_proxy(m_way.proxy)
     , m_url(std::move(url)) {}
 
+std::exception_ptr ProxyRoute::refusal() const {
+    const LocalizedText* why = m_way.refusal;
+    if (!why && m_way.tls && isHttps(m_url)) {
+        why = &texts::proxyOverTlsForHttps;
+    }
+    if (!why) {
+        return nullptr;
+    }
+    return std::make_exception_ptr(
+        ProxyError(*why, m_way.written, m_url.toDisplayString(), m_way.source));
+}
+
 bool ProxyRoute::speaksTls() const {
-    return isHttps(m_url);
+    return isHttps(m_url) || m_way.tls;
 }
 
 bool ProxyRoute::viaHttpProxy() const {
@@ -38,8 +51,9 @@ bool ProxyRoute::forwardsRequests() const {
 void ProxyRoute::begin(bool reused) {
     m_tunnelAnswer.reset();
     m_tunnelInput.clear();
-    // A kept-alive tunnel is open already; a proxy asked for plain http puts each request through.
-    m_putThrough = reused && isHttps(m_url);
+    // A kept-alive tunnel or SOCKS connection is put through already; a proxy asked for plain
+    // http puts each request through.
+    m_putThrough = reused && !forwardsRequests();
 }
 
 void ProxyRoute::open(QAbstractSocket& socket) {
@@ -49,10 +63,15 @@ void ProxyRoute::open(QAbstractSocket& socket) {
         // it for a tunnel to the server first, on a connection of Torvane's own (Qt's sends the
         // proxy's credentials only once the proxy has refused a first try).
         socket.setProxy(QNetworkProxy::NoProxy);
-        if (tls) {
+        if (isHttps(m_url)) {
             m_tunnelAnswer.emplace(true);
             // The certificate must name the server, not the proxy the connection goes to.
             static_cast<QSslSocket&>(socket).setPeerVerifyName(m_url.host());
+        } else if (tls) {
+            // The proxy itself speaks TLS, its certificate naming it.
+            static_cast<QSslSocket&>(socket).connectToHostEncrypted(m_proxy.hostName(),
+                                                                    m_proxy.port());
+            return;
         }
         socket.connectToHost(m_proxy.hostName(), m_proxy.port());
         return;

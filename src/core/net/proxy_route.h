@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/http_response_parser.h"
+#include "net/proxy_way.h"
 #include "text/localized_text.h"
 
 #include <QByteArray>
@@ -16,9 +17,10 @@ class QAbstractSocket;
 namespace torvane {
 
 // How one hop's connection reaches its server, and what it owes the proxy on the way: directly,
-// through a SOCKS 5 proxy (which Qt's socket speaks), or through an http proxy, asked for the
-// whole address for plain http and for a tunnel (CONNECT) for https, with the proxy's
-// credentials from the first request on. How the server's answer is read is none of its concern.
+// through a SOCKS 5 proxy (which Qt's socket speaks), or through an http proxy (spoken to over
+// TLS or not), asked for the whole address for plain http and for a tunnel (CONNECT) for https,
+// with the proxy's credentials from the first request on. How the server's answer is read is
+// none of its concern.
 class ProxyRoute {
 public:
     // What the connection does once it is up.
@@ -26,11 +28,13 @@ public:
 
     // A direct connection.
     ProxyRoute() = default;
-    // To `url`'s server through `proxy` (NoProxy: directly).
-    ProxyRoute(QNetworkProxy proxy, QUrl url);
+    // To `url`'s server by `way`.
+    ProxyRoute(ProxyWay way, QUrl url);
 
-    const QNetworkProxy& proxy() const { return m_proxy; }
-    // The socket speaks TLS (a QSslSocket).
+    const ProxyWay& way() const { return m_way; }
+    // Why the way cannot be taken; null when it can.
+    std::exception_ptr refusal() const;
+    // The socket speaks TLS (a QSslSocket), to the server or to the proxy.
     bool speaksTls() const;
 
     // A new connection (`reused`: a kept-alive one) begins.
@@ -69,6 +73,8 @@ public:
 private:
     bool viaHttpProxy() const;
 
+    ProxyWay m_way;
+    // Of m_way.
     QNetworkProxy m_proxy{QNetworkProxy::NoProxy};
     QUrl m_url;
     // The connection reached the server, or the proxy put it through to the server.

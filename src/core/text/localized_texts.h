@@ -63,9 +63,13 @@ extern const LocalizedText proxyAnswered;
 extern const LocalizedText proxyAsksForCredentials;
 extern const LocalizedText proxyBrokeOff;
 extern const LocalizedText proxyNotFound;
+// A proxy named that Torvane refuses: "%1" is the proxy as written, "%2" what names it.
+extern const LocalizedText proxyOfUnknownKind;
+extern const LocalizedText proxyOverTlsForHttps;
 extern const LocalizedText proxyRefused;
 extern const LocalizedText proxyRefusesCredentials;
 extern const LocalizedText proxySilent;
+extern const LocalizedText proxySpeaksSocks4;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
 extern const LocalizedText serverNotReached;
