@@ -50,6 +50,21 @@ QUrl redirectTarget(const QUrl& from, const QByteArray& location) {
     return from.resolved(reference);
 }
 
+// The certificate chain ends at an authority the PC does not know: the company's own, most often.
+bool signedByUnknownAuthority(const QSslError& error) {
+    switch (error.error()) {
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::CertificateUntrusted:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 HttpReply::HttpReply(HttpClient& client, HttpRequest request)
@@ -151,6 +166,7 @@ void HttpReply::begin(QAbstractSocket* idle) {
     m_input.clear();
     m_socketClosed = false;
     m_tlsError.clear();
+    m_untrustedAuthority = false;
     // The clocks run from the moment the request is on the wire.
     m_sinceActivity.start();
     if (m_quietTimer == 0) {
@@ -179,9 +195,12 @@ void HttpReply::openSocket() {
             noteActivity();
             sendRequest();
         });
-        connect(ssl, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        connect(ssl, &QSslSocket::sslErrors, this, [this, ssl](const QList<QSslError>& errors) {
             if (!errors.isEmpty()) {
                 m_tlsError = errors.front().errorString();
+                m_tlsPeer =
+                    ssl->peerVerifyName().isEmpty() ? ssl->peerName() : ssl->peerVerifyName();
+                m_untrustedAuthority = signedByUnknownAuthority(errors.front());
             }
         });
         socket = ssl;
@@ -460,6 +479,11 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
     case QAbstractSocket::SslHandshakeFailedError:
     case QAbstractSocket::SslInternalError:
     case QAbstractSocket::SslInvalidUserDataError:
+        if (m_untrustedAuthority) {
+            fail(std::make_exception_ptr(
+                TlsError(texts::certificateAuthorityNotTrusted, m_tlsPeer, m_tlsError)));
+            return;
+        }
         fail(std::make_exception_ptr(TlsError(describe(text))));
         return;
     default:

@@ -126,6 +126,9 @@ private:
     QByteArray m_input;
     QByteArray m_unread;
     QString m_tlsError;
+    // The host whose certificate TLS refused, and whether for its authority.
+    QString m_tlsPeer;
+    bool m_untrustedAuthority = false;
     QElapsedTimer m_sinceActivity;
     int m_quietTimer = 0;
     int m_deadlineTimer = 0;

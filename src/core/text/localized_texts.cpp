@@ -16,6 +16,13 @@ const LocalizedText cannotCreateFile{"cannotCreateFile",
 const LocalizedText cannotWriteFile{"cannotWriteFile",
                                     QStringLiteral("Impossible d'écrire %1 : %2"),
                                     QStringLiteral("Cannot write %1: %2")};
+const LocalizedText certificateAuthorityNotTrusted{
+    "certificateAuthorityNotTrusted",
+    QStringLiteral("Le certificat de %1 est signé par une autorité à laquelle ce PC ne fait pas "
+                   "confiance (%2) : installez l'autorité de certification de l'entreprise, ou "
+                   "donnez-la avec --ca-file"),
+    QStringLiteral("The certificate of %1 is signed by an authority this PC does not trust (%2): "
+                   "install the company's certificate authority, or give it with --ca-file")};
 const LocalizedText changeDownloadFolder{"changeDownloadFolder",
                                          QStringLiteral("Changer le dossier de téléchargement"),
                                          QStringLiteral("Change the download folder")};
@@ -260,6 +267,7 @@ const std::vector<const LocalizedText*>& all() {
         &cancelDownloads,
         &cannotCreateFile,
         &cannotWriteFile,
+        &certificateAuthorityNotTrusted,
         &changeDownloadFolder,
         &changeIndexLink,
         &chooseAnotherFolder,

@@ -13,6 +13,8 @@ extern const LocalizedText cancel;
 extern const LocalizedText cancelDownloads;
 extern const LocalizedText cannotCreateFile;
 extern const LocalizedText cannotWriteFile;
+// "%1" is the server's (or the proxy's) name, "%2" what TLS found.
+extern const LocalizedText certificateAuthorityNotTrusted;
 extern const LocalizedText changeDownloadFolder;
 extern const LocalizedText changeIndexLink;
 extern const LocalizedText chooseAnotherFolder;
