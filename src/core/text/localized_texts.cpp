@@ -203,6 +203,11 @@ const LocalizedText serverNotReached{
         "à son administrateur."),
     QStringLiteral("The server {} could not be reached.\nCheck that it is running, or ask its "
                    "administrator.")};
+const LocalizedText serverCompressedFile{
+    "serverCompressedFile",
+    QStringLiteral("Le serveur a compressé le fichier (%1) alors qu'il lui était demandé de ne pas "
+                   "le faire (%2)"),
+    QStringLiteral("The server compressed the file (%1) although it was asked not to (%2)")};
 const LocalizedText setupDoesNotMatchChecksum{
     "setupDoesNotMatchChecksum",
     QStringLiteral("%1 ne correspond pas à la somme de contrôle de l'index"),
@@ -325,6 +330,7 @@ const std::vector<const LocalizedText*>& all() {
         &receivedPartOfFile,
         &refreshSoftwareList,
         &serverNotReached,
+        &serverCompressedFile,
         &setupDoesNotMatchChecksum,
         &setupNotInSignedChecksums,
         &setupsLeftOut,

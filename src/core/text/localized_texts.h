@@ -75,6 +75,8 @@ extern const LocalizedText proxySpeaksSocks4;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
 extern const LocalizedText serverNotReached;
+// "%1" is the coding the server named, "%2" the file's address.
+extern const LocalizedText serverCompressedFile;
 // "%1" is the setup's address.
 extern const LocalizedText setupDoesNotMatchChecksum;
 // "{}" is the setup's path on the index.
