@@ -20,7 +20,6 @@ bool isHttps(const QUrl& url) {
 
 ProxyRoute::ProxyRoute(ProxyWay way, QUrl url)
     : m_way(std::move(way))
-    , m_proxy(m_way.proxy)
     , m_url(std::move(url)) {}
 
 std::exception_ptr ProxyRoute::refusal() const {
@@ -40,8 +39,8 @@ bool ProxyRoute::speaksTls() const {
 }
 
 bool ProxyRoute::viaHttpProxy() const {
-    return m_proxy.type() == QNetworkProxy::HttpProxy ||
-           m_proxy.type() == QNetworkProxy::HttpCachingProxy;
+    return m_way.proxy.type() == QNetworkProxy::HttpProxy ||
+           m_way.proxy.type() == QNetworkProxy::HttpCachingProxy;
 }
 
 bool ProxyRoute::forwardsRequests() const {
@@ -69,15 +68,15 @@ void ProxyRoute::open(QAbstractSocket& socket) {
             static_cast<QSslSocket&>(socket).setPeerVerifyName(m_url.host());
         } else if (tls) {
             // The proxy itself speaks TLS, its certificate naming it.
-            static_cast<QSslSocket&>(socket).connectToHostEncrypted(m_proxy.hostName(),
-                                                                    m_proxy.port());
+            static_cast<QSslSocket&>(socket).connectToHostEncrypted(m_way.proxy.hostName(),
+                                                                    m_way.proxy.port());
             return;
         }
-        socket.connectToHost(m_proxy.hostName(), m_proxy.port());
+        socket.connectToHost(m_way.proxy.hostName(), m_way.proxy.port());
         return;
     }
-    socket.setProxy(m_proxy.type() == QNetworkProxy::Socks5Proxy
-                        ? m_proxy
+    socket.setProxy(m_way.proxy.type() == QNetworkProxy::Socks5Proxy
+                        ? m_way.proxy
                         : QNetworkProxy(QNetworkProxy::NoProxy));
     const QString host = m_url.host();
     const auto port = static_cast<quint16>(m_url.port(tls ? 443 : 80));
@@ -136,26 +135,28 @@ std::exception_ptr ProxyRoute::readTunnelAnswer(QAbstractSocket& socket, const Q
 QByteArray ProxyRoute::requestFields() const {
     // Basic, from the first request on, as curl sends them: a proxy that wants credentials
     // would otherwise refuse every first try.
-    if (m_proxy.user().isEmpty()) {
+    if (m_way.proxy.user().isEmpty()) {
         return {};
     }
-    return "Proxy-Authorization: " + basicCredentials(m_proxy.user(), m_proxy.password()) + "\r\n";
+    return "Proxy-Authorization: " + basicCredentials(m_way.proxy.user(), m_way.proxy.password()) +
+           "\r\n";
 }
 
 bool ProxyRoute::stuckAtProxy() const {
-    return m_proxy.type() != QNetworkProxy::NoProxy && !m_putThrough;
+    return m_way.proxy.type() != QNetworkProxy::NoProxy && !m_putThrough;
 }
 
 std::exception_ptr ProxyRoute::failure(const LocalizedText& what, const QString& detail) const {
-    const QString host =
-        m_proxy.hostName().contains(u':') ? u'[' + m_proxy.hostName() + u']' : m_proxy.hostName();
-    return std::make_exception_ptr(ProxyError(what, host + u':' + QString::number(m_proxy.port()),
-                                              m_url.toDisplayString(), detail));
+    const QString host = m_way.proxy.hostName().contains(u':')
+                             ? u'[' + m_way.proxy.hostName() + u']'
+                             : m_way.proxy.hostName();
+    return std::make_exception_ptr(ProxyError(
+        what, host + u':' + QString::number(m_way.proxy.port()), m_url.toDisplayString(), detail));
 }
 
 std::exception_ptr ProxyRoute::credentialsFailure() const {
-    return failure(m_proxy.user().isEmpty() ? texts::proxyAsksForCredentials
-                                            : texts::proxyRefusesCredentials);
+    return failure(m_way.proxy.user().isEmpty() ? texts::proxyAsksForCredentials
+                                                : texts::proxyRefusesCredentials);
 }
 
 } // namespace torvane

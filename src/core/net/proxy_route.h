@@ -74,8 +74,6 @@ private:
     bool viaHttpProxy() const;
 
     ProxyWay m_way;
-    // Of m_way.
-    QNetworkProxy m_proxy{QNetworkProxy::NoProxy};
     QUrl m_url;
     // The connection reached the server, or the proxy put it through to the server.
     bool m_putThrough = false;
