@@ -7,6 +7,7 @@
 #include "install_all_command.h"
 #include "logging/console_lines.h"
 #include "logging/log_sink.h"
+#include "net/certificate_authorities.h"
 #include "net/http_client.h"
 #include "state/index_key_validation.h"
 #include "state/index_link_validation.h"
@@ -63,12 +64,17 @@ struct CommonOptions {
                                  QStringLiteral("Address of the index website (default: %1).")
                                      .arg(QString::fromUtf8(build::indexLink)),
                                  QStringLiteral("url"), QString::fromUtf8(build::indexLink)};
+    QCommandLineOption caFile{
+        QStringLiteral("ca-file"),
+        QStringLiteral("Also trust the certificate authorities of this file (PEM or DER), as a "
+                       "company's own authority that signs its servers or its proxy."),
+        QStringLiteral("file")};
 };
 
 std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& arguments,
                                const QString& command, QString& indexLink) {
     const CommonOptions common;
-    parser.addOption(common.indexLink);
+    parser.addOptions({common.indexLink, common.caFile});
     const QCommandLineOption help = parser.addHelpOption();
     if (!parser.parse(arguments)) {
         return usage(parser.errorText());
@@ -87,6 +93,14 @@ std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& ar
         return usage(*refusal);
     }
     indexLink = withFinalSlash(link);
+    if (parser.isSet(common.caFile)) {
+        if (const std::optional<QString> refusal = caFileRefusal(parser.value(common.caFile))) {
+            return usage(*refusal);
+        }
+    }
+    for (const QString& problem : trustCertificateAuthorities(parser.value(common.caFile))) {
+        printErr(QStringLiteral("torvane-cli: warning: %1\n").arg(problem));
+    }
     return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 #include "cli_runner.h"
 #include "signing_keys.h"
+#include "test_certificates.h"
 #include "test_http_server.h"
+#include "under_wine.h"
 #include "unreachable_link.h"
 
 #include <QFile>
@@ -8,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
+#include <QSslCertificate>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -357,6 +361,102 @@ private Q_SLOTS:
             QVERIFY2(!run.err.contains(QString::fromUtf8(blamed)), qPrintable(run.err));
         }
 #endif
+    }
+
+    // An https index signed by a company's own authority is read once that authority is given,
+    // with --ca-file or as OpenSSL's tools take it (SSL_CERT_FILE, SSL_CERT_DIR); until then the
+    // failure says what to do.
+    void companyAuthority_data() {
+        QTest::addColumn<QString>("given"); // nothing, pem, der, empty, missing, file, folder
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // on standard error
+        const QString english = QStringLiteral("en_US.UTF-8");
+        QTest::newRow("not given")
+            << "nothing" << english << 3
+            << "Error: The certificate of 127.0.0.1 is signed by an authority this PC does not "
+               "trust (";
+        QTest::newRow("not given, in French")
+            << "nothing"
+            << "fr_CA.UTF-8" << 3
+            << "Erreur : Le certificat de 127.0.0.1 est signé par une autorité à laquelle ce PC "
+               "ne fait pas confiance (";
+        QTest::newRow("--ca-file, PEM") << "pem" << english << 0 << "";
+        QTest::newRow("--ca-file, DER") << "der" << english << 0 << "";
+        QTest::newRow("--ca-file of no certificate")
+            << "empty" << english << 2 << "holds no certificate (PEM or DER)";
+        QTest::newRow("--ca-file missing") << "missing" << english << 2 << "cannot be read";
+        QTest::newRow("SSL_CERT_FILE") << "file" << english << 0 << "";
+        QTest::newRow("SSL_CERT_DIR") << "folder" << english << 0 << "";
+    }
+
+    void companyAuthority() {
+        QFETCH(QString, given);
+        QFETCH(QString, language);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+#ifdef Q_OS_WIN
+        if (given == u"file" || given == u"folder") {
+            QSKIP("Windows trusts its own certificate store, not OpenSSL's variables");
+        }
+#endif
+        if (exitCode != 2 && underWine()) {
+            QSKIP("Wine's Schannel cannot serve the tests' certificate");
+        }
+        TestHttpServer server(TestHttpServer::Scheme::Https);
+        serveWorkedExample(server);
+        QTemporaryDir folder;
+        const QString pem = folder.filePath(QStringLiteral("company.pem"));
+        const QString der = folder.filePath(QStringLiteral("company.der"));
+        const QString empty = folder.filePath(QStringLiteral("empty.pem"));
+        QDir(folder.path()).mkdir(QStringLiteral("authorities"));
+        const QString inFolder = folder.filePath(QStringLiteral("authorities/a1b2c3d4.0"));
+        for (const auto& [path, bytes] :
+             {std::pair{pem, testAuthorityPem()},
+              std::pair{der, QSslCertificate(testAuthorityPem()).toDer()},
+              std::pair{empty, QByteArray("no certificate\n")},
+              std::pair{inFolder, testAuthorityPem()}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        QStringList arguments{"catalogue", "--index-link", server.baseLink()};
+        QProcessEnvironment environment;
+        // Nothing of the machine's own.
+        environment.insert(QStringLiteral("SSL_CERT_FILE"), QString());
+        environment.insert(QStringLiteral("SSL_CERT_DIR"), QString());
+        if (given == u"pem" || given == u"der" || given == u"empty") {
+            arguments << "--ca-file" << (given == u"pem" ? pem : given == u"der" ? der : empty);
+        } else if (given == u"missing") {
+            arguments << "--ca-file" << folder.filePath(QStringLiteral("gone.pem"));
+        } else if (given == u"file") {
+            environment.insert(QStringLiteral("SSL_CERT_FILE"), pem);
+        } else if (given == u"folder") {
+            environment.insert(QStringLiteral("SSL_CERT_DIR"),
+                               folder.filePath(QStringLiteral("nothing")) + u':' +
+                                   folder.filePath(QStringLiteral("authorities")));
+        }
+
+        const CliRun run = runCli(arguments, {.language = language, .environment = environment});
+
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        if (exitCode == 0) {
+            QVERIFY(run.out.contains(QStringLiteral("Foo")));
+        } else {
+            const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+            // A usage error comes before the hint to ask for help; a failure, last.
+            QVERIFY(!lines.isEmpty());
+            QVERIFY2((exitCode == 2 ? lines.first() : lines.last()).contains(said),
+                     qPrintable(run.err));
+        }
+        if (exitCode == 3) {
+            QVERIFY2(run.err.trimmed().endsWith(QStringLiteral("--ca-file")), qPrintable(run.err));
+        }
+        if (given == u"folder") {
+            QVERIFY2(run.err.contains(QStringLiteral("SSL_CERT_DIR names %1, which holds no "
+                                                     "certificate")
+                                          .arg(folder.filePath(QStringLiteral("nothing")))),
+                     qPrintable(run.err));
+        }
     }
 
     // A folder link is logged with the address it gives; the server that wrote it cannot start a
