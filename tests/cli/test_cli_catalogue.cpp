@@ -436,6 +436,11 @@ private Q_SLOTS:
         QFETCH(QStringList, options);
         QFETCH(QString, language);
         QFETCH(QString, output);
+#ifdef Q_OS_WIN
+        if (language != u"en_US.UTF-8") {
+            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+        }
+#endif
         TestHttpServer server;
         serveOneSoftware(server);
         const CliRun run = runCli(
