@@ -22,20 +22,20 @@ namespace {
 int printRanking(const Catalogue& catalogue, const QString& name, const setup_rule::Pc& pc) {
     QStringList names;
     for (const auto& software : catalogue.packsFile.softwares) {
+        if (software->name == name) {
+            printOut(setupRankingText(catalogue, *software, pc));
+            return success;
+        }
         names << software->name;
     }
-    if (!names.contains(name)) {
-        QString message =
-            QStringLiteral("torvane-cli: unknown software '%1'").arg(escapeControlCharacters(name));
-        if (const QStringList matches = closeMatches(name, names); !matches.isEmpty()) {
-            message += QStringLiteral("; did you mean: ") +
-                       escapeControlCharacters(matches.join(QStringLiteral(", ")));
-        }
-        printErr(message + u'\n');
-        return usageError;
+    QString message =
+        QStringLiteral("torvane-cli: unknown software '%1'").arg(escapeControlCharacters(name));
+    if (const QStringList matches = closeMatches(name, names); !matches.isEmpty()) {
+        message += QStringLiteral("; did you mean: ") +
+                   escapeControlCharacters(matches.join(QStringLiteral(", ")));
     }
-    printOut(setupRankingText(catalogue, name, pc));
-    return success;
+    printErr(message + u'\n');
+    return usageError;
 }
 
 } // namespace

@@ -59,10 +59,15 @@ QString yieldText(RankStep step, YieldReason reason) {
 
 } // namespace
 
-QString setupRankingText(const Catalogue& catalogue, const QString& name,
+QString setupRankingText(const Catalogue& catalogue, const Software& software,
                          const setup_rule::Pc& pc) {
-    const QString shownName = escapeControlCharacters(name);
-    const std::vector<RankedSetup> ranked = rankSetups(catalogue.entries, name, pc);
+    const QString shownName = escapeControlCharacters(software.name);
+    const std::vector<RankedSetup> ranked = rankSetups(catalogue.entries, software.name, pc);
+    // Found, but not as the first of its versioned setups: an [unversioned] software.
+    if (software.indexPath && (ranked.empty() || ranked.front().fileName != *software.indexPath)) {
+        return QStringLiteral("'%1' is the file of exactly that path ([unversioned]): %2\n")
+            .arg(shownName, escapeControlCharacters(*software.indexPath));
+    }
     if (ranked.empty()) {
         return QStringLiteral("No setup of '%1' on the index for %2.\n").arg(shownName, pcText(pc));
     }

@@ -7,8 +7,10 @@
 
 namespace torvane::cli {
 
-// The setups of the software `name` of the catalogue, best first for `pc`, each with the step of
-// the rule that placed it below the one before: what `catalogue --why` prints.
-QString setupRankingText(const Catalogue& catalogue, const QString& name, const setup_rule::Pc& pc);
+// The setups of `software` (one of the catalogue's) among the catalogue's entries, best first for
+// `pc`, each with the step of the rule that placed it below the one before: what
+// `catalogue --why` prints. A software matched by its exact path says so instead.
+QString setupRankingText(const Catalogue& catalogue, const Software& software,
+                         const setup_rule::Pc& pc);
 
 } // namespace torvane::cli

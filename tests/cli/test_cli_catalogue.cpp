@@ -465,6 +465,29 @@ private Q_SLOTS:
                  first);
     }
 
+    // A software matched by its exact path, and one without a setup, say so.
+    void whyUnversionedAndMissing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("unversioned") << "Notes&Tips.txt"
+                                     << "'Notes&Tips.txt' is the file of exactly that path "
+                                        "([unversioned]): Notes&Tips.txt\n";
+        QTest::newRow("not on the index")
+            << "Baz"
+            << "No setup of 'Baz' on the index for an x86 PC in English.\n";
+    }
+
+    void whyUnversionedAndMissing() {
+        QFETCH(QString, name);
+        QFETCH(QString, output);
+        TestHttpServer server;
+        serveWorkedExample(server);
+        const CliRun run = runCli(
+            {"catalogue", "--index-link", server.baseLink(), "--why", name, "--arch", "x86"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, output);
+    }
+
     // download --arch fetches the setup chosen for that PC.
     void downloadForAnotherPc() {
         TestHttpServer server;
