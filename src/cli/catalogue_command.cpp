@@ -9,6 +9,7 @@
 #include "logging/logger.h"
 #include "net/index_client.h"
 #include "state/refresh_failure.h"
+#include "text/localized_texts.h"
 
 namespace torvane::cli {
 
@@ -20,6 +21,10 @@ QCoro::Task<int> runCatalogue(HttpClient& manager, CatalogueOptions options) {
         QCoro::Task<Catalogue> reading =
             readCatalogue(client, options.indexLink, logger, {}, options.indexKey);
         const Catalogue catalogue = co_await reading;
+        const Language language = systemLanguage();
+        for (const Text& warning : catalogue.warnings) {
+            printWarningLine(texts::indexChecksums.get(language), warning(language));
+        }
         if (options.json) {
             printOutUtf8(catalogueJson(catalogue));
         } else {

@@ -141,6 +141,28 @@ private Q_SLOTS:
         }
     }
 
+    // What the refresh warns of is in the report, and the batch goes on: lines of the checksums
+    // that name no file, the setups they meant stored unchecked.
+    void refreshWarningsAreInTheReport() {
+        TestHttpServer server;
+        serveIndex(server);
+        server.setFile("Resources/SHA256SUMS",
+                       QByteArray(64, 'c') + "  Setup_Editor_2.0.exe\n" + QByteArray(64, 'd') +
+                           "  Setup%20Editor_2.0.exe\n",
+                       "text/plain");
+        QTemporaryDir folder;
+
+        const CliRun run = runCli({"download", "--index-link", server.baseLink(), "--select",
+                                   "Compiler", "--to", folder.path(), "--json"});
+
+        QCOMPARE(run.exitCode, 0);
+        const QString warning = QStringLiteral("In Resources/SHA256SUMS, these lines name no file "
+                                               "of the index (a name written otherwise?): 2");
+        QCOMPARE(json(run).value("warnings").toArray(), QJsonArray{warning});
+        QCOMPARE(json(run).value("downloaded").toArray(), QJsonArray{"Compiler"});
+        QVERIFY2(run.err.contains(warning), qPrintable(run.err));
+    }
+
     void skipExistingFetchesOnlyWhatIsMissing() {
         TestHttpServer server;
         serveIndex(server);
