@@ -194,6 +194,7 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
             if (co_await checking) {
                 // Downloaded and present: the batch leaves it out.
                 software->status = DownloadStatus::Ended;
+                software->storedAt = state.storedPath(*software);
                 skipped << software->name;
                 if (!options.json) {
                     printOut(QStringLiteral("Already there: %1\n")
