@@ -88,7 +88,8 @@ void endLiveLine() {
 }
 
 void printWarningLine(const QString& title, const QString& text) {
-    printErr(escapeControlCharacters(title + QStringLiteral(": ") + text, u"\n") + u'\n');
+    printErr(escapeControlCharacters(title + texts::colon.get(systemLanguage()) + text, u"\n") +
+             u'\n');
 }
 
 std::optional<QString> outputFailure() {

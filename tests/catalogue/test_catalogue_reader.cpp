@@ -262,7 +262,8 @@ private Q_SLOTS:
             << allChecked << QStringList();
         QTest::newRow("the files beside the setups name files of the index")
             << gnu("  ") + fooHex + "  Resources/packs.csv\n" + fooHex +
-                   "  Resources/SHA256SUMS.minisig\n"
+                   "  Resources/SHA256SUMS.minisig\n" + fooHex + "  .hidden/unlisted.exe\n" +
+                   fooHex + "  Tools/.unlisted.exe\n"
             << allChecked << QStringList();
         QTest::newRow("duplicates: the same digest again, then another")
             << gnu("  ") + fooHex + " *./Setup_Foo_1.0.exe\n" + theHex + "  " + theNfc + "\n" +

@@ -194,7 +194,11 @@ void applyChecksums(SoftwareList& softwares, const std::optional<ChecksumsFile>&
     }
     QList<qsizetype> namingNothing;
     for (auto it = checksums->lines.cbegin(); it != checksums->lines.cend(); ++it) {
-        if (!files.contains(fileKey(it.key()))) {
+        // Web servers serve hidden names but do not list them: the crawl cannot know them.
+        const bool hidden = std::ranges::any_of(it.key().split(u'/'), [](const QString& name) {
+            return name.startsWith(u'.');
+        });
+        if (!hidden && !files.contains(fileKey(it.key()))) {
             namingNothing << it.value();
         }
     }

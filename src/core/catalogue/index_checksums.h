@@ -35,7 +35,8 @@ std::optional<ChecksumsFile> indexChecksumsOf(HttpReply& checksums, HttpReply* s
 // setup they do not list: its software has no setup, and says why. A setup left unchecked, or not
 // offered, is logged once. `warnings` gets, for the user, why a checksums file checks no setup
 // (none of its lines could be read, or they name none of the setups), and the lines that name no
-// file among `entries` (the index's files, as the crawl found them).
+// file among `entries` (the index's files, as the crawl found them; hidden names, which servers
+// do not list, left out).
 void applyChecksums(SoftwareList& softwares, const std::optional<ChecksumsFile>& checksums,
                     bool everySetupListed, const QStringList& entries, const Logger& logger,
                     QList<Text>& warnings);
