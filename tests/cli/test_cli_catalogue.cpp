@@ -170,6 +170,11 @@ private Q_SLOTS:
     void checksumsThatCheckNothingAreWarned() {
         QFETCH(QString, language);
         QFETCH(QString, warning);
+#ifdef Q_OS_WIN
+        if (language != u"en_US.UTF-8") {
+            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+        }
+#endif
         TestHttpServer server;
         serveWorkedExample(server);
         server.setFile("Resources/SHA256SUMS", QByteArray(64, 'c') + "  Resources/packs.csv\n",
