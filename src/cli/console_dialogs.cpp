@@ -20,6 +20,12 @@ QCoro::Task<> ConsoleDialogs::showSimpleError(Text title, Text text) {
     co_return;
 }
 
+QCoro::Task<> ConsoleDialogs::showWarning(Text title, Text text) {
+    m_warnings << text(m_language);
+    printWarningLine(title(m_language), text(m_language));
+    co_return;
+}
+
 QCoro::Task<> ConsoleDialogs::showConnectivity(Text title, Text advice, Text errorMessage) {
     ++m_errorsShown;
     printErr(escapeControlCharacters(title(m_language)) + u'\n' +

@@ -16,9 +16,12 @@ public:
     // The lists of the last download end dialog.
     const QStringList& succeeded() const { return m_succeeded; }
     const QStringList& failed() const { return m_failed; }
+    // The warnings shown, in the order they were, for a report that carries them.
+    const QStringList& warnings() const { return m_warnings; }
 
     QCoro::Task<> showSimpleError(Text title, Text text) override;
     QCoro::Task<> showConnectivity(Text title, Text advice, Text errorMessage) override;
+    QCoro::Task<> showWarning(Text title, Text text) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
     QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
                                   QStringList cancelled) override;
@@ -33,6 +36,7 @@ private:
     int m_errorsShown = 0;
     QStringList m_succeeded;
     QStringList m_failed;
+    QStringList m_warnings;
 };
 
 } // namespace torvane::cli

@@ -93,7 +93,8 @@ QCoro::Task<bool> isAlreadyThere(HttpClient& network, QString path, QUrl url,
 }
 
 QJsonDocument report(const QStringList& downloaded,
-                     const QList<std::pair<QString, QString>>& failed, const QStringList& skipped) {
+                     const QList<std::pair<QString, QString>>& failed, const QStringList& skipped,
+                     const QStringList& warnings) {
     QJsonArray failures;
     for (const auto& [name, reason] : failed) {
         failures.append(
@@ -103,6 +104,7 @@ QJsonDocument report(const QStringList& downloaded,
         {QStringLiteral("downloaded"), QJsonArray::fromStringList(downloaded)},
         {QStringLiteral("failed"), failures},
         {QStringLiteral("skipped"), QJsonArray::fromStringList(skipped)},
+        {QStringLiteral("warnings"), QJsonArray::fromStringList(warnings)},
     });
 }
 
@@ -192,6 +194,7 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
             if (co_await checking) {
                 // Downloaded and present: the batch leaves it out.
                 software->status = DownloadStatus::Ended;
+                software->storedAt = state.storedPath(*software);
                 skipped << software->name;
                 if (!options.json) {
                     printOut(QStringLiteral("Already there: %1\n")
@@ -229,7 +232,8 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
 
     const QStringList& downloaded = session.dialogs.succeeded();
     if (options.json) {
-        printOut(QString::fromUtf8(report(downloaded, failures, skipped).toJson()));
+        printOut(QString::fromUtf8(
+            report(downloaded, failures, skipped, session.dialogs.warnings()).toJson()));
     } else {
         printOut(QStringLiteral("\nDownloaded (%1):\n").arg(downloaded.size()));
         for (const QString& name : downloaded) {

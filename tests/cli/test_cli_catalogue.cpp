@@ -174,6 +174,45 @@ private Q_SLOTS:
         QCOMPARE(server.requestCount("GET", "Resources/SHA256SUMS.minisig"), keyed ? 2 : 0);
     }
 
+    // A checksums file whose lines name none of the setups is told on standard error and in the
+    // JSON, in the system's language, and the catalogue is read all the same.
+    void checksumsThatCheckNothingAreWarned_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("English")
+            << "en_US.UTF-8"
+            << "No line of Resources/SHA256SUMS names a setup of the index: no "
+               "setup is checked against it";
+        QTest::newRow("French") << "fr_FR.UTF-8"
+                                << "Aucune ligne de Resources/SHA256SUMS ne nomme un setup de "
+                                   "l'index : aucun setup n'est vérifié avec";
+    }
+
+    void checksumsThatCheckNothingAreWarned() {
+        QFETCH(QString, language);
+        QFETCH(QString, warning);
+#ifdef Q_OS_WIN
+        if (language != u"en_US.UTF-8") {
+            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+        }
+#endif
+        TestHttpServer server;
+        serveWorkedExample(server);
+        server.setFile("Resources/SHA256SUMS", QByteArray(64, 'c') + "  Resources/packs.csv\n",
+                       "text/plain");
+        const QStringList arguments{"catalogue", "--index-link", server.baseLink()};
+
+        const CliRun table = runCli(arguments, {.language = language});
+        const CliRun json = runCli(arguments + QStringList{"--json"}, {.language = language});
+
+        QCOMPARE(table.exitCode, 0);
+        QVERIFY2(table.err.contains(QStringLiteral(": ") + warning + u'\n'), qPrintable(table.err));
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8())["warnings"].toArray(),
+                 QJsonArray{warning});
+        QVERIFY2(json.err.contains(warning), qPrintable(json.err));
+    }
+
     // The key is checked before the index is read.
     void indexKeyThatIsNoKey() {
         TestHttpServer server;

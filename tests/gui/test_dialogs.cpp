@@ -84,6 +84,14 @@ private Q_SLOTS:
                  return startTask(f.state().refresh());
              },
              "connectivityDialog", true, "okButton"},
+            {"refresh warning",
+             [&f] {
+                 f.server.setFile(QStringLiteral("Resources/SHA256SUMS"), "# nothing listed\n",
+                                  "text/plain");
+                 f.state().indexLink = f.server.baseLink();
+                 return startTask(f.state().refresh());
+             },
+             "alertDialog", true, "okButton"},
         };
         for (const Case& c : cases) {
             for (const bool beside : {true, false}) {

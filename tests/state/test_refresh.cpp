@@ -68,6 +68,27 @@ private Q_SLOTS:
                  1);
     }
 
+    // A checksums file that checks no setup is no silent "unchecked": the window says so once the
+    // list is on screen, and the list is usable.
+    void checksumsThatCheckNothingAreAWarning() {
+        StateFixture f;
+        f.serveSetups({QStringLiteral("Foo")});
+        f.server.setFile(QStringLiteral("Resources/SHA256SUMS"),
+                         QByteArray(40, 'a') + "  Setup_Foo_1.0.exe\n", "text/plain");
+
+        QVERIFY(f.refresh());
+
+        QCOMPARE(f.dialogs.kinds(), QStringList{"warning"});
+        QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("The index's checksums"));
+        QCOMPARE(
+            f.dialogs.shown[0].text,
+            QStringLiteral("No line of Resources/SHA256SUMS has a form Torvane reads (those of "
+                           "sha256sum, with or without --tag; line 1 for one): no setup is "
+                           "checked against it"));
+        QCOMPARE(f.state->softwares.size(), size_t(1));
+        QVERIFY(!f.state->isRefreshing);
+    }
+
     void missingPacksFileShowsTheRefreshErrorDialog() {
         StateFixture f;
         f.serveSetups({QStringLiteral("Foo")});

@@ -20,6 +20,11 @@ QCoro::Task<> ScriptedDialogs::showSimpleError(Text title, Text text) {
     co_return;
 }
 
+QCoro::Task<> ScriptedDialogs::showWarning(Text title, Text text) {
+    shown.append({QStringLiteral("warning"), title(m_language), text(m_language)});
+    co_return;
+}
+
 QCoro::Task<> ScriptedDialogs::showConnectivity(Text title, Text advice, Text errorMessage) {
     shown.append({QStringLiteral("connectivity"), title(m_language),
                   advice(m_language) + QLatin1Char('\n') + texts::error.get(m_language) +

@@ -48,6 +48,7 @@ public:
     QCoro::Task<> showSimpleError(torvane::Text title, torvane::Text text) override;
     QCoro::Task<> showConnectivity(torvane::Text title, torvane::Text advice,
                                    torvane::Text errorMessage) override;
+    QCoro::Task<> showWarning(torvane::Text title, torvane::Text text) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
     QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
                                   QStringList cancelled) override;

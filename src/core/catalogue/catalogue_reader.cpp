@@ -83,8 +83,9 @@ QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, con
         throwIfOwnerGone();
     }
     applyChecksums(catalogue.packsFile.softwares,
-                   indexChecksumsOf(*checksumsReply, signatureReply.get(), indexPublicKey, logger),
-                   !indexPublicKey.isEmpty(), logger);
+                   indexChecksumsOf(*checksumsReply, signatureReply.get(), indexPublicKey, logger,
+                                    catalogue.warnings),
+                   !indexPublicKey.isEmpty(), catalogue.entries, logger, catalogue.warnings);
     catalogue.packs = getPacks(catalogue.packsFile.softwares);
     catalogue.update = checkForUpdate(catalogue.downloadables, logger);
     co_return catalogue;

@@ -3,6 +3,7 @@
 #include "catalogue/downloadables.h"
 #include "catalogue/index_crawler.h"
 #include "catalogue/packs_file.h"
+#include "text/text.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,9 @@ struct Catalogue {
     // Every pack some software belongs to, sorted.
     QStringList packs;
     UpdateCheck update;
+    // What the user should know of a catalogue read all the same: a checksums file that checks
+    // no setup, lines of it that name no file.
+    QList<Text> warnings;
 };
 
 // Reads the whole catalogue from the index: the root page, the crawl, the families, the packs

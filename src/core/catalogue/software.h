@@ -49,6 +49,9 @@ public:
     ObservableNumber progress;
     std::optional<qint64> fileLength;
     DownloadStatus status = DownloadStatus::NotStarted;
+    // Where its setup was stored once its status is Ended: a file of that name in another folder
+    // is none of this download's.
+    QString storedAt;
     // Why its last download did not end with the setup stored; empty when it did, or has not run.
     Text failureReason;
 };

@@ -440,8 +440,10 @@ std::exception_ptr SingleDownload::notTheFile(const QString& came) const {
 void SingleDownload::onDownloadedDone() {
     cancelSubscription();
     if (m_hash && m_hash->result() != m_expectedSha256) {
-        onError(std::make_exception_ptr(
-            ChecksumError(texts::setupDoesNotMatchChecksum, m_uri.toDisplayString())));
+        if (!downloadAgainAfterFailedCheck()) {
+            onError(std::make_exception_ptr(
+                ChecksumError(texts::setupDoesNotMatchChecksum, m_uri.toDisplayString())));
+        }
         return;
     }
     // commit() renames the complete temporary file over the target; on failure the temporary
@@ -454,6 +456,32 @@ void SingleDownload::onDownloadedDone() {
     }
     m_file.reset();
     m_completer.fulfil();
+}
+
+// The bytes of a resumed transfer may be those of two versions of the file, or of a server that
+// misreads ranges: once, the whole file is asked for again, from its first byte.
+bool SingleDownload::downloadAgainAfterFailedCheck() {
+    if (m_resumptions == 0 || m_downloadedAgain) {
+        return false;
+    }
+    m_downloadedAgain = true;
+    static const Logger logger(QStringLiteral("Torvane"));
+    logger.info(QStringLiteral("%1 does not match its checksum after %2 resumptions: downloading "
+                               "it again from its first byte")
+                    .arg(m_uri.toDisplayString())
+                    .arg(m_resumptions));
+    if (!m_file->restart()) {
+        onError(fileError(texts::cannotWriteFile, *m_file));
+        return true;
+    }
+    m_receivedLength = 0;
+    m_attemptStart = 0;
+    m_firstBytes.clear();
+    m_hash->reset();
+    reportProgress();
+    // Answered with a 200, taken as the whole file again.
+    sendRequest();
+    return true;
 }
 
 void SingleDownload::onError(std::exception_ptr error) {

@@ -97,7 +97,8 @@ public:
 
     // Before start(): the stored file must have this SHA-256 (32 bytes). Its bytes are hashed as
     // they are written, across resumptions, and a file that differs fails the completion with
-    // ChecksumError before it is put in place: nothing is stored.
+    // ChecksumError before it is put in place: nothing is stored. A file that was resumed and
+    // differs is first downloaded once more from its first byte, and judged by that download.
     void setExpectedSha256(QByteArray digest);
 
     // Stops the transfer, removes the partial file and fails the completion with
@@ -125,6 +126,7 @@ private:
     // The failure of an answer that is not the file: `came` says what it is.
     std::exception_ptr notTheFile(const QString& came) const;
     void onDownloadedDone();
+    bool downloadAgainAfterFailedCheck();
     void onError(std::exception_ptr error);
     void failRequest(std::exception_ptr error);
     void cancelSubscription();
@@ -148,6 +150,8 @@ private:
     // The stored length when the current attempt began.
     qint64 m_attemptStart = 0;
     int m_resumptions = 0;
+    // Whether the file has been asked for again after a resumed transfer failed its check.
+    bool m_downloadedAgain = false;
     // The body's first bytes, as many as its kind is judged by.
     QByteArray m_firstBytes;
     QTimer m_pause;

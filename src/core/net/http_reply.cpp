@@ -329,9 +329,10 @@ void HttpReply::pump() {
             m_parser.bodyReceived() > m_request.maxBodyBytes) {
             m_pumping = false;
             fail(std::make_exception_ptr(
-                FormatError(QStringLiteral("The answer of %1 is larger than %2 bytes")
-                                .arg(m_url.toDisplayString())
-                                .arg(m_request.maxBodyBytes))));
+                TooLargeError(QStringLiteral("The answer of %1 is larger than %2 bytes")
+                                  .arg(m_url.toDisplayString())
+                                  .arg(m_request.maxBodyBytes),
+                              m_request.maxBodyBytes)));
             return;
         }
         if (state == HttpResponseParser::State::Complete) {

@@ -32,6 +32,9 @@ public:
     // failure means: pcNotConnectedToInternet, or serverNotReached naming the server) and the error
     // line built from `errorMessage`. A click outside closes it.
     virtual QCoro::Task<> showConnectivity(Text title, Text advice, Text errorMessage) = 0;
+    // Something the user should know of work done all the same (a catalogue whose checksums check
+    // no setup): an alert with "Ok". A click outside closes it.
+    virtual QCoro::Task<> showWarning(Text title, Text text) = 0;
     // The refresh failed for another reason: title errorWhileRefreshing, one error line, "Ok". A
     // click outside closes it.
     virtual QCoro::Task<> showRefreshError(QString errorMessage) = 0;

@@ -123,6 +123,7 @@ QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> sof
     if (!failure) {
         logger.info(QStringLiteral("Successfully downloaded ") + software->toString());
         software->status = DownloadStatus::Ended;
+        software->storedAt = storedPath(*software);
         software->progress.setValue(1.0);
         succeededDownloads.append(software->name);
     } else {
@@ -272,7 +273,9 @@ bool MyHomePageState::softwareShouldBeDownloaded(const Software& software,
     if (!software.manuallySelected && !software.isIncludedIntoAny(activePacks)) {
         return false;
     }
-    return software.status != DownloadStatus::Ended || !QFileInfo::exists(storedPath(software));
+    const QString path = storedPath(software);
+    return software.status != DownloadStatus::Ended || software.storedAt != path ||
+           !QFileInfo::exists(path);
 }
 
 QString MyHomePageState::storedPath(const Software& software) const {

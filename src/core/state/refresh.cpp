@@ -1,7 +1,9 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/setup_rank.h"
+#include "state/dialogs.h"
 #include "state/my_home_page_state.h"
 #include "state/refresh_failure.h"
+#include "text/localized_texts.h"
 
 #include <QPointer>
 
@@ -24,6 +26,7 @@ QCoro::Task<> MyHomePageState::refresh() {
     });
 
     std::exception_ptr failure;
+    QList<Text> warnings;
     try {
         QCoro::Task<Catalogue> reading =
             readCatalogue(m_httpClient, link, logger, m_settings.crawl, m_settings.indexPublicKey,
@@ -38,6 +41,7 @@ QCoro::Task<> MyHomePageState::refresh() {
         }
         softwares = std::move(catalogue.packsFile.softwares);
         packs = catalogue.packs;
+        warnings = std::move(catalogue.warnings);
         if (catalogue.update.setupFamilyFound) {
             updateSetupName = catalogue.update.updateSetupName;
         }
@@ -62,6 +66,15 @@ QCoro::Task<> MyHomePageState::refresh() {
         }
     }
     setState([this] { isRefreshing = false; });
+    // Told once the list is on screen, which they concern.
+    for (Text& warning : warnings) {
+        QCoro::Task<> shown =
+            m_dialogs.showWarning(localized(texts::indexChecksums), std::move(warning));
+        co_await shown;
+        if (!self) {
+            co_return;
+        }
+    }
 }
 
 } // namespace torvane

@@ -111,6 +111,33 @@ const LocalizedText folderIsReadOnly{"folderIsReadOnly",
                                      QStringLiteral("The folder '{}' is read-only.")};
 const LocalizedText httpStatus{"httpStatus", QStringLiteral("Statut HTTP %1 (%2)"),
                                QStringLiteral("HTTP status %1 (%2)")};
+const LocalizedText indexChecksums{"indexChecksums",
+                                   QStringLiteral("Sommes de contrôle de l'index"),
+                                   QStringLiteral("The index's checksums")};
+const LocalizedText indexChecksumsLinesNameNoFile{
+    "indexChecksumsLinesNameNoFile",
+    QStringLiteral(
+        "Dans %1, ces lignes ne nomment aucun fichier de l'index (un nom écrit autrement ?) : %2"),
+    QStringLiteral("In %1, these lines name no file of the index (a name written otherwise?): %2")};
+const LocalizedText indexChecksumsListNothing{
+    "indexChecksumsListNothing",
+    QStringLiteral("%1 ne liste aucun fichier : aucun setup n'est vérifié avec"),
+    QStringLiteral("%1 lists no file: no setup is checked against it")};
+const LocalizedText indexChecksumsNameNoSetup{
+    "indexChecksumsNameNoSetup",
+    QStringLiteral(
+        "Aucune ligne de %1 ne nomme un setup de l'index : aucun setup n'est vérifié avec"),
+    QStringLiteral("No line of %1 names a setup of the index: no setup is checked against it")};
+const LocalizedText indexChecksumsNoLineRead{
+    "indexChecksumsNoLineRead",
+    QStringLiteral("Aucune ligne de %1 n'a une forme que Torvane lit (celles de sha256sum, avec ou "
+                   "sans --tag ; ligne %2 par exemple) : aucun setup n'est vérifié avec"),
+    QStringLiteral("No line of %1 has a form Torvane reads (those of sha256sum, with or without "
+                   "--tag; line %2 for one): no setup is checked against it")};
+const LocalizedText indexChecksumsTooLarge{
+    "indexChecksumsTooLarge",
+    QStringLiteral("%1 dépasse %2 Mio : il n'est pas lu, et aucun setup n'est vérifié avec"),
+    QStringLiteral("%1 is larger than %2 MiB: it is not read, and no setup is checked against it")};
 const LocalizedText indexLinkSelection{"indexLinkSelection",
                                        QStringLiteral("Sélection du lien vers l'index"),
                                        QStringLiteral("Index website link selection")};
@@ -212,6 +239,10 @@ const LocalizedText setupDoesNotMatchChecksum{
     "setupDoesNotMatchChecksum",
     QStringLiteral("%1 ne correspond pas à la somme de contrôle de l'index"),
     QStringLiteral("%1 does not match the checksum of the index")};
+const LocalizedText setupGivenTwoDigests{
+    "setupGivenTwoDigests",
+    QStringLiteral("{} : les sommes de contrôle de l'index lui donnent deux empreintes"),
+    QStringLiteral("{}: the index's checksums give it two digests")};
 const LocalizedText setupNotInSignedChecksums{
     "setupNotInSignedChecksums",
     QStringLiteral("{} n'est pas dans les sommes de contrôle signées de l'index"),
@@ -304,6 +335,12 @@ const std::vector<const LocalizedText*>& all() {
         &folderIsNotAFolder,
         &folderIsReadOnly,
         &httpStatus,
+        &indexChecksums,
+        &indexChecksumsLinesNameNoFile,
+        &indexChecksumsListNothing,
+        &indexChecksumsNameNoSetup,
+        &indexChecksumsNoLineRead,
+        &indexChecksumsTooLarge,
         &indexLinkSelection,
         &indexWebsite,
         &indexWebsiteDetailed,
@@ -332,6 +369,7 @@ const std::vector<const LocalizedText*>& all() {
         &serverNotReached,
         &serverCompressedFile,
         &setupDoesNotMatchChecksum,
+        &setupGivenTwoDigests,
         &setupNotInSignedChecksums,
         &setupsLeftOut,
         &tooManyRedirects,

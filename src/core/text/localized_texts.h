@@ -46,6 +46,14 @@ extern const LocalizedText folderIsMissing;
 extern const LocalizedText folderIsNotAFolder;
 extern const LocalizedText folderIsReadOnly;
 extern const LocalizedText httpStatus;
+extern const LocalizedText indexChecksums;
+// "%1" is the checksums file, "%2" the numbers of its lines.
+extern const LocalizedText indexChecksumsLinesNameNoFile;
+// "%1" is the checksums file.
+extern const LocalizedText indexChecksumsListNothing;
+extern const LocalizedText indexChecksumsNameNoSetup;
+extern const LocalizedText indexChecksumsNoLineRead;
+extern const LocalizedText indexChecksumsTooLarge;
 extern const LocalizedText indexLinkSelection;
 extern const LocalizedText indexWebsite;
 extern const LocalizedText indexWebsiteDetailed;
@@ -79,6 +87,8 @@ extern const LocalizedText serverNotReached;
 extern const LocalizedText serverCompressedFile;
 // "%1" is the setup's address.
 extern const LocalizedText setupDoesNotMatchChecksum;
+// "{}" is the setup's path on the index.
+extern const LocalizedText setupGivenTwoDigests;
 // "{}" is the setup's path on the index.
 extern const LocalizedText setupNotInSignedChecksums;
 extern const LocalizedText setupsLeftOut;

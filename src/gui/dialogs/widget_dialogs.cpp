@@ -119,6 +119,12 @@ QCoro::Task<> WidgetDialogs::showSimpleError(Text title, Text text) {
     co_await shown;
 }
 
+QCoro::Task<> WidgetDialogs::showWarning(Text title, Text text) {
+    QCoro::Task<int> shown =
+        present(guarded(new AlertDialog(std::move(title), std::move(text), true)));
+    co_await shown;
+}
+
 QCoro::Task<> WidgetDialogs::showConnectivity(Text title, Text advice, Text errorMessage) {
     QCoro::Task<int> shown = present(guarded(
         new ConnectivityDialog(std::move(title), std::move(advice), std::move(errorMessage))));

@@ -28,6 +28,7 @@ public:
 
     QCoro::Task<> showSimpleError(Text title, Text text) override;
     QCoro::Task<> showConnectivity(Text title, Text advice, Text errorMessage) override;
+    QCoro::Task<> showWarning(Text title, Text text) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
     QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
                                   QStringList cancelled) override;
