@@ -34,11 +34,10 @@ QCoro::Task<> ConsoleDialogs::showRefreshError(QString errorMessage) {
     co_return;
 }
 
-QCoro::Task<> ConsoleDialogs::showDownloadEnd(QStringList succeeded, QStringList failed,
+QCoro::Task<> ConsoleDialogs::showDownloadEnd(QStringList succeeded, NotDownloadedList,
                                               QStringList) {
-    // What was cancelled is reported, with every failure, as the batch tells it.
+    // What was not downloaded, cancelled or failed, is reported as the batch tells it.
     m_succeeded = succeeded;
-    m_failed = failed;
     co_return;
 }
 

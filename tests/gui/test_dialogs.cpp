@@ -163,8 +163,7 @@ private Q_SLOTS:
         f.state().setState([&f] { f.state().packActivations = {true, true}; });
 
         f.click("downloadButton");
-        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"alertDialog");
-        f.clickInDialog("okButton"); // the error of Bravo
+        // No dialog for Bravo's failure: the end dialog says why.
         QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
         DialogPanel* end = f.topDialog();
         QCOMPARE(textOf(end, "dialogTitle"), QStringLiteral("End of downloading"));
@@ -174,7 +173,19 @@ private Q_SLOTS:
         QCOMPARE(textOf(end, "successNames"), QStringLiteral("Alpha\nEcho Fox"));
         QCOMPARE(textOf(end, "failureHeading"), texts::downloadFailure.english);
         QCOMPARE(colorOf(end, "failureHeading"), colors::attention);
-        QCOMPARE(textOf(end, "failureNames"), QStringLiteral("Bravo"));
+        // Delta, not on the index, first: it is known before the batch starts.
+        const QStringList failures = textOf(end, "failureNames").split(u'\n');
+        QCOMPARE(failures.size(), 2);
+        QCOMPARE(failures[0], QStringLiteral("Delta: not found on the index"));
+        QVERIFY2(failures[1].startsWith(QStringLiteral("Bravo: HTTP status 404")),
+                 qPrintable(failures[1]));
+        f.setSystemLocales({QStringLiteral("fr_FR")});
+        QTRY_COMPARE(textOf(end, "failureNames").section(u'\n', 0, 0),
+                     QStringLiteral("Delta : introuvable sur l'index"));
+        QVERIFY(textOf(end, "failureNames")
+                    .section(u'\n', 1)
+                    .startsWith(QStringLiteral("Bravo : Statut HTTP 404")));
+        f.setSystemLocales({QStringLiteral("en_US")});
         f.clickBeside();
         QCOMPARE(f.topDialog(), end);
         f.clickInDialog("okButton");
@@ -184,7 +195,8 @@ private Q_SLOTS:
         f.click("downloadButton");
         QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
         QCOMPARE(textOf(f.topDialog(), "successNames"), QStringLiteral("Bravo"));
-        QVERIFY(!f.topDialog()->findChild<QWidget*>(QStringLiteral("failureHeading")));
+        QCOMPARE(textOf(f.topDialog(), "failureNames"),
+                 QStringLiteral("Delta: not found on the index"));
         f.clickInDialog("okButton");
         QTRY_COMPARE(f.state().pendingDownloads, 0);
     }

@@ -69,8 +69,9 @@ std::shared_ptr<Pending<QString>> openDialog(GuiFixture& f, const QString& which
         return startTask(outcome(f.state().showAboutDialog()));
     }
     if (which == u"download end") {
-        return startTask(outcome(
-            dialogs.showDownloadEnd({QStringLiteral("Alpha")}, {QStringLiteral("Bravo")}, {})));
+        return startTask(outcome(dialogs.showDownloadEnd(
+            {QStringLiteral("Alpha")},
+            {{QStringLiteral("Bravo"), verbatim(QStringLiteral("HTTP status 404"))}}, {})));
     }
     if (which == u"index link") {
         return startTask(outcome(f.state().showIndexLinkSelectionDialog()));

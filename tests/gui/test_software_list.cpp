@@ -159,12 +159,24 @@ private Q_SLOTS:
                                                            QStringLiteral("Setup_Delta_1.0.exe"));
         };
 
-        const SoftwareRowLook look = softwareList(f)->rows().look(rowOf(f, "Delta"));
+        SoftwareListModel& rows = softwareList(f)->rows();
+        const SoftwareRowLook look = rows.look(rowOf(f, "Delta"));
 
+        QCOMPARE(look.stateIcon.icon, MaterialIcon::block);
+        QCOMPARE(look.stateIcon.color, colors::attention);
         QCOMPARE(look.stateIcon.tooltip,
-                 texts::tooltipNotFoundInIndex.english +
-                     QStringLiteral("\nSetup_Delta_1.0.exe is not listed in the index's signed "
-                                    "checksums"));
+                 QStringLiteral("The index holds a setup of this software but does not offer it: "
+                                "Setup_Delta_1.0.exe is not listed in the index's signed "
+                                "checksums. It will not be downloaded."));
+        QCOMPARE(look.secondLine,
+                 QStringLiteral("Not offered: Setup_Delta_1.0.exe is not listed in the index's "
+                                "signed checksums"));
+        QCOMPARE(look.secondLineColor, colors::attention);
+        QVERIFY(!look.activated);
+        f.setSystemLocales({QStringLiteral("fr_FR")});
+        QTRY_COMPARE(rows.look(rowOf(f, "Delta")).secondLine,
+                     QStringLiteral("Non proposé : Setup_Delta_1.0.exe n'est pas dans les sommes "
+                                    "de contrôle signées de l'index"));
     }
 
     // The switches act on the software's flags; Control unlocks the included ones only while the
@@ -456,8 +468,69 @@ private Q_SLOTS:
         QCOMPARE(seen(0.625), late);
     }
 
+    // The row of every way a download can end: its ring, and a tooltip that gives a failure
+    // first and then what the selection does, without promising a download.
+    void rowOfEveryEndStatus_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("unselected");
+        QTest::addColumn<bool>("ring");
+        QTest::addColumn<QColor>("ringColor");
+        QTest::addColumn<bool>("looksFailed");
+        QTest::addColumn<QString>("tooltip");
+        const QString folderFull = QStringLiteral("The disk of the folder '/s' is full.");
+        QTest::newRow("downloaded")
+            << int(DownloadStatus::Ended) << QString() << false << true << colors::primary << false
+            << texts::tooltipIncludedIntoSelectedPack.english;
+        QTest::newRow("failed") << int(DownloadStatus::Error) << "HTTP status 500" << false << true
+                                << colors::attention << true
+                                << "The download failed: HTTP status 500\n" +
+                                       texts::tooltipTriedAgain.english;
+        QTest::newRow("left out by a full disk")
+            << int(DownloadStatus::Error) << folderFull << false << true << colors::attention
+            << true
+            << "The download failed: " + folderFull + u'\n' + texts::tooltipTriedAgain.english;
+        QTest::newRow("failed, then unselected")
+            << int(DownloadStatus::Error) << "HTTP status 500" << true << true << colors::attention
+            << true
+            << "The download failed: HTTP status 500\n" + texts::tooltipManuallyUnselected.english;
+        QTest::newRow("cancelled")
+            << int(DownloadStatus::NotStarted) << QString() << false << false << QColor() << false
+            << texts::tooltipIncludedIntoSelectedPack.english;
+    }
+
+    void rowOfEveryEndStatus() {
+        QFETCH(int, status);
+        QFETCH(QString, failure);
+        QFETCH(bool, unselected);
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        const std::shared_ptr<Software> alpha = f.software(QStringLiteral("Alpha"));
+        f.state().setState([&] {
+            f.state().packActivations[0] = true;
+            alpha->status = DownloadStatus(status);
+            alpha->progress.setValue(status == int(DownloadStatus::Ended) ? 1.0 : 0.3);
+            alpha->manuallyUnselected = unselected;
+            if (!failure.isEmpty()) {
+                alpha->failureReason = verbatim(failure);
+            }
+        });
+
+        const SoftwareRowLook look = softwareList(f)->rows().look(rowOf(f, "Alpha"));
+
+        QTEST(look.indicator.has_value(), "ring");
+        if (look.indicator) {
+            QTEST(look.indicator->color, "ringColor");
+            QTEST(look.indicator->failed, "looksFailed");
+        }
+        QTEST(look.stateIcon.tooltip, "tooltip");
+    }
+
     // A setup that fails before its first byte says why in its row's tooltip, in both languages,
-    // before what its selection means.
+    // first, and then promises nothing; hovering its name says the same. The batch shows no
+    // dialog of the failure's own.
     void failedRowSaysWhy() {
         GuiFixture f;
         f.serveCatalogue();
@@ -466,19 +539,23 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.state().isRefreshing);
         f.state().setState([&f] { f.state().packActivations[0] = true; });
         f.click("downloadButton");
-        // The failure's own dialog, then the end dialog.
-        for (const char* dialog : {"alertDialog", "downloadEndDialog"}) {
-            QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == QLatin1String(dialog));
-            f.clickInDialog("okButton");
-        }
+        QTRY_VERIFY(f.topDialog() &&
+                    f.topDialog()->objectName() == QLatin1String("downloadEndDialog"));
+        f.clickInDialog("okButton");
         QTRY_COMPARE(f.state().pendingDownloads, 0);
 
         SoftwareListModel& rows = softwareList(f)->rows();
         const QString english = rows.look(rowOf(f, QStringLiteral("Alpha"))).stateIcon.tooltip;
         QVERIFY2(english.startsWith(QStringLiteral("The download failed: HTTP status 404")),
                  qPrintable(english));
-        QVERIFY(
-            english.endsWith(QLatin1Char('\n') + texts::tooltipIncludedIntoSelectedPack.english));
+        QVERIFY(english.endsWith(QLatin1Char('\n') + texts::tooltipTriedAgain.english));
+        QVERIFY(!english.contains(QStringLiteral("It will be downloaded")));
+        gui::SoftwareList* list = softwareList(f);
+        const QRect alpha = list->visualRect(list->model()->index(rowOf(f, "Alpha"), 0));
+        const QPoint name(alpha.left() + 80, alpha.top() + alpha.height() / 3);
+        QHelpEvent help(QEvent::ToolTip, name, list->viewport()->mapToGlobal(name));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        QTRY_COMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), english);
         f.setSystemLocales({QStringLiteral("fr_FR")});
         QTRY_VERIFY(
             rows.look(rowOf(f, QStringLiteral("Alpha")))

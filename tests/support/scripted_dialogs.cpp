@@ -33,11 +33,17 @@ QCoro::Task<> ScriptedDialogs::showRefreshError(QString errorMessage) {
     co_return;
 }
 
-QCoro::Task<> ScriptedDialogs::showDownloadEnd(QStringList succeeded, QStringList failed,
+QCoro::Task<> ScriptedDialogs::showDownloadEnd(QStringList succeeded, NotDownloadedList failed,
                                                QStringList cancelled) {
+    QStringList failedNames;
+    endReasons.clear();
+    for (const NotDownloaded& software : failed) {
+        failedNames << software.name;
+        endReasons.insert(software.name, software.reason(m_language));
+    }
     QString text =
         QStringLiteral("succeeded: %1; failed: %2")
-            .arg(succeeded.join(QStringLiteral(", ")), failed.join(QStringLiteral(", ")));
+            .arg(succeeded.join(QStringLiteral(", ")), failedNames.join(QStringLiteral(", ")));
     if (!cancelled.isEmpty()) {
         text += QStringLiteral("; cancelled: ") + cancelled.join(QStringLiteral(", "));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/not_downloaded.h"
 #include "text/text.h"
 
 #include <QString>
@@ -35,8 +36,9 @@ public:
     // The refresh failed for another reason: title errorWhileRefreshing, one error line, "Ok". A
     // click outside closes it.
     virtual QCoro::Task<> showRefreshError(QString errorMessage) = 0;
-    // What a download batch downloaded, what it could not and what the user cancelled.
-    virtual QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
+    // What a download batch downloaded, what it could not (each with why) and what the user
+    // cancelled.
+    virtual QCoro::Task<> showDownloadEnd(QStringList succeeded, NotDownloadedList failed,
                                           QStringList cancelled) = 0;
     // The user's choice of a folder, or nothing.
     virtual QCoro::Task<std::optional<QString>> chooseFolder() = 0;

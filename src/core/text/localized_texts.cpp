@@ -10,6 +10,8 @@ const LocalizedText cancel{"cancel", QStringLiteral("Annuler"), QStringLiteral("
 const LocalizedText cancelDownloads{"cancelDownloads",
                                     QStringLiteral("Annuler les téléchargements en cours"),
                                     QStringLiteral("Cancel all downloads")};
+const LocalizedText cancelledByUser{"cancelledByUser", QStringLiteral("Annulé par l'utilisateur"),
+                                    QStringLiteral("Cancelled by user")};
 const LocalizedText cannotCreateFile{"cannotCreateFile",
                                      QStringLiteral("Impossible de créer %1 : %2"),
                                      QStringLiteral("Cannot create %1: %2")};
@@ -137,6 +139,10 @@ const LocalizedText noAnswer{"noAnswer", QStringLiteral("Aucune réponse (%1)"),
 const LocalizedText noNewUpdateAvailable{"noNewUpdateAvailable",
                                          QStringLiteral("Pas de mise à jour disponible."),
                                          QStringLiteral("No update available.")};
+const LocalizedText notFoundOnIndex{"notFoundOnIndex", QStringLiteral("introuvable sur l'index"),
+                                    QStringLiteral("not found on the index")};
+const LocalizedText notOffered{"notOffered", QStringLiteral("Non proposé"),
+                               QStringLiteral("Not offered")};
 const LocalizedText nowhereToBeFound{"nowhereToBeFound", QStringLiteral("Introuvable"),
                                      QStringLiteral("Nowhere to be found")};
 const LocalizedText pcNotConnectedToInternet{
@@ -207,6 +213,12 @@ const LocalizedText tooltipNotFoundInIndex{
     QStringLiteral(
         "Ce logiciel n'a pas été trouvé dans l'index et ne pourra donc pas être téléchargé."),
     QStringLiteral("This software has not been found in index and thus will not be downloaded.")};
+const LocalizedText tooltipNotOffered{
+    "tooltipNotOffered",
+    QStringLiteral("L'index contient un installeur de ce logiciel mais ne le propose pas : {}. Il "
+                   "ne sera donc pas téléchargé."),
+    QStringLiteral("The index holds a setup of this software but does not offer it: {}. It will "
+                   "not be downloaded.")};
 const LocalizedText tooltipSelectedManually{
     "tooltipSelectedManually",
     QStringLiteral("Ce logiciel a été sélectionné manuellement et sera téléchargé."),
@@ -217,6 +229,10 @@ const LocalizedText tooltipSoftwareNotSelected{
                    "pour le télécharger."),
     QStringLiteral(
         "This software is not part of a selected pack, you can select it to download it.")};
+const LocalizedText tooltipTriedAgain{
+    "tooltipTriedAgain",
+    QStringLiteral("Il est sélectionné : le prochain téléchargement le réessaiera."),
+    QStringLiteral("It is selected: the next download will try it again.")};
 const LocalizedText updateFailed{"updateFailed", QStringLiteral("La mise à jour a échoué"),
                                  QStringLiteral("The update failed")};
 const LocalizedText updateInProgress{"updateInProgress", QStringLiteral("Mise à jour en cours..."),
@@ -238,6 +254,7 @@ const std::vector<const LocalizedText*>& all() {
         &answerTooLate,
         &cancel,
         &cancelDownloads,
+        &cancelledByUser,
         &cannotCreateFile,
         &cannotWriteFile,
         &changeDownloadFolder,
@@ -282,6 +299,8 @@ const std::vector<const LocalizedText*>& all() {
         &newUpdateAvailable,
         &noAnswer,
         &noNewUpdateAvailable,
+        &notFoundOnIndex,
+        &notOffered,
         &nowhereToBeFound,
         &pcNotConnectedToInternet,
         &proxyAnswered,
@@ -301,8 +320,10 @@ const std::vector<const LocalizedText*>& all() {
         &tooltipIncludedIntoSelectedPack,
         &tooltipManuallyUnselected,
         &tooltipNotFoundInIndex,
+        &tooltipNotOffered,
         &tooltipSelectedManually,
         &tooltipSoftwareNotSelected,
+        &tooltipTriedAgain,
         &updateFailed,
         &updateInProgress,
         &warningClose,

@@ -134,7 +134,7 @@ QCoro::Task<> WidgetDialogs::showRefreshError(QString errorMessage) {
     co_await shown;
 }
 
-QCoro::Task<> WidgetDialogs::showDownloadEnd(QStringList succeeded, QStringList failed,
+QCoro::Task<> WidgetDialogs::showDownloadEnd(QStringList succeeded, NotDownloadedList failed,
                                              QStringList cancelled) {
     QCoro::Task<int> shown = present(guarded(
         new DownloadEndDialog(std::move(succeeded), std::move(failed), std::move(cancelled))));

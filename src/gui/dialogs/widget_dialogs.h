@@ -29,7 +29,7 @@ public:
     QCoro::Task<> showSimpleError(Text title, Text text) override;
     QCoro::Task<> showConnectivity(Text title, Text advice, Text errorMessage) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
-    QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
+    QCoro::Task<> showDownloadEnd(QStringList succeeded, NotDownloadedList failed,
                                   QStringList cancelled) override;
     QCoro::Task<std::optional<QString>> chooseFolder() override;
     QCoro::Task<SelfUpdateAnswer> showSelfUpdate(SelfUpdateModel& model) override;

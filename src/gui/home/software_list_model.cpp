@@ -84,9 +84,18 @@ SoftwareRowLook SoftwareListModel::look(int row) const {
     const Row& entry = m_rows[static_cast<size_t>(row)];
     const Software& software = *entry.software;
     const bool included = software.isIncludedIntoAny(m_activatedPacks);
+    QString secondLine;
+    if (software.indexPath) {
+        secondLine = *software.indexPath;
+    } else if (software.notOfferedReason) {
+        secondLine = texts::notOffered.get(m_language) + texts::colon.get(m_language) +
+                     software.notOfferedReason(m_language);
+    } else {
+        secondLine = texts::nowhereToBeFound.get(m_language);
+    }
     SoftwareRowLook look{
         software.name,
-        software.indexPath.value_or(texts::nowhereToBeFound.get(m_language)),
+        secondLine,
         software.indexPath ? colors::secondaryText : colors::attention,
         getIcon(entry.index, included),
         getToggleableMode(entry.index, included),
@@ -102,10 +111,13 @@ SoftwareRowLook SoftwareListModel::look(int row) const {
 
 StateIcon SoftwareListModel::getIcon(int index, bool included) const {
     StateIcon icon = getSelectionIcon(index, included);
-    // Why the last download failed comes first: the selection says what the next batch does.
+    // Why the last download failed comes first. What the selection says follows, except its
+    // promise to download: a selected software is only tried again.
     if (const Text& failure = (*m_softwares)[static_cast<size_t>(index)]->failureReason) {
+        const bool willBeTried = isActivated(index, included);
         icon.tooltip = texts::downloadFailedBecause.get(m_language) + failure(m_language) +
-                       QLatin1Char('\n') + icon.tooltip;
+                       QLatin1Char('\n') +
+                       (willBeTried ? texts::tooltipTriedAgain.get(m_language) : icon.tooltip);
     }
     return icon;
 }
@@ -113,12 +125,13 @@ StateIcon SoftwareListModel::getIcon(int index, bool included) const {
 StateIcon SoftwareListModel::getSelectionIcon(int index, bool included) const {
     const Software& software = *(*m_softwares)[static_cast<size_t>(index)];
     const auto i = static_cast<size_t>(index);
+    if (!software.indexPath && software.notOfferedReason) {
+        return {MaterialIcon::block, colors::attention,
+                texts::tooltipNotOffered.filled(m_language, software.notOfferedReason(m_language))};
+    }
     if (!software.indexPath) {
-        QString tooltip = texts::tooltipNotFoundInIndex.get(m_language);
-        if (software.notOfferedReason) {
-            tooltip += QLatin1Char('\n') + software.notOfferedReason(m_language);
-        }
-        return {MaterialIcon::lock, colors::attention, tooltip};
+        return {MaterialIcon::lock, colors::attention,
+                texts::tooltipNotFoundInIndex.get(m_language)};
     }
     if (m_manuallyUnselectedFlags[i]) {
         return {MaterialIcon::notInterested, included ? colors::attention : colors::defaultIcon,

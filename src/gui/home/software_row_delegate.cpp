@@ -145,6 +145,13 @@ bool SoftwareRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (leadingBox(option.rect).contains(event->pos())) {
         QToolTip::showText(event->globalPos(), look.stateIcon.tooltip, view,
                            leadingBox(option.rect).toRect());
+    } else if (lines.title.contains(event->pos()) && look.indicator && look.indicator->failed) {
+        // A failed row says why over its name too, after the name when the row cuts it.
+        const QString name = isCut(look.name, lines.titleFont, lines.title.width())
+                                 ? look.name + QLatin1Char('\n')
+                                 : QString();
+        QToolTip::showText(event->globalPos(), name + look.stateIcon.tooltip, view,
+                           lines.title.toRect());
     } else if (lines.title.contains(event->pos()) &&
                isCut(look.name, lines.titleFont, lines.title.width())) {
         QToolTip::showText(event->globalPos(), look.name, view, lines.title.toRect());
