@@ -2,6 +2,7 @@
 
 #include "net/errors.h"
 #include "net/text_body.h"
+#include "text/localized_texts.h"
 
 #include <algorithm>
 
@@ -40,9 +41,8 @@ QByteArray IndexClient::bytesOf(HttpReply& reply) {
     // No coding is asked for; a server that applies one anyway sends no text Torvane can read.
     const QByteArray coding = reply.head().field("Content-Encoding");
     if (!coding.isEmpty() && coding.compare("identity", Qt::CaseInsensitive) != 0) {
-        throw FormatError(
-            QStringLiteral("The answer of %1 is sent in the %2 coding, not as text")
-                .arg(reply.requestedUrl().toDisplayString(), QString::fromLatin1(coding)));
+        throw FormatError(texts::answerIsCoded, reply.requestedUrl().toDisplayString(),
+                          QString::fromLatin1(coding));
     }
     return reply.readAll();
 }

@@ -168,8 +168,7 @@ QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> sof
 QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> software) {
     const QUrl url = setupUrl(*software);
     if (!url.isValid()) {
-        throw FormatError(
-            QStringLiteral("Invalid address %1: %2").arg(url.toString(), url.errorString()));
+        throw FormatError(texts::invalidAddress, url.toString(), url.errorString());
     }
 
     const QPointer<MyHomePageState> self(this);

@@ -20,8 +20,7 @@ const QString scriptAsset = QStringLiteral(":/assets/install_all.bat");
 QByteArray loadScriptAsset() {
     QFile asset(scriptAsset);
     if (!asset.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(
-            QStringLiteral("Cannot read %1: %2").arg(scriptAsset, asset.errorString()));
+        throw FileSystemError(texts::cannotReadFile, scriptAsset, asset.errorString());
     }
     const QByteArray bytes = asset.readAll();
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -44,8 +43,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readProgram(const QString& path) {
     QFile program(path);
     if (!program.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(
-            QStringLiteral("Cannot read %1: %2").arg(path, program.errorString()));
+        throw FileSystemError(texts::cannotReadFile, path, program.errorString());
     }
     return program.readAll();
 }
