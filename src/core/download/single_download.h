@@ -123,7 +123,7 @@ private:
     // Whether the body's first bytes can begin a file of its kind; fails the job when not.
     bool firstBytesFit();
     // The failure of an answer that is not the file: `came` says what it is.
-    std::exception_ptr notTheFile(const QString& came) const;
+    std::exception_ptr notTheFile(const FileKind::Mismatch& came) const;
     void onDownloadedDone();
     void onError(std::exception_ptr error);
     void failRequest(std::exception_ptr error);

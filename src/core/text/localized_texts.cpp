@@ -2,6 +2,8 @@
 
 namespace torvane::texts {
 
+const LocalizedText aWebPage{"aWebPage", QStringLiteral("une page web"),
+                             QStringLiteral("a web page")};
 const LocalizedText about{"about", QStringLiteral("À propos"), QStringLiteral("About")};
 const LocalizedText answerAnnouncesTwoLengths{
     "answerAnnouncesTwoLengths",
@@ -178,6 +180,10 @@ const LocalizedText errorWhileInstallationStart{
 const LocalizedText errorWhileRefreshing{"errorWhileRefreshing",
                                          QStringLiteral("Erreur lors du rafraîchissement"),
                                          QStringLiteral("Error while refreshing")};
+const LocalizedText fileNotBeginningAsItsKind{
+    "fileNotBeginningAsItsKind",
+    QStringLiteral("un fichier qui ne commence pas comme les fichiers .%1"),
+    QStringLiteral("a file that does not begin as .%1 files do")};
 const LocalizedText folderHasNoSpace{"folderHasNoSpace",
                                      QStringLiteral("Le disque du dossier « {} » est plein."),
                                      QStringLiteral("The disk of the folder '{}' is full.")};
@@ -287,6 +293,16 @@ const LocalizedText receivedPartOfFile{"receivedPartOfFile",
 const LocalizedText refreshSoftwareList{"refreshSoftwareList",
                                         QStringLiteral("Rafraîchir la liste des logiciels"),
                                         QStringLiteral("Refresh the software list")};
+const LocalizedText resumedOtherLength{
+    "resumedOtherLength", QStringLiteral("le même fichier avec une autre longueur (%1 octets)"),
+    QStringLiteral("the same file with another length (%1 bytes)")};
+const LocalizedText resumedPartAsWhole{
+    "resumedPartAsWhole", QStringLiteral("une partie (« %1 ») comme le fichier entier"),
+    QStringLiteral("a part of it (\"%1\") as the whole file")};
+const LocalizedText resumptionRefused{
+    "resumptionRefused",
+    QStringLiteral("Demandé %1 à partir de l'octet %2 sur %3, le serveur a envoyé %4"),
+    QStringLiteral("Asked for %1 from byte %2 of %3, the server sent %4")};
 const LocalizedText secureConnectionFailed{"secureConnectionFailed",
                                            QStringLiteral("La connexion sécurisée a échoué : %1"),
                                            QStringLiteral("The secure connection failed: %1")};
@@ -297,6 +313,9 @@ const LocalizedText serverNotReached{
         "à son administrateur."),
     QStringLiteral("The server {} could not be reached.\nCheck that it is running, or ask its "
                    "administrator.")};
+const LocalizedText serverSentInstead{"serverSentInstead",
+                                      QStringLiteral("Le serveur a envoyé %1 pour %2 (%3)"),
+                                      QStringLiteral("The server sent %1 for %2 (%3)")};
 const LocalizedText setupDoesNotMatchChecksum{
     "setupDoesNotMatchChecksum",
     QStringLiteral("%1 ne correspond pas à la somme de contrôle de l'index"),
@@ -435,6 +454,7 @@ const LocalizedText warningCloseDuringDownloads{
 
 const std::vector<const LocalizedText*>& all() {
     static const std::vector<const LocalizedText*> texts{
+        &aWebPage,
         &about,
         &answerAnnouncesTwoLengths,
         &answerHasNoValidStatus,
@@ -495,6 +515,7 @@ const std::vector<const LocalizedText*>& all() {
         &errorWhileInstallationCopy,
         &errorWhileInstallationStart,
         &errorWhileRefreshing,
+        &fileNotBeginningAsItsKind,
         &folderHasNoSpace,
         &folderIsMissing,
         &folderIsNotAFolder,
@@ -531,8 +552,12 @@ const std::vector<const LocalizedText*>& all() {
         &proxySilent,
         &receivedPartOfFile,
         &refreshSoftwareList,
+        &resumedOtherLength,
+        &resumedPartAsWhole,
+        &resumptionRefused,
         &secureConnectionFailed,
         &serverNotReached,
+        &serverSentInstead,
         &setupDoesNotMatchChecksum,
         &setupNameCannotBeStored,
         &setupNameEndsWithDot,

@@ -7,6 +7,7 @@
 // The texts a user reads that differ by language, by key.
 namespace torvane::texts {
 
+extern const LocalizedText aWebPage;
 extern const LocalizedText about;
 extern const LocalizedText answerAnnouncesTwoLengths;
 extern const LocalizedText answerHasNoValidStatus;
@@ -67,6 +68,7 @@ extern const LocalizedText errorWhileDownloadingSoftwares;
 extern const LocalizedText errorWhileInstallationCopy;
 extern const LocalizedText errorWhileInstallationStart;
 extern const LocalizedText errorWhileRefreshing;
+extern const LocalizedText fileNotBeginningAsItsKind;
 extern const LocalizedText folderHasNoSpace;
 extern const LocalizedText folderIsMissing;
 extern const LocalizedText folderIsNotAFolder;
@@ -105,9 +107,13 @@ extern const LocalizedText proxyRefusesCredentials;
 extern const LocalizedText proxySilent;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
+extern const LocalizedText resumedOtherLength;
+extern const LocalizedText resumedPartAsWhole;
+extern const LocalizedText resumptionRefused;
 extern const LocalizedText secureConnectionFailed;
 extern const LocalizedText serverNotReached;
 // "%1" is the setup's address.
+extern const LocalizedText serverSentInstead;
 extern const LocalizedText setupDoesNotMatchChecksum;
 // "{}" is the setup's path on the index.
 extern const LocalizedText setupNameCannotBeStored;
