@@ -123,6 +123,8 @@ private Q_SLOTS:
         f.start();
         QTRY_VERIFY(!f.state().isRefreshing);
         QTRY_VERIFY(softwareList(f)->hasFocus());
+        // Something to download, or the download button takes no focus.
+        f.state().setState([&f] { f.state().packActivations[0] = true; });
 
         QStringList reached;
         for (int press = 0; press < 30; ++press) {
@@ -219,10 +221,9 @@ private Q_SLOTS:
         QTRY_VERIFY(packs->hasFocus());
         arrowTo(packs, QStringLiteral("Office"));
         QTest::keyClick(packs, key);
-        QCOMPARE(toggles->toggleStates(), (QList<bool>{false, true}));
+        QCOMPARE(toggles->toggleStates(), (QList<bool>{true, true}));
         QCOMPARE(f.state().packActivations, (QList<bool>{true, true}));
         QTest::keyClick(packs, Qt::Key_Up);
-        QTest::keyClick(packs, key);
         QTest::keyClick(packs, key);
         QCOMPARE(toggles->toggleStates(), (QList<bool>{false, true}));
         QCOMPARE(f.state().packActivations, (QList<bool>{false, true}));
@@ -243,6 +244,15 @@ private Q_SLOTS:
         QTest::keyClick(softwareList(f), Qt::Key_F, Qt::ControlModifier);
         QTRY_VERIFY(field->hasFocus());
         QCOMPARE(field->selectedText(), QStringLiteral("al"));
+        // Down goes on to the first result, whatever row the list had.
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, QStringLiteral("ph"));
+        QTest::keyClick(field, Qt::Key_Down);
+        QTRY_VERIFY(softwareList(f)->hasFocus());
+        QCOMPARE(softwareList(f)->currentIndex().row(), 0);
+        QCOMPARE(softwareList(f)->currentIndex().data().toString(), QStringLiteral("Alpha"));
+        QTest::keyClick(softwareList(f), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasFocus());
 
         QTest::keyClick(field, Qt::Key_Escape);
         QTRY_VERIFY(!field->isEnabled());

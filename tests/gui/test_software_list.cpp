@@ -3,11 +3,13 @@
 #include "home/software_row_delegate.h"
 #include "home/togglable_search_bar.h"
 #include "text/localized_texts.h"
+#include "unreachable_link.h"
 #include "widgets/switch_painter.h"
 #include "widgets/theme.h"
 
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QtMath>
@@ -324,9 +326,53 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << all;
         QTest::newRow("middle of a name, lower case") << "fox" << QStringList{"Echo Fox"};
         QTest::newRow("upper case") << "HARL" << QStringList{"Charlie"};
-        QTest::newRow("a blank") << " " << QStringList{"Echo Fox"};
+        QTest::newRow("a blank alone") << " " << all;
+        QTest::newRow("blanks around") << " fox  " << QStringList{"Echo Fox"};
+        QTest::newRow("a blank inside") << "o f" << QStringList{"Echo Fox"};
+        QTest::newRow("accents") << "ÉCHÔ" << QStringList{"Echo Fox"};
         QTest::newRow("index path only") << "setup" << QStringList{};
         QTest::newRow("several") << "a" << QStringList{"Alpha", "Bravo", "Charlie", "Delta"};
+    }
+
+    // In the list's place, or over the rows a refresh is replacing: the pages read so far, that
+    // nothing matches the search, or why the index could not be read with a way to change the
+    // link.
+    void listNoteSaysWhatIsGoingOn() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        gui::SoftwareList* list = softwareList(f);
+        QCOMPARE(list->note(), QString());
+
+        f.server.setFault(QStringLiteral("Resources/packs.csv"), Fault{.delayMs = 300});
+        f.click("refreshButton");
+        QTRY_COMPARE(list->note(), QStringLiteral("Reading the index… pages read: 2"));
+        QCOMPARE(list->model()->rowCount(), 5);
+        QTRY_VERIFY(!f.state().isRefreshing);
+        QCOMPARE(list->note(), QString());
+
+        f.state().setState([&f] { f.state().searchText = QStringLiteral("zulu "); });
+        QCOMPARE(list->note(), QStringLiteral("No software matches \"zulu\""));
+        f.setSystemLocales({QStringLiteral("fr_FR")});
+        QTRY_COMPARE(list->note(), QStringLiteral("Aucun logiciel ne correspond à « zulu »"));
+        f.setSystemLocales({QStringLiteral("en_US")});
+        f.state().setState([&f] { f.state().searchText.clear(); });
+
+        const QString unreachable = unreachableLink();
+        f.state().indexLink = unreachable;
+        f.click("refreshButton");
+        QTRY_VERIFY(f.topDialog());
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(!f.state().isRefreshing);
+        QVERIFY2(list->note().startsWith(
+                     QStringLiteral("The index at %1 could not be read: ").arg(unreachable)),
+                 qPrintable(list->note()));
+        auto* change = list->findChild<QPushButton*>(QStringLiteral("listNoteAction"));
+        QVERIFY(change->isVisible());
+        QCOMPARE(change->text(), texts::changeIndexLink.english);
+        change->click();
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"indexLinkDialog");
     }
 
     void searchFilter() {

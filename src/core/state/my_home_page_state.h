@@ -63,6 +63,10 @@ public:
     QList<bool> packActivations;
     double pendingDownloads = 0;
     bool isRefreshing = false;
+    // The listing pages the refresh under way has read so far (refreshProgressed() tells each).
+    int refreshPagesRead = 0;
+    // Why the last refresh could not read the index, while the catalogue it left is empty.
+    Text refreshFailure;
     // The software of the batch that could not be downloaded, with why: failed, left out by a
     // folder that took no more setups, or chosen although the index does not offer its setup.
     NotDownloadedList failedDownloads;
@@ -135,6 +139,8 @@ Q_SIGNALS:
     // A software of the batch was not downloaded, and why, in `language` (cancelledByUser when
     // cancelled).
     void softwareFailed(const QString& name, const QString& reason);
+    // The refresh under way has read one more listing page (refreshPagesRead).
+    void refreshProgressed();
     // The run started by download() is over, once: every software it queued has been handled and
     // the end dialog closed, or it queued none.
     void downloadRunEnded();

@@ -198,6 +198,9 @@ const LocalizedText folderIsReadOnly{"folderIsReadOnly",
                                      QStringLiteral("The folder '{}' is read-only.")};
 const LocalizedText httpStatus{"httpStatus", QStringLiteral("Statut HTTP %1 (%2)"),
                                QStringLiteral("HTTP status %1 (%2)")};
+const LocalizedText indexCouldNotBeRead{
+    "indexCouldNotBeRead", QStringLiteral("L'index à l'adresse %1 n'a pas pu être lu : %2"),
+    QStringLiteral("The index at %1 could not be read: %2")};
 const LocalizedText indexHasNoChecksums{
     "indexHasNoChecksums",
     QStringLiteral("L'index n'a pas de %1 : avec une clé d'index, ses installeurs doivent y être "
@@ -239,6 +242,9 @@ const LocalizedText noAnswer{"noAnswer", QStringLiteral("Aucune réponse (%1)"),
 const LocalizedText noNewUpdateAvailable{"noNewUpdateAvailable",
                                          QStringLiteral("Pas de mise à jour disponible."),
                                          QStringLiteral("No update available.")};
+const LocalizedText noSoftwareMatches{"noSoftwareMatches",
+                                      QStringLiteral("Aucun logiciel ne correspond à « {} »"),
+                                      QStringLiteral("No software matches \"{}\"")};
 const LocalizedText notAnHttpAddress{"notAnHttpAddress",
                                      QStringLiteral("Ce n'est pas une adresse http ou https"),
                                      QStringLiteral("Not an http or https address")};
@@ -246,6 +252,11 @@ const LocalizedText notFoundOnIndex{"notFoundOnIndex", QStringLiteral("introuvab
                                     QStringLiteral("not found on the index")};
 const LocalizedText notOffered{"notOffered", QStringLiteral("Non proposé"),
                                QStringLiteral("Not offered")};
+const LocalizedText nothingSelected{
+    "nothingSelected",
+    QStringLiteral(
+        "Aucun logiciel n'est sélectionné : activez un pack ou un logiciel pour le télécharger"),
+    QStringLiteral("No software is selected: switch a pack or a software on to download it")};
 const LocalizedText nowhereToBeFound{"nowhereToBeFound", QStringLiteral("Introuvable"),
                                      QStringLiteral("Nowhere to be found")};
 const LocalizedText operationCancelled{"operationCancelled", QStringLiteral("Opération annulée"),
@@ -287,6 +298,9 @@ const LocalizedText proxyRefusesCredentials{
     QStringLiteral("The proxy %1 refuses the credentials given")};
 const LocalizedText proxySilent{"proxySilent", QStringLiteral("Le proxy %1 ne répond pas"),
                                 QStringLiteral("The proxy %1 does not answer")};
+const LocalizedText readingIndex{"readingIndex",
+                                 QStringLiteral("Lecture de l'index… pages lues : %1"),
+                                 QStringLiteral("Reading the index… pages read: %1")};
 const LocalizedText receivedPartOfFile{"receivedPartOfFile",
                                        QStringLiteral("%1 octets reçus sur %2 (%3)"),
                                        QStringLiteral("Received %1 of %2 bytes (%3)")};
@@ -521,6 +535,7 @@ const std::vector<const LocalizedText*>& all() {
         &folderIsNotAFolder,
         &folderIsReadOnly,
         &httpStatus,
+        &indexCouldNotBeRead,
         &indexHasNoChecksums,
         &indexLinkSelection,
         &indexWebsite,
@@ -534,9 +549,11 @@ const std::vector<const LocalizedText*>& all() {
         &newUpdateAvailable,
         &noAnswer,
         &noNewUpdateAvailable,
+        &noSoftwareMatches,
         &notAnHttpAddress,
         &notFoundOnIndex,
         &notOffered,
+        &nothingSelected,
         &nowhereToBeFound,
         &operationCancelled,
         &packsFileMarkBeyondHeader,
@@ -550,6 +567,7 @@ const std::vector<const LocalizedText*>& all() {
         &proxyRefused,
         &proxyRefusesCredentials,
         &proxySilent,
+        &readingIndex,
         &receivedPartOfFile,
         &refreshSoftwareList,
         &resumedOtherLength,

@@ -9,6 +9,23 @@
 
 namespace torvane::gui {
 
+namespace {
+
+// A name or a search as the search compares them: without accents, case or surrounding blanks.
+QString searchKey(const QString& text) {
+    const QString decomposed = text.trimmed().normalized(QString::NormalizationForm_KD);
+    QString key;
+    key.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing) {
+            key += c;
+        }
+    }
+    return key.toCaseFolded();
+}
+
+} // namespace
+
 SoftwareListModel::SoftwareListModel(QObject* parent)
     : QAbstractListModel(parent) {}
 
@@ -33,13 +50,14 @@ void SoftwareListModel::build(const torvane::SoftwareList& softwares,
         m_manuallyUnselectedFlags[i] = softwares[i]->manuallyUnselected;
     }
 
-    // The search looks at the name only, ignoring case, anywhere in it.
-    const QString needle = searchText.toLower();
+    // The search looks at the name only, anywhere in it, ignoring case, accents and the blanks
+    // around what was typed.
+    const QString needle = searchKey(searchText);
     std::vector<Row> rows;
     rows.reserve(softwares.size());
     for (size_t i = 0; i < softwares.size(); ++i) {
         const std::shared_ptr<Software>& software = softwares[i];
-        if (needle.isEmpty() || software->name.toLower().contains(needle)) {
+        if (needle.isEmpty() || searchKey(software->name).contains(needle)) {
             rows.push_back({software, static_cast<int>(i), software->status});
         }
     }

@@ -22,6 +22,7 @@ constexpr int failedTrackAlpha = 0x66;
 constexpr int stateIconSize = 24;
 constexpr qreal textLeft = 72;
 constexpr qreal lineGap = 2;
+constexpr qreal greyedOpacity = 0.4;
 
 // Where a row's two lines of text go, and in which fonts.
 struct RowText {
@@ -72,6 +73,9 @@ void SoftwareRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRectF row = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    if (m_greyed) {
+        painter->setOpacity(greyedOpacity);
+    }
 
     const QRectF box = leadingBox(row);
     if (look.indicator) {
