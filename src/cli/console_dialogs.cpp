@@ -59,7 +59,7 @@ QCoro::Task<bool> ConsoleDialogs::confirmClose() {
     co_return true;
 }
 
-QCoro::Task<std::optional<QString>> ConsoleDialogs::chooseIndexLink() {
+QCoro::Task<std::optional<QString>> ConsoleDialogs::chooseIndexLink(QString) {
     co_return std::nullopt;
 }
 

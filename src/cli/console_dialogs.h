@@ -24,7 +24,7 @@ public:
     QCoro::Task<std::optional<QString>> chooseFolder() override;
     QCoro::Task<SelfUpdateAnswer> showSelfUpdate(SelfUpdateModel& model) override;
     QCoro::Task<bool> confirmClose() override;
-    QCoro::Task<std::optional<QString>> chooseIndexLink() override;
+    QCoro::Task<std::optional<QString>> chooseIndexLink(QString current) override;
     QCoro::Task<> showAbout() override;
 
 private:

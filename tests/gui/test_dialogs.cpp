@@ -222,6 +222,12 @@ private Q_SLOTS:
         QTRY_VERIFY(f.topDialog());
         QCOMPARE(textOf(f.topDialog(), "dialogTitle"),
                  QStringLiteral("Index website link selection"));
+        // The link in use, selected: typing replaces it, and nothing is wrong before.
+        auto* field = f.topDialog()->findChild<QLineEdit*>(QStringLiteral("indexLinkField"));
+        QCOMPARE(field->text(), before);
+        QCOMPARE(field->selectedText(), before);
+        QCOMPARE(validation(), QString());
+        QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(validation(), texts::linkShouldStartWithHTTP.english);
         f.clickInDialog("okButton");
         QVERIFY(f.topDialog());
@@ -240,10 +246,8 @@ private Q_SLOTS:
 
         f.click("indexLinkAction");
         QTRY_VERIFY(f.topDialog());
-        QVERIFY(f.topDialog()
-                    ->findChild<QLineEdit*>(QStringLiteral("indexLinkField"))
-                    ->text()
-                    .isEmpty());
+        QCOMPARE(f.topDialog()->findChild<QLineEdit*>(QStringLiteral("indexLinkField"))->text(),
+                 before);
         type(QStringLiteral("http://127.0.0.1:8080/setups"));
         f.clickInDialog("okButton");
         QTRY_VERIFY(f.log.lines.contains(

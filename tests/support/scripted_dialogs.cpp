@@ -99,7 +99,7 @@ QCoro::Task<bool> ScriptedDialogs::confirmClose() {
     co_return answer;
 }
 
-QCoro::Task<std::optional<QString>> ScriptedDialogs::chooseIndexLink() {
+QCoro::Task<std::optional<QString>> ScriptedDialogs::chooseIndexLink(QString) {
     shown.append({QStringLiteral("index link"), texts::indexLinkSelection.get(m_language), {}});
     if (indexLinkAnswers.empty()) {
         co_return std::nullopt;

@@ -46,9 +46,9 @@ public:
     virtual QCoro::Task<SelfUpdateAnswer> showSelfUpdate(SelfUpdateModel& model) = 0;
     // The warning that installing closes Torvane; true for "Ok".
     virtual QCoro::Task<bool> confirmClose() = 0;
-    // A new index link typed by the user and accepted by indexLinkProblem(), or nothing when
-    // cancelled. Only its buttons close it.
-    virtual QCoro::Task<std::optional<QString>> chooseIndexLink() = 0;
+    // A new index link typed by the user, from `current` (the link in use), and accepted by
+    // indexLinkProblem(), or nothing when cancelled. Only its buttons close it.
+    virtual QCoro::Task<std::optional<QString>> chooseIndexLink(QString current) = 0;
     // The application's name, maker and version.
     virtual QCoro::Task<> showAbout() = 0;
 };

@@ -204,8 +204,8 @@ QCoro::Task<bool> WidgetDialogs::confirmCloseDuringDownloads() {
     co_return result == QDialog::Accepted;
 }
 
-QCoro::Task<std::optional<QString>> WidgetDialogs::chooseIndexLink() {
-    auto* dialog = new IndexLinkDialog;
+QCoro::Task<std::optional<QString>> WidgetDialogs::chooseIndexLink(QString current) {
+    auto* dialog = new IndexLinkDialog(current);
     QCoro::Task<int> shown = present(dialog);
     const int result = co_await shown;
     if (result != QDialog::Accepted) {

@@ -36,7 +36,7 @@ public:
     QCoro::Task<bool> confirmClose() override;
     // Whether to close the window while a batch runs; true for "Ok".
     QCoro::Task<bool> confirmCloseDuringDownloads();
-    QCoro::Task<std::optional<QString>> chooseIndexLink() override;
+    QCoro::Task<std::optional<QString>> chooseIndexLink(QString current) override;
     QCoro::Task<> showAbout() override;
 
     // What takes the keyboard when a dialog closes and the control that had it before is gone,
