@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -253,6 +254,28 @@ private Q_SLOTS:
         QTRY_VERIFY(f.log.lines.contains(
             QStringLiteral("[INFO] indexLink is now: http://127.0.0.1:8080/setups/")));
         QCOMPARE(f.state().indexLink, QStringLiteral("http://127.0.0.1:8080/setups/"));
+    }
+
+    // The folder picker opens no larger than the screen leaves free, and on it (run again at
+    // twice the scale, where its own size would not fit).
+    void folderPickerFitsTheScreen() {
+        GuiFixture f;
+        QVERIFY(f.startRefreshed());
+        f.click("folderAction");
+        QFileDialog* picker = nullptr;
+        QTRY_VERIFY((picker = f.app->window().findChild<QFileDialog*>(
+                         QStringLiteral("folderPicker"))) != nullptr &&
+                    picker->isVisible());
+        const QRect room = picker->screen()->availableGeometry();
+        QVERIFY2(room.contains(picker->frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 at %3,%4 on %5x%6")
+                                .arg(picker->frameGeometry().width())
+                                .arg(picker->frameGeometry().height())
+                                .arg(picker->frameGeometry().x())
+                                .arg(picker->frameGeometry().y())
+                                .arg(room.width())
+                                .arg(room.height())));
+        picker->reject();
     }
 
     // The folder picker is the platform's, in a window of its own, awaited like the others.

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <memory>
@@ -53,6 +54,23 @@ QCoro::Task<int> firstFinish(QDialog* dialog) {
     QCoro::Task<> closing = closed->wait();
     co_await closing;
     co_return *result;
+}
+
+// Never larger than the screen leaves free, nor off it, as the window: its buttons stay in reach
+// on a small screen or at a large scale.
+void fitIntoScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) {
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    const QSize fitting = (room.size() - frame).boundedTo(window->size());
+    window->setMinimumSize(window->minimumSize().boundedTo(fitting));
+    window->resize(fitting);
+    const QSize outer = fitting + frame;
+    window->move(room.left() + (room.width() - outer.width()) / 2,
+                 room.top() + (room.height() - outer.height()) / 2);
 }
 
 } // namespace
@@ -151,6 +169,7 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::chooseFolder() {
     const QPointer<QWidget> focused = focusedControl();
     QCoro::Task<int> closing = firstFinish(picker);
     picker->open();
+    fitIntoScreen(picker);
     const QPointer<WidgetDialogs> self(this);
     const QPointer<QFileDialog> shownPicker(picker);
     const int result = co_await closing;
