@@ -240,6 +240,16 @@ private Q_SLOTS:
         f.serveCatalogue();
         f.start();
         QTRY_VERIFY(!f.state().isRefreshing);
+        const QString folder = f.state().downloadDirectory.value_or(QString());
+        QVERIFY(QDir().mkpath(folder));
+        QFile setup(folder + QStringLiteral("Setup_Alpha_1.0.exe"));
+        QVERIFY(setup.open(QIODevice::WriteOnly));
+        setup.close();
+        // The action says where it installs from.
+        QCOMPARE(
+            f.find("installAllAction")->toolTip(),
+            texts::installAllExecutable.english +
+                QStringLiteral("\nFrom the folder '%1'").arg(QDir::toNativeSeparators(folder)));
         f.click("installAllAction");
         QTRY_VERIFY(f.topDialog());
         QCOMPARE(f.topDialog()->findChild<WrappedText*>(QStringLiteral("message"))->text(),

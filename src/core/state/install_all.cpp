@@ -6,6 +6,7 @@
 #include "state/my_home_page_state.h"
 #include "text/localized_texts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QStringDecoder>
@@ -129,6 +130,15 @@ QCoro::Task<bool> MyHomePageState::copyInstallScript() {
         QCoro::Task<> shown =
             showErrorDetailsDialog(verbatim(QStringLiteral("Erreur")),
                                    texts::errorWhileDownloadFolderCreation, folderFailure);
+        co_await shown;
+        co_return false;
+    }
+    // Nothing to install: no kit is written nor started, as torvane-cli install-all refuses.
+    if (downloadDirectory && setupsIn(*downloadDirectory).isEmpty()) {
+        Text reason = [folder = QDir::toNativeSeparators(*downloadDirectory)](Language shown) {
+            return texts::folderHoldsNoSetup.filled(shown, folder);
+        };
+        QCoro::Task<> shown = showSimpleErrorDialog(localized(texts::error), std::move(reason));
         co_await shown;
         co_return false;
     }

@@ -187,6 +187,10 @@ const LocalizedText fileNotBeginningAsItsKind{
 const LocalizedText folderHasNoSpace{"folderHasNoSpace",
                                      QStringLiteral("Le disque du dossier « {} » est plein."),
                                      QStringLiteral("The disk of the folder '{}' is full.")};
+const LocalizedText folderHoldsNoSetup{
+    "folderHoldsNoSetup",
+    QStringLiteral("« {} » ne contient aucun installeur (fichier .exe ou .msi)."),
+    QStringLiteral("'{}' holds no setup (.exe or .msi file).")};
 const LocalizedText folderIsMissing{"folderIsMissing",
                                     QStringLiteral("Le dossier « {} » n'existe pas."),
                                     QStringLiteral("The folder '{}' does not exist.")};
@@ -221,6 +225,8 @@ const LocalizedText insecureRedirect{"insecureRedirect",
 const LocalizedText installAllExecutable{"installAllExecutable",
                                          QStringLiteral("Installer tous les exécutables"),
                                          QStringLiteral("Install all the executables")};
+const LocalizedText installsFrom{"installsFrom", QStringLiteral("Depuis le dossier « {} »"),
+                                 QStringLiteral("From the folder '{}'")};
 const LocalizedText invalidAddress{"invalidAddress", QStringLiteral("Adresse invalide %1 : %2"),
                                    QStringLiteral("Invalid address %1: %2")};
 const LocalizedText linkHoldsCredentials{
@@ -531,6 +537,7 @@ const std::vector<const LocalizedText*>& all() {
         &errorWhileRefreshing,
         &fileNotBeginningAsItsKind,
         &folderHasNoSpace,
+        &folderHoldsNoSetup,
         &folderIsMissing,
         &folderIsNotAFolder,
         &folderIsReadOnly,
@@ -542,6 +549,7 @@ const std::vector<const LocalizedText*>& all() {
         &indexWebsiteDetailed,
         &insecureRedirect,
         &installAllExecutable,
+        &installsFrom,
         &invalidAddress,
         &linkHoldsCredentials,
         &linkIsNotValid,

@@ -14,6 +14,7 @@
 #include "window/flow_launcher.h"
 #include "window/window_buttons.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -229,7 +230,13 @@ void HomeScreen::build() {
     m_folderAction->setEnabled(!refreshing && !batchRunning);
     m_folderAction->setToolTip(texts::changeDownloadFolder.get(language));
     m_installAllAction->setEnabled(!batchRunning);
-    m_installAllAction->setToolTip(texts::installAllExecutable.get(language));
+    // Where it installs from, before it starts.
+    m_installAllAction->setToolTip(
+        m_state.downloadDirectory
+            ? texts::installAllExecutable.get(language) + u'\n' +
+                  texts::installsFrom.filled(language,
+                                             QDir::toNativeSeparators(*m_state.downloadDirectory))
+            : texts::installAllExecutable.get(language));
     m_indexLinkAction->setEnabled(!refreshing && !batchRunning);
     m_indexLinkAction->setToolTip(texts::changeIndexLink.get(language));
     m_aboutAction->setToolTip(texts::about.get(language));
