@@ -574,6 +574,31 @@ private Q_SLOTS:
         QTEST(look.stateIcon.tooltip, "tooltip");
     }
 
+    // A row whose transfer broke off says it resumes, and which attempt it is.
+    void resumingRowSaysSo() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        const std::shared_ptr<Software> alpha = f.software(QStringLiteral("Alpha"));
+        f.state().setState([&] {
+            alpha->status = DownloadStatus::InProgress;
+            alpha->progress.setValue(0.4);
+            alpha->resumption = 2;
+        });
+        SoftwareListModel& rows = softwareList(f)->rows();
+
+        SoftwareRowLook look = rows.look(rowOf(f, "Alpha"));
+        QCOMPARE(look.secondLine, QStringLiteral("Connection lost, resuming (2 of 5)…"));
+        QCOMPARE(look.secondLineColor, colors::attention);
+        QVERIFY(look.indicator && !look.indicator->failed);
+        f.setSystemLocales({QStringLiteral("fr_FR")});
+        QTRY_COMPARE(rows.look(rowOf(f, "Alpha")).secondLine,
+                     QStringLiteral("Connexion perdue, reprise (2 sur 5)…"));
+        f.state().setState([&] { alpha->resumption = 0; });
+        QCOMPARE(rows.look(rowOf(f, "Alpha")).secondLine, GuiFixture::setupFile("Alpha"));
+    }
+
     // A setup that fails before its first byte says why in its row's tooltip, in both languages,
     // first, and then promises nothing; hovering its name says the same. The batch shows no
     // dialog of the failure's own.

@@ -234,6 +234,32 @@ private Q_SLOTS:
         QVERIFY(f.state->failedDownloads.isEmpty());
     }
 
+    // A transfer that breaks off and resumes says so in its software while it waits and asks
+    // again, and no more once its bytes flow again.
+    void aResumingTransferSaysSo() {
+        StateFixture f;
+        f.settings.network.resumePause = std::chrono::milliseconds(50);
+        f.useRunner(f.runner);
+        f.serveSetups({"Big"}, 300'000);
+        f.server.setValidators(setupPath("Big"), "\"v1\"", {});
+        f.server.setFault(setupPath("Big"), Fault{.breakAfterBytes = {50'000, 50'000}});
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+        QList<int> seen;
+        connect(f.state.get(), &MyHomePageState::changed, this, [&f, &seen] {
+            const int resumption = f.software("Big")->resumption;
+            if (seen.isEmpty() || seen.last() != resumption) {
+                seen << resumption;
+            }
+        });
+
+        runBatch(f);
+
+        QCOMPARE(f.software("Big")->status, DownloadStatus::Ended);
+        QCOMPARE(seen, (QList<int>{0, 1, 0, 2, 0}));
+        QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
+    }
+
     // Two index paths that give one stored name (and on Windows, names that differ only by
     // case): the first software of the catalogue keeps the name, the other fails and says whose
     // it is, and the file holds the first one's bytes.

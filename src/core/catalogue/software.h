@@ -49,6 +49,9 @@ public:
     ObservableNumber progress;
     std::optional<qint64> fileLength;
     DownloadStatus status = DownloadStatus::NotStarted;
+    // The resumption its transfer waits for or makes after breaking off (1 to the most a
+    // transfer makes), 0 while its bytes flow.
+    int resumption = 0;
     // Why its last download did not end with the setup stored; empty when it did, or has not run.
     Text failureReason;
 };

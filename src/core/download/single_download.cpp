@@ -337,6 +337,7 @@ bool SingleDownload::resumeAfter(const std::exception_ptr& error) {
     cancelSubscription();
     m_attemptStart = m_receivedLength;
     m_pause.start(m_settings.resumePause * (1 << (m_resumptions - 1)));
+    Q_EMIT resuming(m_resumptions);
     return true;
 }
 

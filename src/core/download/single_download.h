@@ -110,6 +110,11 @@ public:
     // or later retrieveLength() or start() throws it, and no partial file stays.
     void cancel();
 
+Q_SIGNALS:
+    // The transfer broke off and is asked for again from where it stopped: the `attempt`th
+    // resumption of at most maxResumptions, after its pause.
+    void resuming(int attempt);
+
 private:
     void sendRequest(std::optional<qint64> rangeFrom = std::nullopt);
     void onHeadReceived();

@@ -96,6 +96,7 @@ QCoro::Task<> MyHomePageState::download() {
         software->progress.setValue(0.0);
         software->status = DownloadStatus::InProgress;
         software->failureReason = nullptr;
+        software->resumption = 0;
         pendingDownloads += 1;
         std::exception_ptr refusal;
         try {
@@ -137,6 +138,7 @@ QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> sof
         }
     }
 
+    software->resumption = 0;
     if (!failure) {
         logger.info(QStringLiteral("Successfully downloaded ") + software->toString());
         software->status = DownloadStatus::Ended;
@@ -174,6 +176,11 @@ QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> softwa
     const QPointer<MyHomePageState> self(this);
     auto lastReported = std::make_shared<double>(0.0);
     const auto onProgress = [self, software, lastReported](double fraction) {
+        // Bytes flow again after a resumption: the row says so no more.
+        if (self && software->resumption != 0) {
+            software->resumption = 0;
+            self->setState([] {});
+        }
         // Forward by whole hundredths, or back to where a transfer that starts over is.
         if (self &&
             (fraction > *lastReported + 0.01 || (fraction >= 0 && fraction < *lastReported))) {
@@ -187,6 +194,9 @@ QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> softwa
     if (software->sha256) {
         job->setExpectedSha256(*software->sha256);
     }
+    connect(job.get(), &SingleDownload::resuming, this, [this, software](int attempt) {
+        setState([&software, attempt] { software->resumption = attempt; });
+    });
     // Until the manager holds it, the job is cancelled through the batch's list.
     std::erase_if(m_batchJobs,
                   [](const std::weak_ptr<SingleDownload>& held) { return held.expired(); });

@@ -319,6 +319,9 @@ const LocalizedText resumedOtherLength{
 const LocalizedText resumedPartAsWhole{
     "resumedPartAsWhole", QStringLiteral("une partie (« %1 ») comme le fichier entier"),
     QStringLiteral("a part of it (\"%1\") as the whole file")};
+const LocalizedText resumingTransfer{"resumingTransfer",
+                                     QStringLiteral("Connexion perdue, reprise (%1 sur %2)…"),
+                                     QStringLiteral("Connection lost, resuming (%1 of %2)…")};
 const LocalizedText resumptionRefused{
     "resumptionRefused",
     QStringLiteral("Demandé %1 à partir de l'octet %2 sur %3, le serveur a envoyé %4"),
@@ -580,6 +583,7 @@ const std::vector<const LocalizedText*>& all() {
         &refreshSoftwareList,
         &resumedOtherLength,
         &resumedPartAsWhole,
+        &resumingTransfer,
         &resumptionRefused,
         &secureConnectionFailed,
         &serverNotReached,

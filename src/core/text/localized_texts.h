@@ -115,6 +115,7 @@ extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
 extern const LocalizedText resumedOtherLength;
 extern const LocalizedText resumedPartAsWhole;
+extern const LocalizedText resumingTransfer;
 extern const LocalizedText resumptionRefused;
 extern const LocalizedText secureConnectionFailed;
 extern const LocalizedText serverNotReached;

@@ -1,6 +1,7 @@
 #include "home/software_list_model.h"
 
 #include "catalogue/software.h"
+#include "download/single_download.h"
 #include "logging/logger.h"
 #include "text/localized_texts.h"
 #include "widgets/theme.h"
@@ -103,7 +104,12 @@ SoftwareRowLook SoftwareListModel::look(int row) const {
     const Software& software = *entry.software;
     const bool included = software.isIncludedIntoAny(m_activatedPacks);
     QString secondLine;
-    if (software.indexPath) {
+    const bool resuming = entry.status == DownloadStatus::InProgress && software.resumption > 0;
+    if (resuming) {
+        secondLine = texts::resumingTransfer.get(m_language)
+                         .arg(software.resumption)
+                         .arg(SingleDownload::maxResumptions);
+    } else if (software.indexPath) {
         secondLine = *software.indexPath;
     } else if (software.notOfferedReason) {
         secondLine = texts::notOffered.get(m_language) + texts::colon.get(m_language) +
@@ -114,7 +120,7 @@ SoftwareRowLook SoftwareListModel::look(int row) const {
     SoftwareRowLook look{
         software.name,
         secondLine,
-        software.indexPath ? colors::secondaryText : colors::attention,
+        software.indexPath && !resuming ? colors::secondaryText : colors::attention,
         getIcon(entry.index, included),
         getToggleableMode(entry.index, included),
         isActivated(entry.index, included),
