@@ -113,7 +113,8 @@ QCoro::Task<> MyHomePageState::download() {
     recomputeDownloadProgress();
     if (batch.isEmpty()) {
         if (!failedDownloads.isEmpty()) {
-            co_await showDownloadEndDialog();
+            QCoro::Task<> shown = showDownloadEndDialog();
+            co_await shown;
             if (!self) {
                 co_return;
             }

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 
 #include <memory>
 
@@ -64,7 +65,13 @@ void fitIntoScreen(QWidget* window) {
         return;
     }
     const QRect room = screen->availableGeometry();
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    QSize frame = window->frameGeometry().size() - window->geometry().size();
+    // Not framed yet by the window manager: room for its title bar and borders all the same.
+    if (frame.isEmpty()) {
+        const int border = 4;
+        frame =
+            QSize(2 * border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    }
     const QSize fitting = (room.size() - frame).boundedTo(window->size());
     window->setMinimumSize(window->minimumSize().boundedTo(fitting));
     window->resize(fitting);
