@@ -152,7 +152,8 @@ QCoro::Task<bool> MyHomePageState::copyInstallScript() {
     std::exception_ptr copyFailure;
     try {
         if (!downloadDirectory) {
-            throw FileSystemError(QStringLiteral("No download folder has been chosen"));
+            throw FileSystemError(texts::noDownloadFolderChosen.english,
+                                  texts::noDownloadFolderChosen.french);
         }
         const QByteArray script = loadScriptAsset();
         // The script, the program it starts and what the program must know: a kit that installs

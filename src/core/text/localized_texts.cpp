@@ -245,6 +245,9 @@ const LocalizedText newUpdateAvailable{"newUpdateAvailable",
                                        QStringLiteral("New update available!")};
 const LocalizedText noAnswer{"noAnswer", QStringLiteral("Aucune réponse (%1)"),
                              QStringLiteral("No answer (%1)")};
+const LocalizedText noDownloadFolderChosen{
+    "noDownloadFolderChosen", QStringLiteral("Aucun dossier de téléchargement n'a été choisi"),
+    QStringLiteral("No download folder has been chosen")};
 const LocalizedText noNewUpdateAvailable{"noNewUpdateAvailable",
                                          QStringLiteral("Pas de mise à jour disponible."),
                                          QStringLiteral("No update available.")};
@@ -559,6 +562,7 @@ const std::vector<const LocalizedText*>& all() {
         &linkShouldStartWithHTTP,
         &newUpdateAvailable,
         &noAnswer,
+        &noDownloadFolderChosen,
         &noNewUpdateAvailable,
         &noSoftwareMatches,
         &notAnHttpAddress,

@@ -89,6 +89,7 @@ extern const LocalizedText linkIsNotValid;
 extern const LocalizedText linkShouldStartWithHTTP;
 extern const LocalizedText newUpdateAvailable;
 extern const LocalizedText noAnswer;
+extern const LocalizedText noDownloadFolderChosen;
 extern const LocalizedText noNewUpdateAvailable;
 extern const LocalizedText noSoftwareMatches;
 extern const LocalizedText notAnHttpAddress;
