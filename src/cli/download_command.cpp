@@ -8,7 +8,6 @@
 #include "download/single_download.h"
 #include "exit_codes.h"
 #include "interrupt_watcher.h"
-#include "not_found_text.h"
 #include "platform/sha256.h"
 #include "progress_printer.h"
 #include "text/control_characters.h"
@@ -168,20 +167,10 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
         co_return usageError;
     }
 
-    // A software the choices ask for (by name or by a pack switched on) whose setup is not on the
-    // index cannot be downloaded: the report says so.
+    // Every software the batch does not download is reported with why, in the system's language
+    // (a software whose setup is not on the index among them).
     QList<std::pair<QString, QString>> failures;
     const QStringList activePacks = state.getActivatedPacks();
-    for (const auto& software : state.softwares) {
-        const bool chosen =
-            software->manuallySelected ||
-            (!software->manuallyUnselected && software->isIncludedIntoAny(activePacks));
-        if (chosen && !software->indexPath) {
-            failures.append({software->name, software->notOfferedReason
-                                                 ? software->notOfferedReason(Language::English)
-                                                 : notFoundText});
-        }
-    }
 
     QStringList skipped;
     if (options.skipExisting) {

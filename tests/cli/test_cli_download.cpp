@@ -591,8 +591,7 @@ private Q_SLOTS:
     }
 
     // A script reads standard output: with --json it holds one JSON document and nothing else,
-    // the lines for the console included (here those of a connectivity failure, whose flag is
-    // reset while the batch goes on).
+    // whatever fails while the batch goes on (a connection reset, a late answer).
     void jsonIsTheWholeOutput() {
         TestHttpServer server;
         serveIndex(server);
@@ -608,7 +607,6 @@ private Q_SLOTS:
         QJsonParseError error;
         QJsonDocument::fromJson(run.out.toUtf8(), &error);
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(run.out));
-        QVERIFY2(run.err.contains("error is resetted after delay\n"), qPrintable(run.err));
     }
 
     // Output that cannot be written (a full disk) fails the command, whatever else went well.

@@ -105,7 +105,11 @@ private Q_SLOTS:
         files.sort();
         QCOMPARE(files,
                  (QStringList{setupPath("Good"), setupPath("Resumed"), setupPath("Unlisted")}));
-        QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "simple error", "download end"}));
+        // The reasons come together at the end of the batch, with no dialog of their own.
+        QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
+        QCOMPARE(f.dialogs.endReasons.value("Corrupted"),
+                 f.server.baseLink() + setupPath("Corrupted") +
+                     QStringLiteral(" does not match the checksum of the index"));
     }
 
     // A resumption whose bytes fail the check (the server served the tail of another copy under

@@ -1,3 +1,4 @@
+#include "catalogue/software.h"
 #include "state_fixture.h"
 #include "unreachable_link.h"
 
@@ -35,6 +36,68 @@ private Q_SLOTS:
         QCOMPARE(f.state->packActivations, (QList<bool>{false, false, false}));
         QCOMPARE(f.state->updateSetupName, QStringLiteral("Resources/Setup_Torvane_1.3.0.exe"));
         QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    // A refresh keeps the user's choices for every software and pack still in the packs file,
+    // including those made while it read the index, and shows the catalogue it replaces until it
+    // has the new one, with the pages read so far.
+    void keepsTheChoicesOfWhatIsStillThere() {
+        StateFixture f;
+        f.serveSetups({"Foo", "Bar", "Baz", "Gone"});
+        f.server.setFile("Resources/packs.csv", "S;Base;Dev;Old\nFoo;x;;\nBar;;x;\nBaz;;;x\n"
+                                                "Gone;;;\n");
+        QVERIFY(f.refresh());
+        const auto packOn = [&f](const QString& pack) {
+            f.state->packActivations[f.state->packs.indexOf(pack)] = true;
+        };
+        packOn("Dev");
+        packOn("Old");
+        f.software("Foo")->manuallyUnselected = true;
+        f.software("Gone")->manuallySelected = true;
+        f.server.setFile("Resources/packs.csv", "S;Base;Dev;New\nFoo;x;;\nBar;;x;\nBaz;;;x\n"
+                                                "Fresh;x;;\n");
+        f.server.setFault("Resources/packs.csv", Fault{.delayMs = 200});
+        QSignalSpy pages(f.state.get(), &MyHomePageState::refreshProgressed);
+        QCoro::Task<> refreshing = f.state->refresh();
+        QVERIFY(f.state->isRefreshing);
+        // Switched on while the index is read: kept too.
+        f.software("Baz")->manuallySelected = true;
+        QCOMPARE(f.state->softwares.size(), size_t(4));
+        QTRY_VERIFY(!f.state->isRefreshing);
+
+        QVERIFY(pages.size() >= 2);
+        QCOMPARE(f.state->refreshPagesRead, pages.size());
+        QCOMPARE(f.state->packs, (QStringList{"Base", "Dev", "New"}));
+        QCOMPARE(f.state->getActivatedPacks(), QStringList{"Dev"});
+        QVERIFY(f.software("Foo")->manuallyUnselected);
+        QVERIFY(f.software("Baz")->manuallySelected);
+        QVERIFY(!f.software("Bar")->manuallySelected && !f.software("Bar")->manuallyUnselected);
+        QVERIFY(!f.software("Fresh")->manuallySelected);
+        QVERIFY(!f.software("Gone"));
+    }
+
+    // A refresh that cannot read the index leaves no catalogue, and says why in the list's place.
+    void aFailedRefreshSaysWhy() {
+        StateFixture f;
+        f.serveSetups({"Foo"});
+        QVERIFY(f.refresh());
+        const QString unreachable = unreachableLink();
+        f.state->indexLink = unreachable;
+
+        QVERIFY(f.refresh());
+
+        QVERIFY(f.state->softwares.empty());
+        QVERIFY(f.state->refreshFailure);
+        const QString english = f.state->refreshFailure(Language::English);
+        QVERIFY2(english.startsWith(
+                     QStringLiteral("The index at %1 could not be read: ").arg(unreachable)),
+                 qPrintable(english));
+        QVERIFY(f.state->refreshFailure(Language::French)
+                    .startsWith(QStringLiteral("L'index à l'adresse %1 n'a pas pu être lu : ")
+                                    .arg(unreachable)));
+        f.state->indexLink = f.server.baseLink();
+        QVERIFY(f.refresh());
+        QVERIFY(!f.state->refreshFailure);
     }
 
     // The update found earlier is kept while its server cannot be read, and forgotten for

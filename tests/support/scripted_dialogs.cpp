@@ -38,11 +38,17 @@ QCoro::Task<> ScriptedDialogs::showRefreshError(QString errorMessage) {
     co_return;
 }
 
-QCoro::Task<> ScriptedDialogs::showDownloadEnd(QStringList succeeded, QStringList failed,
+QCoro::Task<> ScriptedDialogs::showDownloadEnd(QStringList succeeded, NotDownloadedList failed,
                                                QStringList cancelled) {
+    QStringList failedNames;
+    endReasons.clear();
+    for (const NotDownloaded& software : failed) {
+        failedNames << software.name;
+        endReasons.insert(software.name, software.reason(m_language));
+    }
     QString text =
         QStringLiteral("succeeded: %1; failed: %2")
-            .arg(succeeded.join(QStringLiteral(", ")), failed.join(QStringLiteral(", ")));
+            .arg(succeeded.join(QStringLiteral(", ")), failedNames.join(QStringLiteral(", ")));
     if (!cancelled.isEmpty()) {
         text += QStringLiteral("; cancelled: ") + cancelled.join(QStringLiteral(", "));
     }
@@ -98,7 +104,7 @@ QCoro::Task<bool> ScriptedDialogs::confirmClose() {
     co_return answer;
 }
 
-QCoro::Task<std::optional<QString>> ScriptedDialogs::chooseIndexLink() {
+QCoro::Task<std::optional<QString>> ScriptedDialogs::chooseIndexLink(QString) {
     shown.append({QStringLiteral("index link"), texts::indexLinkSelection.get(m_language), {}});
     if (indexLinkAnswers.empty()) {
         co_return std::nullopt;

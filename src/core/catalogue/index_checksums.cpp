@@ -84,9 +84,7 @@ std::optional<ChecksumsFile> indexChecksumsOf(HttpReply& checksums, HttpReply* s
     const bool keyed = !indexPublicKey.isEmpty();
     if (isMissing(checksums.error())) {
         if (keyed) {
-            throw SignatureError(QStringLiteral("The index has no %1: with an index key, its "
-                                                "setups must be listed there, signed")
-                                     .arg(checksumsPath));
+            throw SignatureError(texts::indexHasNoChecksums, checksumsPath);
         }
         logger.fine(QStringLiteral("The index has no %1: setups are stored without a check")
                         .arg(checksumsPath));
@@ -104,10 +102,7 @@ std::optional<ChecksumsFile> indexChecksumsOf(HttpReply& checksums, HttpReply* s
     const QByteArray bytes = IndexClient::bytesOf(checksums);
     if (keyed) {
         if (isMissing(signature->error())) {
-            throw SignatureError(
-                QStringLiteral(
-                    "%1 is not signed (the index has no %2): with an index key, it must be")
-                    .arg(checksumsPath, checksumsSignaturePath));
+            throw SignatureError(texts::checksumsNotSigned, checksumsPath, checksumsSignaturePath);
         }
         verifyMinisignSignature(bytes, IndexClient::bytesOf(*signature), indexPublicKey,
                                 checksumsPath.section(u'/', -1), checksumsPath);

@@ -111,6 +111,11 @@ public:
     // or later retrieveLength() or start() throws it, and no partial file stays.
     void cancel();
 
+Q_SIGNALS:
+    // The transfer broke off and is asked for again from where it stopped: the `attempt`th
+    // resumption of at most maxResumptions, after its pause.
+    void resuming(int attempt);
+
 private:
     void sendRequest(std::optional<qint64> rangeFrom = std::nullopt);
     void onHeadReceived();
@@ -124,7 +129,7 @@ private:
     // Whether the body's first bytes can begin a file of its kind; fails the job when not.
     bool firstBytesFit();
     // The failure of an answer that is not the file: `came` says what it is.
-    std::exception_ptr notTheFile(const QString& came) const;
+    std::exception_ptr notTheFile(const FileKind::Mismatch& came) const;
     void onDownloadedDone();
     bool downloadAgainAfterFailedCheck();
     void onError(std::exception_ptr error);

@@ -122,8 +122,9 @@ public:
 // An answer larger than its request allows: more than `limit()` bytes.
 class TooLargeError : public FormatError {
 public:
-    TooLargeError(QString message, qint64 limit)
-        : FormatError(std::move(message))
+    // `text` in both languages, with "%1" for the address and "%2" for the limit.
+    TooLargeError(const LocalizedText& text, const QString& address, qint64 limit)
+        : FormatError(text, address, QString::number(limit))
         , m_limit(limit) {}
     qint64 limit() const { return m_limit; }
 
