@@ -329,9 +329,8 @@ void HttpReply::pump() {
         if (m_request.maxBodyBytes != HttpRequest::noLimit &&
             m_parser.bodyReceived() > m_request.maxBodyBytes) {
             m_pumping = false;
-            fail(std::make_exception_ptr(TooLargeError(texts::answerTooLarge,
-                                                       m_url.toDisplayString(),
-                                                       m_request.maxBodyBytes)));
+            fail(std::make_exception_ptr(TooLargeError(
+                texts::answerTooLarge, m_url.toDisplayString(), m_request.maxBodyBytes)));
             return;
         }
         if (state == HttpResponseParser::State::Complete) {
