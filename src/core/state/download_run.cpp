@@ -388,8 +388,8 @@ QCoro::Task<> MyHomePageState::showBatchStoppedDialog(std::exception_ptr error, 
         co_await shown;
         co_return;
     }
-    Text advice = [advice = connectivityAdvice(error, address)](Language language) {
-        return advice(language) + QLatin1Char('\n') + texts::setupsLeftOut.get(language);
+    Text advice = [connectivity = connectivityAdvice(error, address)](Language language) {
+        return connectivity(language) + QLatin1Char('\n') + texts::setupsLeftOut.get(language);
     };
     QCoro::Task<> shown = m_dialogs.showConnectivity(
         localized(texts::downloadsStopped), std::move(advice),
