@@ -40,7 +40,7 @@ QString reasonText(RankStep step, YieldReason reason) {
         break;
     }
     return step == RankStep::length ? QStringLiteral("shorter name")
-                                    : QStringLiteral("listed after it");
+                                    : QStringLiteral("after it by name");
 }
 
 QString pcText(const setup_rule::Pc& pc) {

@@ -297,9 +297,9 @@ private Q_SLOTS:
         QTest::newRow("a release before a beta of a greater version")
             << QStringList{"Setup_Foo_1.9.exe", "Setup_Foo_2.0_beta.exe"} << "Foo"
             << "Setup_Foo_1.9.exe";
-        QTest::newRow(".msi beside .exe at one version: the first")
+        QTest::newRow(".msi beside .exe at one version: the first by name, not by listing")
             << QStringList{"Setup_Foo_2.0_x64.msi", "Setup_Foo_2.0_x64.exe"} << "Foo"
-            << "Setup_Foo_2.0_x64.msi";
+            << "Setup_Foo_2.0_x64.exe";
         QTest::newRow("two languages at one version: the longer name")
             << QStringList{"Setup_Firefox_121.0_fr.exe", "Setup_Firefox_121.0_en-US.exe"}
             << "Firefox"

@@ -28,7 +28,8 @@ std::optional<QString> literalVersionedMatch(const QStringList& entries, const Q
             // The patterns found a setup the rule does not: no answer can be right.
             return QStringLiteral("(%1 matches no rule)").arg(entry);
         }
-        if (!bestFacts || setup_rule::compareSetups(*facts, *bestFacts, pc).order < 0) {
+        if (!bestFacts || setup_rule::ranksAbove(*facts, entry.toStdString(), *bestFacts,
+                                                 best->toStdString(), pc)) {
             best = entry;
             bestFacts = facts;
         }

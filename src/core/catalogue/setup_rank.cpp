@@ -65,10 +65,10 @@ std::vector<RankedSetup> rankSetups(const QStringList& entries, const QString& n
             ranked.push_back({entry, std::move(*facts)});
         }
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [&pc](const RankedSetup& a, const RankedSetup& b) {
-                         return setup_rule::compareSetups(a.facts, b.facts, pc).order < 0;
-                     });
+    std::sort(ranked.begin(), ranked.end(), [&pc](const RankedSetup& a, const RankedSetup& b) {
+        return setup_rule::ranksAbove(a.facts, a.fileName.toStdString(), b.facts,
+                                      b.fileName.toStdString(), pc);
+    });
     return ranked;
 }
 

@@ -32,8 +32,7 @@ struct RankedSetup {
 // The facts of `entry` (a crawl entry) as a versioned setup of `name`; absent when it is not one.
 std::optional<setup_rule::SetupFacts> setupFactsOf(QStringView entry, const QString& name);
 
-// The versioned setups of `name` among `entries` (in crawl order), best first (stable: the first
-// in crawl order among equals).
+// The versioned setups of `name` among `entries`, best first (setup_rule::ranksAbove()).
 std::vector<RankedSetup> rankSetups(const QStringList& entries, const QString& name,
                                     const setup_rule::Pc& pc);
 

@@ -77,9 +77,10 @@ SoftwareMatcher::SoftwareMatcher(const QStringList& entries, const Downloadables
             const auto chosen = m_chosen.find(borrowed(match.name));
             if (chosen == m_chosen.end()) {
                 m_chosen.insert(QByteArray(match.name.data(), qsizetype(match.name.size())),
-                                {entry, std::move(facts)});
-            } else if (setup_rule::compareSetups(facts, chosen->facts, pc).order < 0) {
-                *chosen = {entry, std::move(facts)};
+                                {entry, utf8, std::move(facts)});
+            } else if (setup_rule::ranksAbove(facts, viewOf(utf8), chosen->facts,
+                                              viewOf(chosen->utf8), pc)) {
+                *chosen = {entry, utf8, std::move(facts)};
             }
         }
     }
