@@ -16,10 +16,11 @@ std::optional<QString> literalVersionedMatch(const QStringList& entries, const Q
     const QRegularExpression prefixed(QStringLiteral("^Setup_") + escaped + suffix,
                                       QRegularExpression::CaseInsensitiveOption);
 
+    const IndexEntryNames names(entries);
     std::optional<QString> best;
     std::optional<setup_rule::SetupFacts> bestFacts;
     for (const QString& entry : entries) {
-        if (!joinsAFamily(entry) ||
+        if (!joinsAFamily(entry) || names.isAboutAnother(entry) ||
             (!prefixed.match(entry).hasMatch() && !bare.match(entry).hasMatch())) {
             continue;
         }

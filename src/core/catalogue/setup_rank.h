@@ -3,6 +3,7 @@
 #include "setup_rule/setup_rank.h"
 #include "text/language.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -22,6 +23,20 @@ QString architectureOptionName(setup_rule::Architecture architecture);
 
 // The PC the setups are chosen for: `architecture`, and the language Torvane speaks there.
 setup_rule::Pc pcOf(setup_rule::Architecture architecture, Language language);
+
+// The entries of an index, to tell a file about another one from a setup: a file named as another
+// entry with an extension more (Setup_Foo_2.0_x64.exe.sha256, .sig, .asc) is that file's checksum
+// or signature, never a setup, though its name reads as one.
+class IndexEntryNames {
+public:
+    // `entries` must outlive it.
+    explicit IndexEntryNames(const QStringList& entries);
+
+    bool isAboutAnother(QStringView entry) const;
+
+private:
+    QSet<QStringView> m_names;
+};
 
 // One setup of a software, as ranked among the others.
 struct RankedSetup {

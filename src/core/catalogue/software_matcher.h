@@ -17,7 +17,8 @@ class Downloadables;
 // Finds the setup of software among the files of the index.
 //
 // A versioned setup of Foo is a file of a family whose name starts with "Foo" or "Setup_Foo",
-// followed by "_", an optional "v", digits and a dot, letter case aside (setup_rule). Among them
+// followed by "_", an optional "v", digits and a dot, letter case aside (setup_rule), and that is
+// not about another file (IndexEntryNames). Among them
 // the software's setup is the one setup_rule::ranksAbove() ranks first for the PC, whatever the
 // order of the listing: vendors write an architecture, a language or a build after the
 // version, so neither a family's latest file nor the longest name is the setup.
