@@ -152,11 +152,11 @@ private Q_SLOTS:
         row("_x64_BETA2.msi", Architecture::x64, true);
         row("-preview_x64", Architecture::x64, true);
         for (const char* text : {"_alpha", "_Pre", "-dev", ".nightly", "_snapshot", "_Canary",
-                                 "_insider", "_preview3"}) {
+                                 "_insider", "_preview3", "_Prerelease", "-prerelease2"}) {
             row(text, Architecture::unnamed, true);
         }
         for (const char* text : {"_alphabet", "_betamax", "_device", "_prepare", "_arc", "_src",
-                                 "_developer", "_ultrarc"}) {
+                                 "_developer", "_ultrarc", "_prereleased"}) {
             row(text, Architecture::unnamed);
         }
         row("_en-US.exe", Architecture::unnamed, false, "en");
