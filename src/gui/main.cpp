@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <optional>
 
 using namespace torvane;
 
@@ -71,18 +72,18 @@ int main(int argc, char* argv[]) {
         print(stdout, QStringLiteral("torvane %1\n").arg(QString::fromUtf8(build::version)));
         return 0;
     }
-    HomePageSettings settings;
+    std::optional<QString> link;
     if (parser.isSet(indexLink)) {
-        const QString link = parser.value(indexLink);
-        if (const std::optional<QString> refusal = indexLinkRefusal(link)) {
+        link = parser.value(indexLink);
+        if (const std::optional<QString> refusal = indexLinkRefusal(*link)) {
             print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
             return 2;
         }
-        settings.indexLink = withFinalSlash(link);
     }
+    std::optional<QString> key;
     if (parser.isSet(indexKey)) {
-        settings.indexPublicKey = parser.value(indexKey).trimmed();
-        if (const std::optional<QString> refusal = indexKeyRefusal(settings.indexPublicKey)) {
+        key = parser.value(indexKey).trimmed();
+        if (const std::optional<QString> refusal = indexKeyRefusal(*key)) {
             print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
             return 2;
         }
@@ -93,6 +94,14 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
     // Every record of every logger goes out from the first one on.
     installLogSink();
+    // Built once the application exists: the settings find install_all.exe beside the program.
+    HomePageSettings settings;
+    if (link) {
+        settings.indexLink = withFinalSlash(*link);
+    }
+    if (key) {
+        settings.indexPublicKey = *key;
+    }
     const auto network = std::make_unique<HttpClient>();
     SystemCommandRunner runner;
     gui::MyApp app(*network, runner, std::move(settings));

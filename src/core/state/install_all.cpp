@@ -6,6 +6,7 @@
 #include "state/my_home_page_state.h"
 #include "text/localized_texts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QStringDecoder>
@@ -44,8 +45,8 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readProgram(const QString& path) {
     QFile program(path);
     if (!program.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(
-            QStringLiteral("Cannot read %1: %2").arg(path, program.errorString()));
+        throw FileSystemError(texts::cannotReadFile, QDir::toNativeSeparators(path),
+                              program.errorString());
     }
     return program.readAll();
 }

@@ -13,6 +13,8 @@ const LocalizedText cancelDownloads{"cancelDownloads",
 const LocalizedText cannotCreateFile{"cannotCreateFile",
                                      QStringLiteral("Impossible de créer %1 : %2"),
                                      QStringLiteral("Cannot create %1: %2")};
+const LocalizedText cannotReadFile{"cannotReadFile", QStringLiteral("Impossible de lire %1 : %2"),
+                                   QStringLiteral("Cannot read %1: %2")};
 const LocalizedText cannotWriteFile{"cannotWriteFile",
                                     QStringLiteral("Impossible d'écrire %1 : %2"),
                                     QStringLiteral("Cannot write %1: %2")};
@@ -239,6 +241,7 @@ const std::vector<const LocalizedText*>& all() {
         &cancel,
         &cancelDownloads,
         &cannotCreateFile,
+        &cannotReadFile,
         &cannotWriteFile,
         &changeDownloadFolder,
         &changeIndexLink,

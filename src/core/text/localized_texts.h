@@ -12,6 +12,7 @@ extern const LocalizedText answerTooLate;
 extern const LocalizedText cancel;
 extern const LocalizedText cancelDownloads;
 extern const LocalizedText cannotCreateFile;
+extern const LocalizedText cannotReadFile;
 extern const LocalizedText cannotWriteFile;
 extern const LocalizedText changeDownloadFolder;
 extern const LocalizedText changeIndexLink;
