@@ -153,6 +153,15 @@ struct Run {
                      {setup, kind, switchesText(report), std::to_string(*run.exitCode),
                       meaningOf(outcomeOf(*run.exitCode), language), duration}));
         }
+        if (!run.leftRunning.empty()) {
+            std::string programs;
+            for (const std::wstring& program : run.leftRunning) {
+                programs += programs.empty() ? "" : ", ";
+                programs += toUtf8(program);
+                report.leftRunning.push_back(toUtf8(program));
+            }
+            say(text(texts::leftRunningLine, {setup, programs}));
+        }
         reports.push_back(std::move(report));
     }
 
@@ -275,7 +284,8 @@ int installFolder(const RunOptions& options, Language language, const std::wstri
                                    {},
                                    std::nullopt,
                                    0,
-                                   *choice.yieldsTo});
+                                   *choice.yieldsTo,
+                                   {}});
             continue;
         }
         run.install(choice.name);
@@ -289,6 +299,7 @@ int installFolder(const RunOptions& options, Language language, const std::wstri
                                {},
                                std::nullopt,
                                0,
+                               {},
                                {}});
     }
     run.summary();

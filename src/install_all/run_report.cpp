@@ -122,7 +122,12 @@ std::string reportJson(const std::vector<SetupReport>& reports) {
         std::snprintf(seconds.data(), seconds.size(), "%.1f", report.seconds);
         json += ", \"seconds\": ";
         json += seconds.data();
-        json += ", \"detail\": " + jsonString(report.detail) + "}";
+        json += ", \"detail\": " + jsonString(report.detail);
+        json += ", \"leftRunning\": [";
+        for (std::size_t i = 0; i < report.leftRunning.size(); ++i) {
+            json += (i ? ", " : "") + jsonString(report.leftRunning[i]);
+        }
+        json += "]}";
     }
     return json + (first ? "]}\n" : "\n]}\n");
 }

@@ -46,6 +46,8 @@ inline constexpr RunText notStartedLine{"%1 : ne peut pas être lancé : %2",
 inline constexpr RunText timeLimitLine{
     "%1 : %2, %3 : toujours en cours après la limite de %4 s, plus attendu",
     "%1: %2, %3: still running after the time limit of %4 s, no longer waited for"};
+inline constexpr RunText leftRunningLine{"%1 : toujours en cours à sa fin : %2",
+                                         "%1: left running: %2"};
 inline constexpr RunText retryLine{
     "%1 : une autre installation est en cours (1618) : nouvel essai dans %2 s (%3 sur %4)",
     "%1: another installation is in progress (1618): trying again in %2 s (%3 of %4)"};

@@ -154,7 +154,8 @@ private Q_SLOTS:
                                "/S",
                                code,
                                2.5,
-                               {}};
+                               {},
+                               {"App.exe"}};
         };
         const SetupReport skipped{"Setup_A_1.0.exe",
                                   SetupState::skipped,
@@ -163,7 +164,8 @@ private Q_SLOTS:
                                   {},
                                   std::nullopt,
                                   0,
-                                  "Setup_A_2.0.exe"};
+                                  "Setup_A_2.0.exe",
+                                  {}};
         const SetupReport own{"torvane.exe",
                               SetupState::notStarted,
                               InstallerKind::unknown,
@@ -171,6 +173,7 @@ private Q_SLOTS:
                               {},
                               std::nullopt,
                               0,
+                              {},
                               {}};
         QCOMPARE(runStatus({}), 0);
         QCOMPARE(runStatus({ended("a", 0), skipped, own}), 0);
@@ -197,7 +200,10 @@ private Q_SLOTS:
         QCOMPARE(setups[0][QStringLiteral("meaning")].toString(),
                  QStringLiteral("installed, a restart is needed"));
         QCOMPARE(setups[0][QStringLiteral("seconds")].toDouble(), 2.5);
+        QCOMPARE(setups[0][QStringLiteral("leftRunning")].toArray(),
+                 QJsonArray{QStringLiteral("App.exe")});
         QCOMPARE(setups[1][QStringLiteral("state")].toString(), QStringLiteral("skipped"));
+        QCOMPARE(setups[1][QStringLiteral("leftRunning")].toArray(), QJsonArray());
         QCOMPARE(setups[1][QStringLiteral("detail")].toString(), QStringLiteral("Setup_A_2.0.exe"));
         QVERIFY(setups[2][QStringLiteral("exitCode")].isNull());
         QCOMPARE(setups[2][QStringLiteral("state")].toString(),
