@@ -14,7 +14,8 @@ if errorlevel 1 (
     pause
     exit /b 1
 )
-".\install_all.exe"
+rem Its arguments go on to the program (--time-limit SECONDS, --report FILE).
+".\install_all.exe" %*
 set "status=%errorlevel%"
 popd
 exit /b %status%

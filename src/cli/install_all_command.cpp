@@ -106,7 +106,7 @@ void printSummary(const QJsonArray& setups) {
 
 // Runs the folder's install_all.exe in this console and waits for it; its lines go to standard
 // error, what became of each setup to standard output.
-QCoro::Task<int> runAndWait(QString folder, bool json) {
+QCoro::Task<int> runAndWait(QString folder, bool json, std::optional<int> timeLimit) {
     QTemporaryDir reportFolder;
     const QString reportPath = reportFolder.filePath(QStringLiteral("report.json"));
     // Started as a program, not through the command interpreter: no name is parsed on the way.
@@ -119,7 +119,11 @@ QCoro::Task<int> runAndWait(QString folder, bool json) {
                      [&startEnded] { startEnded.fulfil(); });
     QObject::connect(process.get(), &QProcess::errorOccurred, &startEnded,
                      [&startEnded] { startEnded.fulfil(); });
-    process->start(program, {QStringLiteral("--report"), QDir::toNativeSeparators(reportPath)});
+    QStringList arguments{QStringLiteral("--report"), QDir::toNativeSeparators(reportPath)};
+    if (timeLimit) {
+        arguments << QStringLiteral("--time-limit") << QString::number(*timeLimit);
+    }
+    process->start(program, arguments);
     QCoro::Task<> starting = startEnded.wait();
     co_await starting;
     if (process->state() == QProcess::NotRunning && process->error() == QProcess::FailedToStart) {
@@ -163,12 +167,12 @@ QCoro::Task<int> runInstallAll(HttpClient& network, InstallAllOptions options) {
     state.downloadDirectory = folder;
     try {
         if (!options.wait) {
-            QCoro::Task<> installing = state.installAll();
+            QCoro::Task<> installing = state.installAll(options.timeLimit);
             co_await installing;
         } else {
             QCoro::Task<bool> copying = state.copyInstallScript();
             if (co_await copying) {
-                QCoro::Task<int> running = runAndWait(folder, options.json);
+                QCoro::Task<int> running = runAndWait(folder, options.json, options.timeLimit);
                 co_return co_await running;
             }
         }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace torvane::cli {
 
 struct InstallAllOptions {
@@ -13,6 +15,8 @@ struct InstallAllOptions {
     // Runs the installation here and waits for it, instead of starting it in a window of its own.
     bool wait = false;
     bool json = false;
+    // How long a setup is waited for, in seconds; install_all.exe's default when absent.
+    std::optional<int> timeLimit;
 };
 
 // Copies the install script, its program and its kit into the folder, then starts it there (0,

@@ -222,11 +222,26 @@ Parsed parseInstallAll(const QStringList& arguments) {
         QStringLiteral("json"),
         QStringLiteral("With --wait, print one JSON document: each setup with its kind, "
                        "switches, exit code, meaning and seconds."));
-    parser.addOptions({to, wait, json});
+    const QCommandLineOption timeLimit(
+        QStringLiteral("time-limit"),
+        QStringLiteral("How long each setup is waited for, in seconds (default: 3600). A setup "
+                       "still running then is counted as failed and the next one starts."),
+        QStringLiteral("seconds"));
+    parser.addOptions({to, wait, json, timeLimit});
     QString indexLink;
     if (const auto exitCode =
             parseCommon(parser, arguments, QStringLiteral("install-all"), indexLink)) {
         return *exitCode;
+    }
+    std::optional<int> seconds;
+    if (parser.isSet(timeLimit)) {
+        bool number = false;
+        seconds = parser.value(timeLimit).toInt(&number);
+        if (!number || *seconds < 0) {
+            return usage(QStringLiteral("install-all: --time-limit needs a number of seconds, "
+                                        "not '%1'")
+                             .arg(parser.value(timeLimit)));
+        }
     }
     if (!parser.isSet(to) || parser.value(to).isEmpty()) {
         return usage(QStringLiteral("install-all needs --to FOLDER"));
@@ -235,7 +250,7 @@ Parsed parseInstallAll(const QStringList& arguments) {
         return usage(QStringLiteral("install-all: --json goes with --wait"));
     }
     return Run([options = InstallAllOptions{indexLink, parser.value(to), parser.isSet(wait),
-                                            parser.isSet(json)}](HttpClient& network) {
+                                            parser.isSet(json), seconds}](HttpClient& network) {
         return runInstallAll(network, options);
     });
 }

@@ -9,6 +9,7 @@
 #include "run_report.h"
 #include "setup_process.h"
 #include "setup_selection.h"
+#include "switch_expansion.h"
 #include "wide_text.h"
 
 #include <algorithm>
@@ -37,6 +38,26 @@ std::string now() {
     std::snprintf(text.data(), text.size(), "%04u-%02u-%02u %02u:%02u:%02u", time.wYear,
                   time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond);
     return text.data();
+}
+
+std::optional<std::string> environmentVariable(std::string_view name) {
+    const std::wstring wideName = toWide(name);
+    std::wstring value(32767, L'\0');
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length =
+        GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) {
+        return std::nullopt;
+    }
+    value.resize(std::min<std::size_t>(length, value.size()));
+    return toUtf8(value);
+}
+
+bool sameFileName(const std::string& a, const std::string& b) {
+    const std::wstring wideA = toWide(a);
+    const std::wstring wideB = toWide(b);
+    return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                                static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool endsWithCaseless(std::wstring_view name, std::wstring_view end) {
@@ -79,14 +100,19 @@ struct Run {
     }
 
     std::string switchesText(const SetupReport& report) {
-        if (report.switches.empty()) {
-            return std::string(report.from == SwitchesFrom::administrator
-                                   ? texts::administratorInteractive.in(language)
-                                   : texts::interactive.in(language));
+        const bool empty = report.switches.empty();
+        switch (report.from) {
+        case SwitchesFrom::administrator:
+            return empty ? std::string(texts::administratorInteractive.in(language))
+                         : text(texts::administratorSwitches, {report.switches});
+        case SwitchesFrom::edited:
+            return empty ? std::string(texts::editedInteractive.in(language))
+                         : text(texts::editedSwitches, {report.switches});
+        case SwitchesFrom::recognised:
+            break;
         }
-        return text(report.from == SwitchesFrom::administrator ? texts::administratorSwitches
-                                                               : texts::recognisedSwitches,
-                    {report.switches});
+        return empty ? std::string(texts::interactive.in(language))
+                     : text(texts::recognisedSwitches, {report.switches});
     }
 
     void install(const std::string& setup) {
@@ -113,7 +139,7 @@ struct Run {
             commandLine = quoteArgument(application) + L" /i " + quoteArgument(path);
         }
         if (!report.switches.empty()) {
-            commandLine += L' ' + toWide(report.switches);
+            commandLine += L' ' + toWide(expandVariables(report.switches, environmentVariable));
         }
         if (viaMsiexec) {
             commandLine += L" /l*v " + quoteArgument(folder + toWide(setup) + L".log");
@@ -122,6 +148,7 @@ struct Run {
                                    ? texts::unknownKind.in(language)
                                    : kindName(report.kind));
         console.line(text(texts::installing, {setup, kind}));
+        log.line(text(texts::commandLineLine, {setup, toUtf8(commandLine)}));
 
         SetupRun run;
         double seconds = 0;
@@ -270,9 +297,19 @@ int installFolder(const RunOptions& options, Language language, const std::wstri
     for (const std::string& problem : run.kit.problems) {
         run.say(run.text(texts::kitProblem, {problem}));
     }
+    for (const std::size_t line : run.kit.windows1252Lines) {
+        run.say(run.text(texts::kitWindows1252, {std::to_string(line)}));
+    }
     std::vector<std::string> setups;
     std::vector<std::string> own;
     listFolder(folder, setups, own);
+    for (const KitEntry& entry : run.kit.entries) {
+        if (std::none_of(setups.begin(), setups.end(), [&entry](const std::string& setup) {
+                return sameFileName(setup, entry.setup);
+            })) {
+            run.say(run.text(texts::kitSetupMissing, {entry.setup}));
+        }
+    }
     for (const SetupChoice& choice : chooseSetups(std::move(setups))) {
         if (choice.yieldsTo) {
             run.say(run.text(choice.sameVersion ? texts::sameVersionLine : texts::olderLine,

@@ -33,9 +33,14 @@ inline constexpr RunText started{"Installation commencée le %1 (ce journal est 
                                  "Installation started on %1 (this log is written in UTF-8)"};
 inline constexpr RunText ended{"Installation terminée le %1", "Installation ended on %1"};
 inline constexpr RunText installing{"Installation de %1 (%2)...", "Installing %1 (%2)..."};
+inline constexpr RunText commandLineLine{"%1 : lancé par %2", "%1: started as %2"};
 inline constexpr RunText recognisedSwitches{"options %1", "switches %1"};
 inline constexpr RunText administratorSwitches{"options de l'administrateur %1",
                                                "administrator's switches %1"};
+inline constexpr RunText editedSwitches{"options écrites dans install_all.kit %1",
+                                        "switches written in install_all.kit %1"};
+inline constexpr RunText editedInteractive{"interactif, comme install_all.kit le veut",
+                                           "interactive, as install_all.kit asks"};
 inline constexpr RunText interactive{"interactif, sans option", "interactive, no switches"};
 inline constexpr RunText administratorInteractive{"interactif, comme l'administrateur le veut",
                                                   "interactive, as the administrator asks"};
@@ -59,6 +64,11 @@ inline constexpr RunText ownProgramLine{"%1 : non lancé (programme de Torvane)"
                                         "%1: not started (Torvane's own program)"};
 inline constexpr RunText kitProblem{"install_all.kit, %1 : ligne ignorée",
                                     "install_all.kit, %1: line left out"};
+inline constexpr RunText kitWindows1252{
+    "install_all.kit, ligne %1 : pas en UTF-8, lue en Windows-1252",
+    "install_all.kit, line %1: not UTF-8, read as Windows-1252"};
+inline constexpr RunText kitSetupMissing{"install_all.kit : %1 n'est pas dans ce dossier",
+                                         "install_all.kit: %1 is not in this folder"};
 inline constexpr RunText notElevated{
     "Sans droits d'administrateur (refusés) : les logiciels installés pour tous les utilisateurs "
     "peuvent échouer.",

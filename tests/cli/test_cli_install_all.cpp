@@ -77,6 +77,26 @@ private Q_SLOTS:
         QCOMPARE(runCli({"install-all", "--to", folder.path(), "--json"}).exitCode, 2);
     }
 
+    void timeLimitThatIsNoNumberOfSeconds_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a word") << "hour";
+        QTest::newRow("negative") << "-1";
+        QTest::newRow("with a unit") << "60s";
+    }
+
+    void timeLimitThatIsNoNumberOfSeconds() {
+        QFETCH(QString, value);
+        QTemporaryDir folder;
+        writeFile(folder.filePath("Setup_Tool_1.0.exe"), nsisSample());
+        const CliRun run =
+            runCli({"install-all", "--to", folder.path(), "--wait", "--time-limit", value});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("--time-limit needs a number of seconds, not '%1'").arg(value)),
+                 qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(folder.filePath("install_all.kit")));
+    }
+
     void scriptThatCannotBeWritten() {
         QTemporaryDir folder;
         writeFile(folder.filePath("Setup_Tool_1.0.exe"), nsisSample());

@@ -34,6 +34,12 @@ Kit kitIn(const QString& folder) {
     return parseKit(file.readAll().toStdString());
 }
 
+// Switches a person wrote into the kit: marked so, or not those Torvane recognised for the kind.
+bool editedByHand(const KitEntry& kept) {
+    return kept.from == SwitchesFrom::edited ||
+           (kept.from == SwitchesFrom::recognised && kept.switches != silentSwitches(kept.kind));
+}
+
 } // namespace
 
 QStringList setupsIn(const QString& folder) {
@@ -47,20 +53,24 @@ QStringList setupsIn(const QString& folder) {
 }
 
 void writeInstallKit(const QString& folder, const std::optional<SwitchesFile>& switches) {
-    const Kit previous = switches ? Kit() : kitIn(folder);
+    const Kit previous = kitIn(folder);
     std::vector<KitEntry> entries;
     for (const QString& setup : setupsIn(folder)) {
         const std::string name = setup.toStdString();
         KitEntry entry{
             name, recogniseInstallerFile(pathOf(folder + setup)), SwitchesFrom::recognised, {}};
         entry.switches = silentSwitches(entry.kind);
-        if (switches) {
+        const KitEntry* kept = previous.find(name);
+        // A kept kind that is no longer the file's: another file now has that name.
+        if (kept && kept->kind == entry.kind && editedByHand(*kept)) {
+            entry.from = SwitchesFrom::edited;
+            entry.switches = kept->switches;
+        } else if (switches) {
             if (const std::optional<QString> chosen = switches->switchesFor(setup)) {
                 entry.from = SwitchesFrom::administrator;
                 entry.switches = chosen->toStdString();
             }
-        } else if (const KitEntry* kept = previous.find(name);
-                   kept && kept->from == SwitchesFrom::administrator) {
+        } else if (kept && kept->from == SwitchesFrom::administrator) {
             entry.from = SwitchesFrom::administrator;
             entry.switches = kept->switches;
         }
