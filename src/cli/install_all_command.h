@@ -25,4 +25,7 @@ struct InstallAllOptions {
 // does not exist or holds no setup is a usage error (2).
 QCoro::Task<int> runInstallAll(HttpClient& network, InstallAllOptions options);
 
+// What --json prints when no setup ran: {"status": N, "error": TEXT, "setups": []}.
+void printFailureDocument(int status, const QString& error);
+
 } // namespace torvane::cli

@@ -314,9 +314,13 @@ int installFolder(const RunOptions& options, Language language, const std::wstri
         if (choice.yieldsTo) {
             run.say(run.text(choice.sameVersion ? texts::sameVersionLine : texts::olderLine,
                              {choice.name, *choice.yieldsTo}));
+            // Its kind told too, as the setup it yields to tells its own.
+            const KitEntry* entry = run.kit.find(choice.name);
             run.reports.push_back({choice.name,
                                    SetupState::skipped,
-                                   InstallerKind::unknown,
+                                   entry ? entry->kind
+                                         : recogniseInstallerFile(
+                                               std::filesystem::path(folder + toWide(choice.name))),
                                    SwitchesFrom::recognised,
                                    {},
                                    std::nullopt,
