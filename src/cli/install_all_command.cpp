@@ -3,6 +3,7 @@
 #include "cli_session.h"
 #include "console.h"
 #include "download/completion.h"
+#include "download/part_file.h"
 #include "exit_codes.h"
 #include "net/errors.h"
 #include "state/install_kit.h"
@@ -138,7 +139,8 @@ void printSummary(const QJsonArray& setups) {
 
 // Runs the folder's install_all.exe in this console and waits for it; its lines go to standard
 // error, what became of each setup to standard output.
-QCoro::Task<int> runAndWait(QString folder, bool json, std::optional<int> timeLimit) {
+QCoro::Task<int> runAndWait(QString folder, bool json, std::optional<int> timeLimit,
+                            QString reportCopy) {
     QTemporaryDir reportFolder;
     const QString reportPath = reportFolder.filePath(QStringLiteral("report.json"));
     // Started as a program, not through the command interpreter: no name is parsed on the way.
@@ -166,14 +168,22 @@ QCoro::Task<int> runAndWait(QString folder, bool json, std::optional<int> timeLi
     co_await qCoro(process.get()).waitForFinished(-1);
 
     QFile report(reportPath);
-    const QJsonDocument document = report.open(QIODevice::ReadOnly)
-                                       ? QJsonDocument::fromJson(report.readAll())
-                                       : QJsonDocument();
+    const QByteArray reportBytes =
+        report.open(QIODevice::ReadOnly) ? report.readAll() : QByteArray();
+    const QJsonDocument document = QJsonDocument::fromJson(reportBytes);
     if (!document.isObject()) {
         co_return failedWith(texts::installAllToldNothing.get(systemLanguage())
                                  .arg(shown(program))
                                  .arg(process->exitCode()),
                              json);
+    }
+    if (!reportCopy.isEmpty()) {
+        PartFile copy(reportCopy);
+        if (!copy.open() || !copy.write(reportBytes) || !copy.commit()) {
+            printErrorLine(texts::cannotWriteFile.get(systemLanguage())
+                               .arg(shown(reportCopy), copy.errorString()));
+            co_return somethingFailed;
+        }
     }
     if (json) {
         printOut(QString::fromUtf8(document.toJson()));
@@ -214,7 +224,10 @@ QCoro::Task<int> runInstallAll(HttpClient& network, InstallAllOptions options) {
         } else {
             QCoro::Task<bool> copying = state.copyInstallScript();
             if (co_await copying) {
-                QCoro::Task<int> running = runAndWait(folder, options.json, options.timeLimit);
+                QCoro::Task<int> running = runAndWait(
+                    folder, options.json, options.timeLimit,
+                    options.report.isEmpty() ? QString()
+                                             : QDir::current().absoluteFilePath(options.report));
                 co_return co_await running;
             }
         }

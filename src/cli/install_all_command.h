@@ -17,6 +17,8 @@ struct InstallAllOptions {
     bool json = false;
     // How long a setup is waited for, in seconds; install_all.exe's default when absent.
     std::optional<int> timeLimit;
+    // With `wait`, where the JSON result is written as well.
+    QString report;
 };
 
 // Copies the install script, its program and its kit into the folder, then starts it there (0,

@@ -225,7 +225,10 @@ Parsed parseInstallAll(const QStringList& arguments) {
     const QCommandLineOption timeLimit(QStringLiteral("time-limit"),
                                        texts::installAllHelpTimeLimit.get(language),
                                        QStringLiteral("seconds"));
-    parser.addOptions({to, wait, json, timeLimit});
+    const QCommandLineOption report(QStringLiteral("report"),
+                                    texts::installAllHelpReport.get(language),
+                                    QStringLiteral("file"));
+    parser.addOptions({to, wait, json, timeLimit, report});
     // With --json, a usage error is a document on standard output too.
     const bool wantsJson = arguments.contains(QStringLiteral("--json"));
     const auto refuse = [wantsJson](const QString& message) {
@@ -254,13 +257,12 @@ Parsed parseInstallAll(const QStringList& arguments) {
     if (!parser.isSet(to) || parser.value(to).isEmpty()) {
         return refuse(texts::installAllNeedsFolder.get(language));
     }
-    if (parser.isSet(json) && !parser.isSet(wait)) {
+    if ((parser.isSet(json) || parser.isSet(report)) && !parser.isSet(wait)) {
         return refuse(texts::installAllJsonNeedsWait.get(language));
     }
     return Run([options = InstallAllOptions{indexLink, parser.value(to), parser.isSet(wait),
-                                            parser.isSet(json), seconds}](HttpClient& network) {
-        return runInstallAll(network, options);
-    });
+                                            parser.isSet(json), seconds, parser.value(report)}](
+                   HttpClient& network) { return runInstallAll(network, options); });
 }
 
 Parsed parseUpdate(const QStringList& arguments) {

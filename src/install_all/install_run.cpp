@@ -2,10 +2,12 @@
 
 #include "command_line.h"
 #include "console.h"
+#include "elevation.h"
 #include "exit_codes.h"
 #include "installer_kind.h"
 #include "kit_file.h"
 #include "own_folder.h"
+#include "run_log.h"
 #include "run_report.h"
 #include "setup_process.h"
 #include "setup_selection.h"
@@ -67,26 +69,12 @@ bool endsWithCaseless(std::wstring_view name, std::wstring_view end) {
                                 static_cast<int>(end.size()), TRUE) == CSTR_EQUAL;
 }
 
-class Log {
-public:
-    explicit Log(const std::wstring& path)
-        : m_file(std::filesystem::path(path), std::ios::binary | std::ios::app) {}
-
-    void line(std::string_view text) {
-        m_file << text << "\r\n";
-        m_file.flush();
-    }
-
-private:
-    std::ofstream m_file;
-};
-
 struct Run {
     RunOptions options;
     Language language;
     std::wstring folder;
     Console console;
-    Log log;
+    RunLog log;
     Kit kit;
     std::vector<SetupReport> reports;
 
@@ -142,7 +130,7 @@ struct Run {
             commandLine += L' ' + toWide(expandVariables(report.switches, environmentVariable));
         }
         if (viaMsiexec) {
-            commandLine += L" /l*v " + quoteArgument(folder + toWide(setup) + L".log");
+            commandLine += L" /l*v " + quoteArgument(log.besideLog(toWide(setup) + L".log"));
         }
         const std::string kind(report.kind == InstallerKind::unknown
                                    ? texts::unknownKind.in(language)
@@ -281,15 +269,19 @@ int installFolder(const RunOptions& options, Language language, const std::wstri
     // Setups start in the folder, as the folder's own: this one's current folder is theirs (named
     // rather than given to each, as Wine cannot give a share to a program it starts).
     SetCurrentDirectoryW(folder.c_str());
-    Run run{options,
-            language,
-            folder,
-            Console(!options.report.empty()),
-            Log(folder + L"install_all.log"),
-            {},
-            {}};
+    Run run{options, language, folder, Console(!options.report.empty()), RunLog(folder), {}, {}};
     // Names are written in UTF-8; the console takes them in UTF-16.
     run.log.line("==== " + run.text(texts::started, {now()}));
+    run.log.line(run.text(texts::runHeader, {toUtf8(computerName()), toUtf8(userName()),
+                                             (isElevated() ? texts::yes : texts::no).in(language),
+                                             TORVANE_VERSION_TEXT}));
+    if (run.log.path().empty()) {
+        run.console.line(texts::noLog.in(language));
+    } else if (run.log.elsewhere()) {
+        run.console.line(run.text(texts::logElsewhere, {toUtf8(folder), toUtf8(run.log.path())}));
+    } else {
+        run.console.line(run.text(texts::logLine, {toUtf8(run.log.path())}));
+    }
     if (elevationRefused) {
         run.say(texts::notElevated.in(language));
     }

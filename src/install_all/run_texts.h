@@ -31,6 +31,17 @@ std::string fill(std::string_view text, std::initializer_list<std::string_view> 
 namespace texts {
 inline constexpr RunText started{"Installation commencée le %1 (ce journal est écrit en UTF-8)",
                                  "Installation started on %1 (this log is written in UTF-8)"};
+inline constexpr RunText runHeader{
+    "PC : %1, utilisateur : %2, droits d'administrateur : %3, Torvane %4",
+    "PC: %1, user: %2, administrator rights: %3, Torvane %4"};
+inline constexpr RunText yes{"oui", "yes"};
+inline constexpr RunText no{"non", "no"};
+inline constexpr RunText logLine{"Journal : %1", "Log: %1"};
+inline constexpr RunText logElsewhere{
+    "Le dossier %1 ne peut pas être écrit : le journal de cette installation est %2",
+    "The folder %1 cannot be written to: this installation's log is %2"};
+inline constexpr RunText noLog{"Aucun journal ne peut être écrit pour cette installation.",
+                               "No log can be written for this installation."};
 inline constexpr RunText ended{"Installation terminée le %1", "Installation ended on %1"};
 inline constexpr RunText installing{"Installation de %1 (%2)...", "Installing %1 (%2)..."};
 inline constexpr RunText commandLineLine{"%1 : lancé par %2", "%1: started as %2"};

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QTest::newRow("a folder that is not there")
             << QStringList{"--to", "no such folder", "--wait", "--json"} << "there is no folder";
         QTest::newRow("--json without --wait")
-            << QStringList{"--to", ".", "--json"} << "--json goes with --wait";
+            << QStringList{"--to", ".", "--json"} << "--json and --report go with --wait";
     }
 
     void usageErrorsAsJson() {

@@ -145,6 +145,12 @@ const LocalizedText installAllHelpJson{
                    "options, son code de sortie, sa signification et sa durée."),
     QStringLiteral("With --wait, print one JSON document: each setup with its kind, switches, exit "
                    "code, meaning and seconds.")};
+const LocalizedText installAllHelpReport{
+    "installAllHelpReport",
+    QStringLiteral("Avec --wait, écrit aussi le résultat JSON dans ce fichier (un par PC sur un "
+                   "partage, par exemple)."),
+    QStringLiteral("With --wait, write the JSON result to this file as well (one per PC on a "
+                   "share, say).")};
 const LocalizedText installAllHelpTimeLimit{
     "installAllHelpTimeLimit",
     QStringLiteral(
@@ -162,9 +168,9 @@ const LocalizedText installAllHelpWait{
     QStringLiteral("Install here, wait for the end and print what became of each setup.")};
 const LocalizedText installAllInstalled{"installAllInstalled", QStringLiteral("Installés"),
                                         QStringLiteral("Installed")};
-const LocalizedText installAllJsonNeedsWait{"installAllJsonNeedsWait",
-                                            QStringLiteral("install-all : --json va avec --wait"),
-                                            QStringLiteral("install-all: --json goes with --wait")};
+const LocalizedText installAllJsonNeedsWait{
+    "installAllJsonNeedsWait", QStringLiteral("install-all : --json et --report vont avec --wait"),
+    QStringLiteral("install-all: --json and --report go with --wait")};
 const LocalizedText installAllMeaningAnother{"installAllMeaningAnother",
                                              QStringLiteral("une autre installation est en cours"),
                                              QStringLiteral("another installation is in progress")};
@@ -373,6 +379,7 @@ const std::vector<const LocalizedText*>& all() {
         &installAllFailed,
         &installAllHelp,
         &installAllHelpJson,
+        &installAllHelpReport,
         &installAllHelpTimeLimit,
         &installAllHelpTo,
         &installAllHelpWait,

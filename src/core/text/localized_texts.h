@@ -55,6 +55,7 @@ extern const LocalizedText installAllExitCode;
 extern const LocalizedText installAllFailed;
 extern const LocalizedText installAllHelp;
 extern const LocalizedText installAllHelpJson;
+extern const LocalizedText installAllHelpReport;
 extern const LocalizedText installAllHelpTimeLimit;
 extern const LocalizedText installAllHelpTo;
 extern const LocalizedText installAllHelpWait;
