@@ -130,7 +130,12 @@ struct Run {
             commandLine += L' ' + toWide(expandVariables(report.switches, environmentVariable));
         }
         if (viaMsiexec) {
-            commandLine += L" /l*v " + quoteArgument(log.besideLog(toWide(setup) + L".log"));
+            bool shortened = false;
+            const std::wstring msiLog = log.besideLog(toWide(setup) + L".log", &shortened);
+            if (shortened) {
+                say(text(texts::msiLogElsewhere, {setup, toUtf8(msiLog)}));
+            }
+            commandLine += L" /l*v " + quoteArgument(msiLog);
         }
         const std::string kind(report.kind == InstallerKind::unknown
                                    ? texts::unknownKind.in(language)
@@ -265,7 +270,7 @@ void endOfRun(const Run& run) {
 } // namespace
 
 int installFolder(const RunOptions& options, Language language, const std::wstring& folder,
-                  bool elevationRefused) {
+                  bool elevationRefused, std::optional<DWORD> elevationError) {
     // Setups start in the folder, as the folder's own: this one's current folder is theirs (named
     // rather than given to each, as Wine cannot give a share to a program it starts).
     SetCurrentDirectoryW(folder.c_str());
@@ -284,6 +289,9 @@ int installFolder(const RunOptions& options, Language language, const std::wstri
     }
     if (elevationRefused) {
         run.say(texts::notElevated.in(language));
+    } else if (elevationError) {
+        run.say(run.text(texts::elevationFailed,
+                         {*elevationError ? run.systemMessage(*elevationError) : "?"}));
     }
     run.kit = parseKit(readFile(folder + toWide(kitFileName)));
     for (const std::string& problem : run.kit.problems) {

@@ -3,7 +3,9 @@
 #include "run_texts.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <windows.h>
 
 namespace torvane::install_all {
 
@@ -20,9 +22,10 @@ struct RunOptions {
 };
 
 // Installs the setups of `folder` (this program's own) one after another, logs each to the run's
-// own log (run_log.h) and ends with the summary; `elevationRefused` is said first. Returns the
+// own log (run_log.h) and ends with the summary; `elevationRefused`, or the system's error that
+// kept administrator rights from being obtained, is said first. Returns the
 // run's status (run_report.h).
 int installFolder(const RunOptions& options, Language language, const std::wstring& folder,
-                  bool elevationRefused);
+                  bool elevationRefused, std::optional<DWORD> elevationError);
 
 } // namespace torvane::install_all

@@ -1,5 +1,7 @@
 #include "run_log.h"
 
+#include "own_folder.h"
+
 #include <array>
 #include <cwchar>
 
@@ -101,8 +103,27 @@ void RunLog::line(std::string_view text) {
     WriteFile(m_file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-std::wstring RunLog::besideLog(const std::wstring& name) const {
-    return m_folder + m_prefix + L"-" + name;
+std::wstring RunLog::besideLog(const std::wstring& name, bool* shortened) const {
+    // The Windows Installer fails (1622) on a log path past MAX_PATH: the folder by its short
+    // name, else the PC's folder, else the name cut to fit.
+    const std::wstring file = m_prefix + L"-" + name;
+    std::wstring path = startablePath(m_folder, file);
+    if (shortened) {
+        *shortened = path != m_folder + file;
+    }
+    if (path.size() < MAX_PATH) {
+        return path;
+    }
+    if (shortened) {
+        *shortened = true;
+    }
+    const std::wstring folder = pcLogFolder();
+    path = folder + file;
+    if (path.size() >= MAX_PATH) {
+        const std::size_t room = MAX_PATH - 1 - folder.size() - 4;
+        path = folder + file.substr(0, room) + L".log";
+    }
+    return path;
 }
 
 } // namespace torvane::install_all

@@ -24,8 +24,10 @@ public:
     const std::wstring& path() const { return m_path; }
     // Whether the kit's folder could not be written, the log then elsewhere.
     bool elsewhere() const { return m_elsewhere; }
-    // The path of a file of the run beside the log: the prefix, "-" and `name`.
-    std::wstring besideLog(const std::wstring& name) const;
+    // The path of a file of the run beside the log: the prefix, "-" and `name`; where that path
+    // would be too long for the Windows Installer, a shorter one, in the PC's log folder if need
+    // be (`shortened` then set).
+    std::wstring besideLog(const std::wstring& name, bool* shortened = nullptr) const;
 
 private:
     HANDLE m_file = INVALID_HANDLE_VALUE;

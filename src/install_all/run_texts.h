@@ -29,6 +29,10 @@ std::string_view meaningOf(Outcome outcome, Language language);
 std::string fill(std::string_view text, std::initializer_list<std::string_view> arguments);
 
 namespace texts {
+inline constexpr RunText usage{
+    "Utilisation : install_all.exe [--time-limit SECONDES] [--retry-wait SECONDES] "
+    "[--report FICHIER]",
+    "Usage: install_all.exe [--time-limit SECONDS] [--retry-wait SECONDS] [--report FILE]"};
 inline constexpr RunText started{"Installation commencée le %1 (ce journal est écrit en UTF-8)",
                                  "Installation started on %1 (this log is written in UTF-8)"};
 inline constexpr RunText runHeader{
@@ -40,6 +44,9 @@ inline constexpr RunText logLine{"Journal : %1", "Log: %1"};
 inline constexpr RunText logElsewhere{
     "Le dossier %1 ne peut pas être écrit : le journal de cette installation est %2",
     "The folder %1 cannot be written to: this installation's log is %2"};
+inline constexpr RunText msiLogElsewhere{
+    "%1 : le chemin de son journal Windows Installer serait trop long : il est %2",
+    "%1: the path of its Windows Installer log would be too long: it is %2"};
 inline constexpr RunText noLog{"Aucun journal ne peut être écrit pour cette installation.",
                                "No log can be written for this installation."};
 inline constexpr RunText ended{"Installation terminée le %1", "Installation ended on %1"};
@@ -84,6 +91,11 @@ inline constexpr RunText notElevated{
     "Sans droits d'administrateur (refusés) : les logiciels installés pour tous les utilisateurs "
     "peuvent échouer.",
     "Without administrator rights (refused): software installed for all users may fail."};
+inline constexpr RunText elevationFailed{
+    "Sans droits d'administrateur : ils n'ont pas pu être obtenus (%1) : les logiciels installés "
+    "pour tous les utilisateurs peuvent échouer.",
+    "Without administrator rights: they could not be obtained (%1): software installed for all "
+    "users may fail."};
 inline constexpr RunText summaryTitle{"Résumé", "Summary"};
 inline constexpr RunText summaryInstalled{"Installés : %1", "Installed: %1"};
 inline constexpr RunText summaryRestart{"Installés, redémarrage nécessaire : %1",
