@@ -37,7 +37,7 @@ struct KitEntry {
 
 struct Kit {
     std::vector<KitEntry> entries;
-    // "line N: why", for each line that was left out or read as Windows-1252.
+    // "line N: why", for each line that was left out.
     std::vector<std::string> problems;
     // The numbers of the lines that were not UTF-8, read as Windows-1252.
     std::vector<std::size_t> windows1252Lines;

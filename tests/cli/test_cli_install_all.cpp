@@ -73,7 +73,8 @@ private Q_SLOTS:
         for (const QString& target : {missing, folder.path()}) {
             const CliRun run = runCli({"install-all", "--to", target});
             QCOMPARE(run.exitCode, 2);
-            QVERIFY2(run.err.contains(QDir::cleanPath(target)), qPrintable(run.err));
+            QVERIFY2(run.err.contains(QDir::toNativeSeparators(QDir::cleanPath(target))),
+                     qPrintable(run.err));
         }
         QVERIFY(!QFileInfo::exists(missing));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"notes.txt"});
