@@ -12,8 +12,8 @@
 #include "setup_process.h"
 #include "setup_selection.h"
 #include "skip_texts.h"
-#include "this_pc.h"
 #include "switch_expansion.h"
+#include "this_pc.h"
 #include "wide_text.h"
 
 #include <algorithm>

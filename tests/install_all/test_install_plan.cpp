@@ -188,9 +188,10 @@ private Q_SLOTS:
     // A line an older editor wrote in Windows-1252 is read as such, and said; UTF-8 lines and
     // comments in any encoding are not.
     void kitLinesInWindows1252() {
-        const Kit kit = parseKit("# Soci\xE9t\xE9\r\n"
-                                 "Setup_A_1.0.exe\t\tnsis\tedited\t/D=C:\\Soci\xE9t\xE9 \x80\x81\r\n"
-                                 "Setup_B_1.0.exe\t\tnsis\tedited\t/D=C:\\Soci\xC3\xA9t\xC3\xA9\r\n");
+        const Kit kit =
+            parseKit("# Soci\xE9t\xE9\r\n"
+                     "Setup_A_1.0.exe\t\tnsis\tedited\t/D=C:\\Soci\xE9t\xE9 \x80\x81\r\n"
+                     "Setup_B_1.0.exe\t\tnsis\tedited\t/D=C:\\Soci\xC3\xA9t\xC3\xA9\r\n");
         QCOMPARE(kit.entries.size(), size_t(2));
         QCOMPARE(kit.entries[0].switches,
                  std::string("/D=C:\\Soci\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xEF\xBF\xBD"));
