@@ -83,6 +83,41 @@ private Q_SLOTS:
         QCOMPARE(isExemptFromProxy(noProxy, host), exempt);
     }
 
+    // A no_proxy entry that names a port exempts the server at that port only, the scheme's own
+    // port when the address names none.
+    void noProxyWithAPort_data() {
+        QTest::addColumn<QString>("noProxy");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("exempt");
+        const auto row = [](const char* noProxy, const char* url, bool exempt) {
+            QTest::addRow("%s | %s", noProxy, url)
+                << QString::fromUtf8(noProxy) << QString::fromUtf8(url) << exempt;
+        };
+        row("127.0.0.1:18080", "http://127.0.0.1:18080/", true);
+        row("127.0.0.1:18080", "http://127.0.0.1:18081/", false);
+        row("localhost:18080", "http://localhost:18080/", true);
+        row("localhost:18080", "http://localhost/", false);
+        row("files.corp:80", "http://files.corp/", true);
+        row("files.corp:443", "https://files.corp/", true);
+        row("files.corp:443", "http://files.corp/", false);
+        row(".corp:8443", "https://files.corp:8443/", true);
+        row("[::1]:8080", "http://[::1]:8080/", true);
+        row("[::1]:8080", "http://[::1]:8081/", false);
+        row("intranet, 127.0.0.1:18080", "http://127.0.0.1:18080/", true);
+    }
+
+    void noProxyWithAPort() {
+        QFETCH(QString, noProxy);
+        QFETCH(QString, url);
+        QFETCH(bool, exempt);
+        const QByteArray list = noProxy.toUtf8();
+        const ProxyVariables variables{{"all_proxy", "proxy.corp:3128"},
+                                       {"no_proxy", list.constData()}};
+        const std::optional<ProxyWay> way = environmentProxyFor(QUrl(url));
+        QVERIFY(way);
+        QCOMPARE(way->proxy.type() == QNetworkProxy::NoProxy, exempt);
+    }
+
     // Which variable names the proxy for which scheme, and how its address is read.
     void proxyNamedByTheEnvironment_data() {
         QTest::addColumn<QString>("url");

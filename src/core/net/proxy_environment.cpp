@@ -57,7 +57,7 @@ ProxyWay proxyNamed(const Variable& variable) {
 
 } // namespace
 
-bool isExemptFromProxy(const QString& noProxy, const QString& host) {
+bool isExemptFromProxy(const QString& noProxy, const QString& host, int port) {
     QString name = host.toLower();
     if (name.startsWith(u'[') && name.endsWith(u']')) {
         name = name.mid(1, name.size() - 2);
@@ -67,9 +67,17 @@ bool isExemptFromProxy(const QString& noProxy, const QString& host) {
     }
     const QHostAddress address(name);
     static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    // "name:port" or "[address]:port": that server at that port only.
+    static const QRegularExpression withPort(QStringLiteral("^(\\[[^\\]]*\\]|[^:]*):(\\d+)$"));
     for (QString entry : noProxy.toLower().split(separators, Qt::SkipEmptyParts)) {
         if (entry == u"*") {
             return true;
+        }
+        if (const QRegularExpressionMatch match = withPort.match(entry); match.hasMatch()) {
+            if (match.captured(2).toInt() != port) {
+                continue;
+            }
+            entry = match.captured(1);
         }
         if (entry.startsWith(u'[')) {
             entry.remove(u'[').remove(u']');
@@ -104,7 +112,8 @@ std::optional<ProxyWay> environmentProxyFor(const QUrl& url) {
     if (named.value.isEmpty()) {
         return std::nullopt;
     }
-    if (isExemptFromProxy(firstSet({"no_proxy", "NO_PROXY"}).value, url.host())) {
+    if (isExemptFromProxy(firstSet({"no_proxy", "NO_PROXY"}).value, url.host(),
+                          url.port(https ? 443 : 80))) {
         return ProxyWay();
     }
     return proxyNamed(named);
