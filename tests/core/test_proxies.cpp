@@ -247,6 +247,85 @@ private Q_SLOTS:
         QCOMPARE(proxy.requestCount("CONNECT", url.authority()), 1);
     }
 
+    // A proxy asked for the whole address answers for the server: a status that is no success
+    // names the proxy beside the address, as it may be the proxy's own refusal, and keeps its
+    // status for the callers that read it.
+    void statusThroughTheProxy_data() {
+        QTest::addColumn<QString>("written"); // %1: the proxy's port
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("failure"); // %1: the proxy's port, %2: the address
+        QTest::newRow("http://, refused")
+            << "http://127.0.0.1:%1" << 403
+            << "HTTP status 403 Forbidden (%2, through the proxy 127.0.0.1:%1)";
+        QTest::newRow("http://, not found")
+            << "127.0.0.1:%1" << 404
+            << "HTTP status 404 Not Found (%2, through the proxy 127.0.0.1:%1)";
+        QTest::newRow("https://, refused")
+            << "https://127.0.0.1:%1" << 403
+            << "HTTP status 403 Forbidden (%2, through the proxy 127.0.0.1:%1)";
+    }
+
+    void statusThroughTheProxy() {
+        QFETCH(QString, written);
+        QFETCH(int, status);
+        QFETCH(QString, failure);
+        const bool tls = written.startsWith(QStringLiteral("https"));
+        if (tls && underWine()) {
+            QSKIP(noTlsServerUnderWine);
+        }
+        TestHttpServer proxy(tls ? TestHttpServer::Scheme::Https : TestHttpServer::Scheme::Http);
+        proxy.setFault(QStringLiteral("page/"), Fault{.status = status});
+        const ProxyVariable variable("http_proxy", written.arg(proxy.port()));
+        HttpClient http{SystemProxies(environmentWays)};
+        IndexClient client(http);
+
+        const auto outcome = runTask(client.getText(page));
+
+        QVERIFY(!outcome.value);
+        QCOMPARE(errorText(outcome.error, Language::English),
+                 failure.arg(proxy.port()).arg(page.toDisplayString()));
+        QCOMPARE(errorText(outcome.error, Language::French),
+                 QStringLiteral("Statut HTTP %1 %2 (%3, par le proxy 127.0.0.1:%4)")
+                     .arg(status)
+                     .arg(QString::fromLatin1(status == 403 ? "Forbidden" : "Not Found"),
+                          page.toDisplayString())
+                     .arg(proxy.port()));
+        QVERIFY(innerIs<HttpStatusError>(outcome.error));
+        QCOMPARE(proxy.proxiedRequests(), 1);
+    }
+
+    // TLS with a proxy written https:// is the proxy's: a certificate that does not name it
+    // fails naming the proxy, never the server behind it.
+    void proxyCertificateForAnotherName() {
+        if (underWine()) {
+            QSKIP(noTlsServerUnderWine);
+        }
+        TestHttpServer proxy(TestHttpServer::Scheme::Https);
+        proxy.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        // The tests' certificate names 127.0.0.1, not localhost.
+        const ProxyVariable variable("http_proxy",
+                                     QStringLiteral("https://localhost:%1").arg(proxy.port()));
+        HttpClient http{SystemProxies(environmentWays)};
+        IndexClient client(http);
+
+        const auto outcome = runTask(client.getText(page));
+
+        QVERIFY(!outcome.value);
+        const QString english = errorText(outcome.error, Language::English);
+        QVERIFY2(english.startsWith(
+                     QStringLiteral("The proxy localhost:%1 could not be spoken to over TLS: ")
+                         .arg(proxy.port())),
+                 qPrintable(english));
+        QVERIFY2(english.endsWith(QStringLiteral(" (%1)").arg(page.toDisplayString())),
+                 qPrintable(english));
+        QVERIFY2(errorText(outcome.error, Language::French)
+                     .startsWith(QStringLiteral("Le proxy localhost:%1 n'a pas pu être joint par "
+                                                "TLS : ")
+                                     .arg(proxy.port())),
+                 qPrintable(errorText(outcome.error, Language::French)));
+        QCOMPARE(proxy.proxiedRequests(), 0);
+    }
+
     // A PAC list's ways are taken in order: a proxy that cannot be reached passes the request to
     // the next proxy or to a direct connection, and the failure of the last way tried is the one
     // told; a proxy that answered, however badly, is the one blamed.
@@ -451,9 +530,10 @@ private Q_SLOTS:
             << "socks5://127.0.0.1:%1"
             << "socks5"
             << "https" << false << "The proxy 127.0.0.1:%1 asks for credentials";
-        QTest::newRow("socks5://, the server down") << "socks5://127.0.0.1:%1"
-                                                    << "socks5"
-                                                    << "http" << true << "The proxy 127.0.0.1:%1 answered Connection refused";
+        QTest::newRow("socks5://, the server down")
+            << "socks5://127.0.0.1:%1"
+            << "socks5"
+            << "http" << true << "The proxy 127.0.0.1:%1 answered Connection refused";
         QTest::newRow("socks5://, the proxy down") << "socks5://127.0.0.1:%1"
                                                    << "closed"
                                                    << "https" << false << refused;

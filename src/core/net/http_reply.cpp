@@ -400,8 +400,13 @@ bool HttpReply::handleHead() {
         if (!head.reason.isEmpty()) {
             what += u' ' + QString::fromLatin1(head.reason);
         }
+        // A proxy asked for the whole address answers for the server: its own refusals come
+        // as statuses too, so the proxy is named beside the address.
         fail(std::make_exception_ptr(
-            HttpStatusError(status, texts::httpStatus, what, m_url.toDisplayString())));
+            m_route.forwardsRequests()
+                ? HttpStatusError(status, texts::httpStatusThroughProxy, what,
+                                  m_url.toDisplayString(), m_route.proxyName())
+                : HttpStatusError(status, texts::httpStatus, what, m_url.toDisplayString())));
         return false;
     }
     if (m_request.wholeFile && status != 200 && !(m_request.rangeFrom && status == 206)) {
@@ -479,6 +484,16 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
     case QAbstractSocket::SslHandshakeFailedError:
     case QAbstractSocket::SslInternalError:
     case QAbstractSocket::SslInvalidUserDataError:
+        // TLS with a proxy spoken to over TLS is with the proxy, not the server.
+        if (m_route.way().tls && m_route.stuckAtProxy()) {
+            if (m_untrustedAuthority) {
+                fail(std::make_exception_ptr(TlsError(texts::certificateOfProxyNotTrusted,
+                                                      m_route.proxyName(), m_tlsError)));
+                return;
+            }
+            failAtProxy(texts::proxyOverTlsFailed, text);
+            return;
+        }
         if (m_untrustedAuthority) {
             fail(std::make_exception_ptr(
                 TlsError(texts::certificateAuthorityNotTrusted, m_tlsPeer, m_tlsError)));

@@ -146,12 +146,15 @@ bool ProxyRoute::stuckAtProxy() const {
     return m_way.proxy.type() != QNetworkProxy::NoProxy && !m_putThrough;
 }
 
-std::exception_ptr ProxyRoute::failure(const LocalizedText& what, const QString& detail) const {
+QString ProxyRoute::proxyName() const {
     const QString host = m_way.proxy.hostName().contains(u':')
                              ? u'[' + m_way.proxy.hostName() + u']'
                              : m_way.proxy.hostName();
-    return std::make_exception_ptr(ProxyError(
-        what, host + u':' + QString::number(m_way.proxy.port()), m_url.toDisplayString(), detail));
+    return host + u':' + QString::number(m_way.proxy.port());
+}
+
+std::exception_ptr ProxyRoute::failure(const LocalizedText& what, const QString& detail) const {
+    return std::make_exception_ptr(ProxyError(what, proxyName(), m_url.toDisplayString(), detail));
 }
 
 std::exception_ptr ProxyRoute::credentialsFailure() const {

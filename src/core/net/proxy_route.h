@@ -65,6 +65,8 @@ public:
     // The connection goes through a proxy that has not yet put it through to the server: a
     // failure then is the proxy's.
     bool stuckAtProxy() const;
+    // The proxy's host and port, as failures name it.
+    QString proxyName() const;
     // The proxy's failure: `what` with "%1" for its host and port, "%2" for `detail`.
     std::exception_ptr failure(const LocalizedText& what, const QString& detail = {}) const;
     // The proxy answered 407: it wants credentials, or refuses those it was given.

@@ -23,6 +23,14 @@ const LocalizedText certificateAuthorityNotTrusted{
                    "donnez-la avec --ca-file"),
     QStringLiteral("The certificate of %1 is signed by an authority this PC does not trust (%2): "
                    "install the company's certificate authority, or give it with --ca-file")};
+const LocalizedText certificateOfProxyNotTrusted{
+    "certificateOfProxyNotTrusted",
+    QStringLiteral("Le certificat du proxy %1 est signé par une autorité à laquelle ce PC ne fait "
+                   "pas confiance (%2) : installez l'autorité de certification de l'entreprise, ou "
+                   "donnez-la avec --ca-file"),
+    QStringLiteral("The certificate of the proxy %1 is signed by an authority this PC does not "
+                   "trust (%2): install the company's certificate authority, or give it with "
+                   "--ca-file")};
 const LocalizedText changeDownloadFolder{"changeDownloadFolder",
                                          QStringLiteral("Changer le dossier de téléchargement"),
                                          QStringLiteral("Change the download folder")};
@@ -111,6 +119,9 @@ const LocalizedText folderIsReadOnly{"folderIsReadOnly",
                                      QStringLiteral("The folder '{}' is read-only.")};
 const LocalizedText httpStatus{"httpStatus", QStringLiteral("Statut HTTP %1 (%2)"),
                                QStringLiteral("HTTP status %1 (%2)")};
+const LocalizedText httpStatusThroughProxy{
+    "httpStatusThroughProxy", QStringLiteral("Statut HTTP %1 (%2, par le proxy %3)"),
+    QStringLiteral("HTTP status %1 (%2, through the proxy %3)")};
 const LocalizedText indexLinkSelection{"indexLinkSelection",
                                        QStringLiteral("Sélection du lien vers l'index"),
                                        QStringLiteral("Index website link selection")};
@@ -176,6 +187,9 @@ const LocalizedText proxyOverTlsForHttps{
     QStringLiteral("%2 names %1, a proxy spoken to over TLS, through which Torvane cannot reach "
                    "an https server: write it with http:// if the proxy takes plain connections "
                    "too")};
+const LocalizedText proxyOverTlsFailed{
+    "proxyOverTlsFailed", QStringLiteral("Le proxy %1 n'a pas pu être joint par TLS : %2"),
+    QStringLiteral("The proxy %1 could not be spoken to over TLS: %2")};
 const LocalizedText proxyRefused{"proxyRefused",
                                  QStringLiteral("Le proxy %1 a refusé la connexion"),
                                  QStringLiteral("The proxy %1 refused the connection")};
@@ -273,6 +287,7 @@ const std::vector<const LocalizedText*>& all() {
         &cannotCreateFile,
         &cannotWriteFile,
         &certificateAuthorityNotTrusted,
+        &certificateOfProxyNotTrusted,
         &changeDownloadFolder,
         &changeIndexLink,
         &chooseAnotherFolder,
@@ -304,6 +319,7 @@ const std::vector<const LocalizedText*>& all() {
         &folderIsNotAFolder,
         &folderIsReadOnly,
         &httpStatus,
+        &httpStatusThroughProxy,
         &indexLinkSelection,
         &indexWebsite,
         &indexWebsiteDetailed,
@@ -322,6 +338,7 @@ const std::vector<const LocalizedText*>& all() {
         &proxyBrokeOff,
         &proxyNotFound,
         &proxyOfUnknownKind,
+        &proxyOverTlsFailed,
         &proxyOverTlsForHttps,
         &proxyRefused,
         &proxyRefusesCredentials,

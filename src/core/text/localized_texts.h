@@ -13,8 +13,10 @@ extern const LocalizedText cancel;
 extern const LocalizedText cancelDownloads;
 extern const LocalizedText cannotCreateFile;
 extern const LocalizedText cannotWriteFile;
-// "%1" is the server's (or the proxy's) name, "%2" what TLS found.
+// "%1" is the server's name, "%2" what TLS found.
 extern const LocalizedText certificateAuthorityNotTrusted;
+// The same for a proxy spoken to over TLS, "%1" its host and port.
+extern const LocalizedText certificateOfProxyNotTrusted;
 extern const LocalizedText changeDownloadFolder;
 extern const LocalizedText changeIndexLink;
 extern const LocalizedText chooseAnotherFolder;
@@ -46,6 +48,8 @@ extern const LocalizedText folderIsMissing;
 extern const LocalizedText folderIsNotAFolder;
 extern const LocalizedText folderIsReadOnly;
 extern const LocalizedText httpStatus;
+// "%3" is the host and port of the proxy the answer came through.
+extern const LocalizedText httpStatusThroughProxy;
 extern const LocalizedText indexLinkSelection;
 extern const LocalizedText indexWebsite;
 extern const LocalizedText indexWebsiteDetailed;
@@ -67,6 +71,9 @@ extern const LocalizedText proxyBrokeOff;
 extern const LocalizedText proxyNotFound;
 // A proxy named that Torvane refuses: "%1" is the proxy as written, "%2" what names it.
 extern const LocalizedText proxyOfUnknownKind;
+// "%1": its host and port, "%2" what TLS found.
+extern const LocalizedText proxyOverTlsFailed;
+// A proxy named that Torvane refuses, as above.
 extern const LocalizedText proxyOverTlsForHttps;
 extern const LocalizedText proxyRefused;
 extern const LocalizedText proxyRefusesCredentials;
