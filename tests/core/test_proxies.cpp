@@ -537,6 +537,13 @@ private Q_SLOTS:
         QTest::newRow("socks5://, the proxy down") << "socks5://127.0.0.1:%1"
                                                    << "closed"
                                                    << "https" << false << refused;
+        QTest::newRow("a password with @ as it is")
+            << "http://jean:guess@x@127.0.0.1:%1"
+            << "http"
+            << "http" << false
+            << "all_proxy names the proxy 127.0.0.1:%1 with a user name or password holding @, :, "
+               "/, ? or # as they are: write these characters percent-encoded, as an address "
+               "holds them";
         QTest::newRow("socks4://")
             << "socks4://127.0.0.1:%1"
             << "socks5"

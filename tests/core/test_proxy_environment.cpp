@@ -208,6 +208,21 @@ private Q_SLOTS:
         row("socks://proxy.corp", -1, false, 0, "proxySpeaksSocks4", "socks://proxy.corp");
         row("ftp://proxy.corp:21", -1, false, 0, "proxyOfUnknownKind", "ftp://proxy.corp:21");
         row("http://:3128", -1, false, 0, "proxyOfUnknownKind", "http://:3128");
+        // Credentials written with their characters as they are: refused with what to do, none
+        // of the password shown.
+        row("http://marie:a@b@proxy.corp:3128", -1, false, 0, "proxyCredentialsNotEncoded",
+            "proxy.corp:3128");
+        row("http://luc:c#d@proxy.corp:3128", -1, false, 0, "proxyCredentialsNotEncoded",
+            "proxy.corp:3128");
+        row("http://ana:e/f@proxy.corp:3128", -1, false, 0, "proxyCredentialsNotEncoded",
+            "proxy.corp:3128");
+        row("http://ana/f@proxy.corp:3128", -1, false, 0, "proxyCredentialsNotEncoded",
+            "proxy.corp:3128");
+        row("socks5://jean:p?w@proxy.corp", -1, false, 0, "proxyCredentialsNotEncoded",
+            "proxy.corp");
+        row("http://marie:a%40b%23c%2Fd%3Ae%25@proxy.corp:3128", http, false, 3128, "",
+            "http://proxy.corp:3128");
+        row("http://proxy.corp:3128/", http, false, 3128, "", "http://proxy.corp:3128/");
     }
 
     void proxyWrittenWith() {

@@ -32,9 +32,19 @@ ProxyWay proxyNamed(const Variable& variable) {
     const QString& value = variable.value;
     const QUrl url(value.contains(QStringLiteral("://")) ? value
                                                          : QStringLiteral("http://") + value);
+    // Credentials holding "@", ":", "/", "?" or "#" as they are end the address's parts early: the
+    // host read is then a piece of them, or nothing.
+    const bool credentialsAsTheyAre =
+        value.contains(u'@') &&
+        (!url.isValid() || url.host().isEmpty() || url.userInfo().isEmpty() || url.hasQuery() ||
+         url.hasFragment() || (!url.path().isEmpty() && url.path() != u"/"));
     // Its password is never shown.
-    const QString written =
-        url.isValid() ? url.toDisplayString(QUrl::RemoveUserInfo) : value.section(u'@', -1);
+    const QString written = url.isValid() && !credentialsAsTheyAre
+                                ? url.toDisplayString(QUrl::RemoveUserInfo)
+                                : value.section(u'@', -1);
+    if (credentialsAsTheyAre) {
+        return ProxyWay::refused(texts::proxyCredentialsNotEncoded, written, variable.name);
+    }
     const QString scheme = url.scheme().toLower();
     if (scheme == u"socks4" || scheme == u"socks4a" || scheme == u"socks") {
         return ProxyWay::refused(texts::proxySpeaksSocks4, written, variable.name);

@@ -68,12 +68,15 @@ extern const LocalizedText pcNotConnectedToInternet;
 extern const LocalizedText proxyAnswered;
 extern const LocalizedText proxyAsksForCredentials;
 extern const LocalizedText proxyBrokeOff;
-extern const LocalizedText proxyNotFound;
 // A proxy named that Torvane refuses: "%1" is the proxy as written, "%2" what names it.
+extern const LocalizedText proxyCredentialsNotEncoded;
+// A proxy that failed, as proxyAnswered.
+extern const LocalizedText proxyNotFound;
+// A proxy named that Torvane refuses, as proxyCredentialsNotEncoded.
 extern const LocalizedText proxyOfUnknownKind;
 // "%1": its host and port, "%2" what TLS found.
 extern const LocalizedText proxyOverTlsFailed;
-// A proxy named that Torvane refuses, as above.
+// A proxy named that Torvane refuses, as proxyCredentialsNotEncoded.
 extern const LocalizedText proxyOverTlsForHttps;
 extern const LocalizedText proxyRefused;
 extern const LocalizedText proxyRefusesCredentials;
