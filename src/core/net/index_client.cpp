@@ -3,6 +3,7 @@
 #include "net/content_coding.h"
 #include "net/errors.h"
 #include "net/text_body.h"
+#include "text/localized_texts.h"
 
 #include <algorithm>
 
@@ -49,6 +50,16 @@ QString IndexClient::textOf(HttpReply& reply) {
     const QByteArray body = bytesOf(reply);
     return decodeTextBody(body, QString::fromLatin1(reply.head().field("Content-Type")),
                           reply.requestedUrl());
+}
+
+QString IndexClient::fileTextOf(HttpReply& reply) {
+    const QByteArray body = bytesOf(reply);
+    const QByteArray contentType = reply.head().field("Content-Type");
+    const QByteArray mediaType = contentType.split(';').constFirst().trimmed().toLower();
+    if (mediaType == "text/html" || mediaType == "application/xhtml+xml") {
+        throw FormatError(texts::fileServedAsPage, reply.requestedUrl().toDisplayString());
+    }
+    return decodeTextBody(body, QString::fromLatin1(contentType), reply.requestedUrl());
 }
 
 QCoro::Task<QString> IndexClient::getText(QUrl url) {

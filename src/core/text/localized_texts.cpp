@@ -105,6 +105,12 @@ const LocalizedText errorWhileInstallationStart{
 const LocalizedText errorWhileRefreshing{"errorWhileRefreshing",
                                          QStringLiteral("Erreur lors du rafraîchissement"),
                                          QStringLiteral("Error while refreshing")};
+const LocalizedText fileServedAsPage{
+    "fileServedAsPage",
+    QStringLiteral("%1 est arrivé sous forme de page web à la place du fichier : la page de "
+                   "connexion d'un proxy ou d'un réseau, le plus souvent"),
+    QStringLiteral("%1 came as a web page in place of the file: a proxy's or a network's login "
+                   "page, most often")};
 const LocalizedText folderHasNoSpace{"folderHasNoSpace",
                                      QStringLiteral("Le disque du dossier « {} » est plein."),
                                      QStringLiteral("The disk of the folder '{}' is full.")};
@@ -323,6 +329,7 @@ const std::vector<const LocalizedText*>& all() {
         &errorWhileInstallationCopy,
         &errorWhileInstallationStart,
         &errorWhileRefreshing,
+        &fileServedAsPage,
         &folderHasNoSpace,
         &folderIsMissing,
         &folderIsNotAFolder,

@@ -43,6 +43,8 @@ extern const LocalizedText errorWhileDownloadingSoftwares;
 extern const LocalizedText errorWhileInstallationCopy;
 extern const LocalizedText errorWhileInstallationStart;
 extern const LocalizedText errorWhileRefreshing;
+// "%1" is the file's address.
+extern const LocalizedText fileServedAsPage;
 extern const LocalizedText folderHasNoSpace;
 extern const LocalizedText folderIsMissing;
 extern const LocalizedText folderIsNotAFolder;
