@@ -247,6 +247,26 @@ private Q_SLOTS:
         QCOMPARE(proxy.requestCount("CONNECT", url.authority()), 1);
     }
 
+    // A SOCKS 5 proxy that takes no credentials is reached through the variable that gives some,
+    // as curl reaches it: still through the proxy, never directly.
+    void socksProxyThatTakesNoCredentials() {
+        TestHttpServer server;
+        server.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        Socks5TestProxy proxy;
+        const ProxyVariable variable(
+            "all_proxy", QStringLiteral("socks5://jean:s3cret@127.0.0.1:%1").arg(proxy.port()));
+        HttpClient http{SystemProxies(environmentWays)};
+        IndexClient client(http);
+        const QUrl url(QStringLiteral("http://index.torvane.invalid:%1/page/").arg(server.port()));
+
+        const auto outcome = runTask(client.getText(url));
+
+        QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+        QCOMPARE(*outcome.value, QStringLiteral("a page"));
+        QCOMPARE(proxy.requested(), QStringList{url.authority()});
+        QCOMPARE(server.totalRequests(), 1);
+    }
+
     // A proxy asked for the whole address answers for the server: a status that is no success
     // names the proxy beside the address, as it may be the proxy's own refusal, and keeps its
     // status for the callers that read it.

@@ -457,6 +457,10 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
         failAtProxy(texts::proxySilent);
         return;
     case QAbstractSocket::ProxyAuthenticationRequiredError:
+        if (m_route.takeSocksWithoutCredentials()) {
+            reconnect();
+            return;
+        }
         fail(m_route.credentialsFailure());
         return;
     case QAbstractSocket::ProxyConnectionClosedError:
@@ -561,6 +565,10 @@ void HttpReply::judgeClosedConnection() {
 
 void HttpReply::retryOnNewConnection() {
     m_retried = true;
+    reconnect();
+}
+
+void HttpReply::reconnect() {
     QAbstractSocket* old = m_socket;
     m_socket = nullptr;
     old->disconnect(this);

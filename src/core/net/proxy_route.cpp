@@ -158,8 +158,19 @@ std::exception_ptr ProxyRoute::failure(const LocalizedText& what, const QString&
 }
 
 std::exception_ptr ProxyRoute::credentialsFailure() const {
-    return failure(m_way.proxy.user().isEmpty() ? texts::proxyAsksForCredentials
-                                                : texts::proxyRefusesCredentials);
+    return failure(m_way.proxy.user().isEmpty() && !m_credentialsDropped
+                       ? texts::proxyAsksForCredentials
+                       : texts::proxyRefusesCredentials);
+}
+
+bool ProxyRoute::takeSocksWithoutCredentials() {
+    if (m_way.proxy.type() != QNetworkProxy::Socks5Proxy || m_way.proxy.user().isEmpty()) {
+        return false;
+    }
+    m_way.proxy.setUser({});
+    m_way.proxy.setPassword({});
+    m_credentialsDropped = true;
+    return true;
 }
 
 } // namespace torvane

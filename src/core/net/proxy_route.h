@@ -71,12 +71,18 @@ public:
     std::exception_ptr failure(const LocalizedText& what, const QString& detail = {}) const;
     // The proxy answered 407: it wants credentials, or refuses those it was given.
     std::exception_ptr credentialsFailure() const;
+    // A SOCKS 5 proxy refused the credentials: Qt's socket offers the proxy only them when it has
+    // some, and a proxy that takes none refuses that offer. True, once, when the way is then
+    // taken without them (still through the proxy).
+    bool takeSocksWithoutCredentials();
 
 private:
     bool viaHttpProxy() const;
 
     ProxyWay m_way;
     QUrl m_url;
+    // The way's credentials were left out for a SOCKS 5 proxy that refused them.
+    bool m_credentialsDropped = false;
     // The connection reached the server, or the proxy put it through to the server.
     bool m_putThrough = false;
     // While the proxy is asked for a tunnel: its answer, as far as it has arrived.
