@@ -203,6 +203,11 @@ private Q_SLOTS:
                                             << false << "The proxy %1 answered 403 Forbidden";
         QTest::newRow("the server down") << "index.torvane.invalid" << Fault{} << true
                                          << "The proxy %1 answered 503 Service Unavailable";
+        QTest::newRow("a login page in place of the tunnel")
+            << "index.torvane.invalid"
+            << Fault{.status = 200, .statusBody = "<html><form>Login</form></html>"} << false
+            << "The proxy %1 answered with a page of its own in place of the way to the server: "
+               "a login page, most often";
         QTest::newRow("a proxy that drops the request")
             << "index.torvane.invalid" << Fault{.resetConnection = true} << false
             << "The proxy %1 broke off the connection";

@@ -122,6 +122,13 @@ std::exception_ptr ProxyRoute::readTunnelAnswer(QAbstractSocket& socket, const Q
             texts::proxyAnswered,
             (QString::number(head.status) + u' ' + QString::fromLatin1(head.reason)).trimmed());
     }
+    // A tunnel's answer has no body: one that announces a body, or calls itself a web page, is
+    // the proxy's own page (a login page answered with 200).
+    const QByteArray length = head.field("Content-Length").trimmed();
+    if ((!length.isNull() && length != "0") || !head.field("Transfer-Encoding").isNull() ||
+        head.field("Content-Type").trimmed().toLower().startsWith("text/html")) {
+        return failure(texts::proxyAnsweredPage);
+    }
     // The server speaks only once TLS begins: bytes before that are the proxy's, out of step.
     if (!m_tunnelInput.isEmpty() || closed) {
         return failure(texts::proxyBrokeOff);

@@ -171,6 +171,12 @@ const LocalizedText pcNotConnectedToInternet{
                    "your internet connection before continuing.")};
 const LocalizedText proxyAnswered{"proxyAnswered", QStringLiteral("Le proxy %1 a répondu %2"),
                                   QStringLiteral("The proxy %1 answered %2")};
+const LocalizedText proxyAnsweredPage{
+    "proxyAnsweredPage",
+    QStringLiteral("Le proxy %1 a répondu par une page à lui au lieu d'ouvrir le chemin vers le "
+                   "serveur : une page de connexion, le plus souvent"),
+    QStringLiteral("The proxy %1 answered with a page of its own in place of the way to the "
+                   "server: a login page, most often")};
 const LocalizedText proxyAsksForCredentials{"proxyAsksForCredentials",
                                             QStringLiteral("Le proxy %1 demande des identifiants"),
                                             QStringLiteral("The proxy %1 asks for credentials")};
@@ -350,6 +356,7 @@ const std::vector<const LocalizedText*>& all() {
         &nowhereToBeFound,
         &pcNotConnectedToInternet,
         &proxyAnswered,
+        &proxyAnsweredPage,
         &proxyAsksForCredentials,
         &proxyBrokeOff,
         &proxyCredentialsNotEncoded,

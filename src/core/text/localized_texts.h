@@ -68,6 +68,7 @@ extern const LocalizedText pcNotConnectedToInternet;
 // A proxy between the PC and the index failed; "%1" is its host and port.
 // "%2": the status and reason it answered.
 extern const LocalizedText proxyAnswered;
+extern const LocalizedText proxyAnsweredPage;
 extern const LocalizedText proxyAsksForCredentials;
 extern const LocalizedText proxyBrokeOff;
 // A proxy named that Torvane refuses: "%1" is the proxy as written, "%2" what names it.
