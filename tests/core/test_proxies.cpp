@@ -566,8 +566,9 @@ private Q_SLOTS:
             << "http://jean:guess@x@127.0.0.1:%1"
             << "http"
             << "http" << false
-            << "all_proxy names the proxy 127.0.0.1:%1 with a user name or password holding @, :, "
-               "/, ? or # as they are: write these characters percent-encoded, as an address "
+            << "all_proxy names the proxy 127.0.0.1:%1 with a user name or password holding @, /, "
+               "? "
+               "or # as they are: write these characters percent-encoded, as an address "
                "holds them";
         QTest::newRow("socks4://")
             << "socks4://127.0.0.1:%1"

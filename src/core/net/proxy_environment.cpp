@@ -32,7 +32,7 @@ ProxyWay proxyNamed(const Variable& variable) {
     const QString& value = variable.value;
     const QUrl url(value.contains(QStringLiteral("://")) ? value
                                                          : QStringLiteral("http://") + value);
-    // Credentials holding "@", ":", "/", "?" or "#" as they are end the address's parts early: the
+    // Credentials holding "@", "/", "?" or "#" as they are end the address's parts early: the
     // host read is then a piece of them, or nothing.
     const bool credentialsAsTheyAre =
         value.contains(u'@') &&

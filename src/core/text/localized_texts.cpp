@@ -185,12 +185,11 @@ const LocalizedText proxyBrokeOff{"proxyBrokeOff",
                                   QStringLiteral("The proxy %1 broke off the connection")};
 const LocalizedText proxyCredentialsNotEncoded{
     "proxyCredentialsNotEncoded",
+    QStringLiteral("%2 désigne le proxy %1 avec un nom d'utilisateur ou un mot de passe qui "
+                   "contient @, /, ? ou # tels quels : écrivez ces caractères encodés en pourcent, "
+                   "comme une adresse les contient"),
     QStringLiteral(
-        "%2 désigne le proxy %1 avec un nom d'utilisateur ou un mot de passe qui "
-        "contient @, :, /, ? ou # tels quels : écrivez ces caractères encodés en pourcent, "
-        "comme une adresse les contient"),
-    QStringLiteral(
-        "%2 names the proxy %1 with a user name or password holding @, :, /, ? or # "
+        "%2 names the proxy %1 with a user name or password holding @, /, ? or # "
         "as they are: write these characters percent-encoded, as an address holds them")};
 const LocalizedText proxyNotFound{"proxyNotFound", QStringLiteral("Le proxy %1 est introuvable"),
                                   QStringLiteral("The proxy %1 cannot be found")};
