@@ -188,6 +188,63 @@ private Q_SLOTS:
         }
     }
 
+    // A proxy that asks for credentials only in ways Torvane does not speak (NTLM, Negotiate) says
+    // so, whatever credentials were given, rather than that they are wrong; one that takes Basic
+    // among others is asked with Basic.
+    void authenticationTorvaneDoesNotSpeak_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QList<QByteArray>>("challenges"); // Proxy-Authenticate fields
+        QTest::addColumn<QString>("given");                // user:password; empty: none
+        QTest::addColumn<QString>("failure");              // %1: the proxy's host and port
+        const QString other = QStringLiteral(
+            "The proxy %1 asks for credentials by %2, which Torvane does not speak (it speaks "
+            "Basic)");
+        for (const char* scheme : {"http", "https"}) {
+            const auto row = [scheme](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", scheme, name) << QString::fromLatin1(scheme);
+            };
+            row("NTLM, credentials given")
+                << QList<QByteArray>{"Proxy-Authenticate: NTLM"} << "CORP\\jean:s3cret"
+                << other.arg(QStringLiteral("%1"), QStringLiteral("NTLM"));
+            row("Negotiate and NTLM, none given")
+                << QList<QByteArray>{"Proxy-Authenticate: Negotiate", "Proxy-Authenticate: NTLM"}
+                << "" << other.arg(QStringLiteral("%1"), QStringLiteral("Negotiate, NTLM"));
+            row("Basic among others, credentials given")
+                << QList<QByteArray>{"Proxy-Authenticate: Negotiate, basic realm=\"corp\""}
+                << "jean:s3cret" << QStringLiteral("The proxy %1 refuses the credentials given");
+            row("no challenge, none given")
+                << QList<QByteArray>{} << "" << QStringLiteral("The proxy %1 asks for credentials");
+        }
+    }
+
+    void authenticationTorvaneDoesNotSpeak() {
+        QFETCH(QString, scheme);
+        QFETCH(QList<QByteArray>, challenges);
+        QFETCH(QString, given);
+        QFETCH(QString, failure);
+        TestHttpServer proxy;
+        const quint16 serverPort = 8443;
+        const QUrl url =
+            scheme == u"https"
+                ? QUrl(QStringLiteral("https://index.torvane.invalid:%1/page/").arg(serverPort))
+                : page;
+        proxy.setFault(scheme == u"https" ? url.authority() : QStringLiteral("page/"),
+                       Fault{.status = 407, .extraHeaders = challenges});
+        const QString password = given.section(u':', 1);
+        SystemAnswer system{{proxyAt(proxy.port(), given.section(u':', 0, 0), password)}};
+        HttpClient http(SystemProxies(system.query()));
+        IndexClient client(http);
+
+        const auto outcome = runTask(client.getText(url));
+
+        QVERIFY(!outcome.value);
+        QCOMPARE(errorText(outcome.error),
+                 failure.arg(QStringLiteral("127.0.0.1:%1").arg(proxy.port())) +
+                     QStringLiteral(" (%1)").arg(url.toDisplayString()));
+        QVERIFY(password.isEmpty() || !bothTexts(outcome.error).contains(password));
+        QCOMPARE(proxy.totalRequests(), 1);
+    }
+
     // Through the tunnel, TLS checks the server's certificate against the server's name, not
     // the proxy's; a proxy that will not open the tunnel is named with what it answered.
     void tunnelThroughTheProxy_data() {

@@ -367,7 +367,7 @@ bool HttpReply::handleHead() {
     const HttpResponseHead& head = m_parser.head();
     // Plain http through a proxy: the proxy answers for the server, unless it wants credentials.
     if (head.status == 407 && m_route.stuckAtProxy()) {
-        fail(m_route.credentialsFailure());
+        fail(m_route.credentialsFailure(&head));
         return false;
     }
     m_route.answered();

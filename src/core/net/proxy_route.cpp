@@ -16,6 +16,26 @@ bool isHttps(const QUrl& url) {
     return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
+// The authentication schemes a 407 offers, as its Proxy-Authenticate fields name them
+// ("Basic realm=\"x\", NTLM": Basic and NTLM).
+QStringList authenticationSchemes(const HttpResponseHead& answer) {
+    QStringList schemes;
+    for (const auto& [name, value] : answer.fields) {
+        if (name.compare("Proxy-Authenticate", Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        for (const QByteArray& part : value.split(',')) {
+            const QByteArray word = part.trimmed().split(' ').constFirst();
+            // A parameter of the scheme before it (realm="x"), not a scheme.
+            if (!word.isEmpty() && !word.contains('=')) {
+                schemes.append(QString::fromLatin1(word));
+            }
+        }
+    }
+    schemes.removeDuplicates();
+    return schemes;
+}
+
 } // namespace
 
 ProxyRoute::ProxyRoute(ProxyWay way, QUrl url)
@@ -115,7 +135,7 @@ std::exception_ptr ProxyRoute::readTunnelAnswer(QAbstractSocket& socket, const Q
     }
     const HttpResponseHead& head = m_tunnelAnswer->head();
     if (head.status == 407) {
-        return credentialsFailure();
+        return credentialsFailure(&head);
     }
     if (head.status < 200 || head.status > 299) {
         return failure(
@@ -164,7 +184,14 @@ std::exception_ptr ProxyRoute::failure(const LocalizedText& what, const QString&
     return std::make_exception_ptr(ProxyError(what, proxyName(), m_url.toDisplayString(), detail));
 }
 
-std::exception_ptr ProxyRoute::credentialsFailure() const {
+std::exception_ptr ProxyRoute::credentialsFailure(const HttpResponseHead* answer) const {
+    if (answer) {
+        const QStringList schemes = authenticationSchemes(*answer);
+        if (!schemes.isEmpty() && !schemes.contains(QStringLiteral("Basic"), Qt::CaseInsensitive)) {
+            return failure(texts::proxyWantsOtherAuthentication,
+                           schemes.join(QStringLiteral(", ")));
+        }
+    }
     return failure(m_way.proxy.user().isEmpty() && !m_credentialsDropped
                        ? texts::proxyAsksForCredentials
                        : texts::proxyRefusesCredentials);

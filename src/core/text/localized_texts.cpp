@@ -224,6 +224,12 @@ const LocalizedText proxySpeaksSocks4{
                    "http ou SOCKS5 (socks5://hôte:port)"),
     QStringLiteral("%2 names %1, a SOCKS4 proxy, which Torvane does not speak: name an http or a "
                    "SOCKS5 proxy (socks5://host:port)")};
+const LocalizedText proxyWantsOtherAuthentication{
+    "proxyWantsOtherAuthentication",
+    QStringLiteral("Le proxy %1 demande des identifiants par %2, que Torvane ne parle pas (il "
+                   "parle Basic)"),
+    QStringLiteral("The proxy %1 asks for credentials by %2, which Torvane does not speak (it "
+                   "speaks Basic)")};
 const LocalizedText receivedPartOfFile{"receivedPartOfFile",
                                        QStringLiteral("%1 octets reçus sur %2 (%3)"),
                                        QStringLiteral("Received %1 of %2 bytes (%3)")};
@@ -367,6 +373,7 @@ const std::vector<const LocalizedText*>& all() {
         &proxyRefusesCredentials,
         &proxySilent,
         &proxySpeaksSocks4,
+        &proxyWantsOtherAuthentication,
         &receivedPartOfFile,
         &refreshSoftwareList,
         &serverNotReached,

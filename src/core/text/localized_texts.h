@@ -85,6 +85,8 @@ extern const LocalizedText proxyRefused;
 extern const LocalizedText proxyRefusesCredentials;
 extern const LocalizedText proxySilent;
 extern const LocalizedText proxySpeaksSocks4;
+// A proxy that failed, as proxyAnswered: "%2" the ways it asks for credentials by.
+extern const LocalizedText proxyWantsOtherAuthentication;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
 extern const LocalizedText serverNotReached;
