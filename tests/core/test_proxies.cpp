@@ -329,6 +329,33 @@ private Q_SLOTS:
         QCOMPARE(server.totalRequests(), 1);
     }
 
+    // A SOCKS 5 proxy whose rules refuse the server is named with what it answered, never the
+    // server blamed.
+    void socksProxyRefusesTheServer() {
+        TestHttpServer server;
+        server.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        Socks5TestProxy proxy;
+        proxy.refusePort(server.port());
+        const ProxyVariable variable("all_proxy",
+                                     QStringLiteral("socks5://127.0.0.1:%1").arg(proxy.port()));
+        HttpClient http{SystemProxies(environmentWays)};
+        IndexClient client(http);
+
+        const auto outcome = runTask(client.getText(server.baseUrl().resolved(QUrl("page/"))));
+
+        QVERIFY(!outcome.value);
+        QVERIFY(innerIs<ProxyError>(outcome.error));
+        const QString english = errorText(outcome.error, Language::English);
+        QVERIFY2(english.startsWith(
+                     QStringLiteral("The proxy 127.0.0.1:%1 answered ").arg(proxy.port())),
+                 qPrintable(english));
+        QVERIFY2(
+            errorText(outcome.error, Language::French)
+                .startsWith(QStringLiteral("Le proxy 127.0.0.1:%1 a répondu ").arg(proxy.port())),
+            qPrintable(errorText(outcome.error, Language::French)));
+        QCOMPARE(server.totalRequests(), 0);
+    }
+
     // A proxy asked for the whole address answers for the server: a status that is no success
     // names the proxy beside the address, as it may be the proxy's own refusal, and keeps its
     // status for the callers that read it.

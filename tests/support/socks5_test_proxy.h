@@ -21,6 +21,9 @@ public:
     quint16 port() const { return m_server->serverPort(); }
     // Only clients that give these (username/password authentication) are put through.
     void requireCredentials(const QString& user, const QString& password);
+    // Its rules refuse connections to this port ("connection not allowed by ruleset"), as a
+    // company's proxy refuses servers outside the list it allows.
+    void refusePort(quint16 port) { m_refusedPort = port; }
 
     // The hosts and ports the clients asked for ("host:port"), in order, whether they were put
     // through or not.
@@ -32,5 +35,6 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     QByteArray m_user;
     QByteArray m_password;
+    quint16 m_refusedPort = 0;
     QStringList m_requested;
 };

@@ -469,12 +469,16 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
         return;
     case QAbstractSocket::ConnectionRefusedError:
     case QAbstractSocket::HostNotFoundError:
-        // A SOCKS proxy tells so when the server behind it cannot be reached.
+    case QAbstractSocket::SocketAccessError:
+    case QAbstractSocket::UnsupportedSocketOperationError:
+        // A SOCKS proxy tells so when the server behind it cannot be reached, or its rules or
+        // commands refuse it.
         if (m_route.stuckAtProxy() && m_route.way().proxy.type() == QNetworkProxy::Socks5Proxy) {
             failAtProxy(texts::proxyAnswered, m_socket->errorString());
             return;
         }
-        if (m_route.stuckAtProxy()) {
+        if (m_route.stuckAtProxy() && (error == QAbstractSocket::ConnectionRefusedError ||
+                                       error == QAbstractSocket::HostNotFoundError)) {
             failAtProxy(error == QAbstractSocket::HostNotFoundError ? texts::proxyNotFound
                                                                     : texts::proxyRefused);
             return;
