@@ -9,6 +9,8 @@
 #include "under_wine.h"
 #include "unreachable_link.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <array>
@@ -104,6 +106,20 @@ bool innerIs(const std::exception_ptr& error) {
         return false;
     }
 }
+
+// A plain http proxy as it answers the bytes of a TLS handshake: with a 400, then closing.
+class PlainProxy : public QTcpServer {
+public:
+    PlainProxy() {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+                socket->disconnectFromHost();
+            }
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+};
 
 } // namespace
 
@@ -403,36 +419,52 @@ private Q_SLOTS:
         QCOMPARE(proxy.proxiedRequests(), 1);
     }
 
-    // TLS with a proxy written https:// is the proxy's: a certificate that does not name it
-    // fails naming the proxy, never the server behind it.
-    void proxyCertificateForAnotherName() {
-        if (underWine()) {
+    // TLS with a proxy written https:// is the proxy's: a certificate that does not name it, or
+    // a proxy that speaks no TLS (a plain proxy written https://, as many write it), fails naming
+    // the proxy, never the server behind it, and says how to write a plain proxy.
+    void proxyOverTlsFails_data() {
+        QTest::addColumn<bool>("speaksTls");
+        QTest::addColumn<QString>("host");
+        // The tests' certificate names 127.0.0.1, not localhost.
+        QTest::newRow("a certificate for another name") << true << "localhost";
+        QTest::newRow("a proxy that speaks no TLS") << false << "127.0.0.1";
+    }
+
+    void proxyOverTlsFails() {
+        QFETCH(bool, speaksTls);
+        QFETCH(QString, host);
+        if (speaksTls && underWine()) {
             QSKIP(noTlsServerUnderWine);
         }
-        TestHttpServer proxy(TestHttpServer::Scheme::Https);
-        proxy.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
-        // The tests' certificate names 127.0.0.1, not localhost.
+        TestHttpServer tlsProxy(TestHttpServer::Scheme::Https);
+        tlsProxy.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        PlainProxy plainProxy;
+        const quint16 port = speaksTls ? tlsProxy.port() : plainProxy.serverPort();
         const ProxyVariable variable("http_proxy",
-                                     QStringLiteral("https://localhost:%1").arg(proxy.port()));
+                                     QStringLiteral("https://%1:%2").arg(host).arg(port));
         HttpClient http{SystemProxies(environmentWays)};
         IndexClient client(http);
 
         const auto outcome = runTask(client.getText(page));
 
         QVERIFY(!outcome.value);
+        const QString name = QStringLiteral("%1:%2").arg(host).arg(port);
         const QString english = errorText(outcome.error, Language::English);
         QVERIFY2(english.startsWith(
-                     QStringLiteral("The proxy localhost:%1 could not be spoken to over TLS: ")
-                         .arg(proxy.port())),
+                     QStringLiteral("The proxy %1 could not be spoken to over TLS (").arg(name)),
                  qPrintable(english));
-        QVERIFY2(english.endsWith(QStringLiteral(" (%1)").arg(page.toDisplayString())),
+        QVERIFY2(english.endsWith(
+                     QStringLiteral("): write it with http:// if it takes plain connections (%1)")
+                         .arg(page.toDisplayString())),
                  qPrintable(english));
-        QVERIFY2(errorText(outcome.error, Language::French)
-                     .startsWith(QStringLiteral("Le proxy localhost:%1 n'a pas pu être joint par "
-                                                "TLS : ")
-                                     .arg(proxy.port())),
-                 qPrintable(errorText(outcome.error, Language::French)));
-        QCOMPARE(proxy.proxiedRequests(), 0);
+        const QString french = errorText(outcome.error, Language::French);
+        QVERIFY2(french.startsWith(
+                     QStringLiteral("Le proxy %1 n'a pas pu être joint par TLS (").arg(name)),
+                 qPrintable(french));
+        QVERIFY2(french.contains(QStringLiteral(
+                     ") : écrivez-le avec http:// s'il accepte les connexions simples (")),
+                 qPrintable(french));
+        QCOMPARE(tlsProxy.proxiedRequests(), 0);
     }
 
     // A PAC list's ways are taken in order: a proxy that cannot be reached passes the request to

@@ -208,8 +208,11 @@ const LocalizedText proxyOverTlsForHttps{
                    "an https server: write it with http:// if the proxy takes plain connections "
                    "too")};
 const LocalizedText proxyOverTlsFailed{
-    "proxyOverTlsFailed", QStringLiteral("Le proxy %1 n'a pas pu être joint par TLS : %2"),
-    QStringLiteral("The proxy %1 could not be spoken to over TLS: %2")};
+    "proxyOverTlsFailed",
+    QStringLiteral("Le proxy %1 n'a pas pu être joint par TLS (%2) : écrivez-le avec http:// s'il "
+                   "accepte les connexions simples"),
+    QStringLiteral("The proxy %1 could not be spoken to over TLS (%2): write it with http:// if it "
+                   "takes plain connections")};
 const LocalizedText proxyRefused{"proxyRefused",
                                  QStringLiteral("Le proxy %1 a refusé la connexion"),
                                  QStringLiteral("The proxy %1 refused the connection")};
