@@ -433,8 +433,10 @@ private Q_SLOTS:
     void proxyOverTlsFails() {
         QFETCH(bool, speaksTls);
         QFETCH(QString, host);
-        if (speaksTls && underWine()) {
-            QSKIP(noTlsServerUnderWine);
+        if (underWine()) {
+            QSKIP(speaksTls ? noTlsServerUnderWine
+                            : "Wine's Schannel waits on a peer that answers its handshake with "
+                              "plain bytes");
         }
         TestHttpServer tlsProxy(TestHttpServer::Scheme::Https);
         tlsProxy.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
