@@ -1,6 +1,7 @@
 #include "net/errors.h"
 #include "net/http_client.h"
 #include "net/index_client.h"
+#include "net/network_error.h"
 #include "net/proxy_environment.h"
 #include "socks5_test_proxy.h"
 #include "task_outcome.h"
@@ -345,13 +346,22 @@ private Q_SLOTS:
         QCOMPARE(server.totalRequests(), 1);
     }
 
-    // A SOCKS 5 proxy whose rules refuse the server is named with what it answered, never the
-    // server blamed.
+    // A SOCKS 5 proxy that refuses the server (its rules, or a failure on its side) is named
+    // with what it answered, never the server blamed nor the PC's connection.
+    void socksProxyRefusesTheServer_data() {
+        QTest::addColumn<int>("reply");
+        QTest::newRow("not allowed by its rules") << 2;
+        QTest::newRow("a general failure") << 1;
+        QTest::newRow("network unreachable") << 3;
+        QTest::newRow("TTL expired") << 6;
+    }
+
     void socksProxyRefusesTheServer() {
+        QFETCH(int, reply);
         TestHttpServer server;
         server.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
         Socks5TestProxy proxy;
-        proxy.refusePort(server.port());
+        proxy.refusePort(server.port(), static_cast<char>(reply));
         const ProxyVariable variable("all_proxy",
                                      QStringLiteral("socks5://127.0.0.1:%1").arg(proxy.port()));
         HttpClient http{SystemProxies(environmentWays)};
@@ -361,6 +371,7 @@ private Q_SLOTS:
 
         QVERIFY(!outcome.value);
         QVERIFY(innerIs<ProxyError>(outcome.error));
+        QVERIFY(!errorMeansOffline(outcome.error));
         const QString english = errorText(outcome.error, Language::English);
         QVERIFY2(english.startsWith(
                      QStringLiteral("The proxy 127.0.0.1:%1 answered ").arg(proxy.port())),

@@ -134,7 +134,7 @@ private:
             return;
         }
         if (port == m_proxy.m_refusedPort) {
-            reply(2); // connection not allowed by ruleset
+            reply(m_proxy.m_refusal);
             return;
         }
         m_upstream = new QTcpSocket(this);

@@ -471,8 +471,9 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
     case QAbstractSocket::HostNotFoundError:
     case QAbstractSocket::SocketAccessError:
     case QAbstractSocket::UnsupportedSocketOperationError:
+    case QAbstractSocket::NetworkError:
         // A SOCKS proxy tells so when the server behind it cannot be reached, or its rules or
-        // commands refuse it.
+        // commands refuse it: its answer is no sign that the PC is off the network.
         if (m_route.stuckAtProxy() && m_route.way().proxy.type() == QNetworkProxy::Socks5Proxy) {
             failAtProxy(texts::proxyAnswered, m_socket->errorString());
             return;
