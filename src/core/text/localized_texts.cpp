@@ -85,6 +85,14 @@ const LocalizedText certificateAuthorityNotTrusted{
                    "donnez-la avec --ca-file"),
     QStringLiteral("The certificate of %1 is signed by an authority this PC does not trust (%2): "
                    "install the company's certificate authority, or give it with --ca-file")};
+const LocalizedText certificateOfProxyNotTrusted{
+    "certificateOfProxyNotTrusted",
+    QStringLiteral("Le certificat du proxy %1 est signé par une autorité à laquelle ce PC ne fait "
+                   "pas confiance (%2) : installez l'autorité de certification de l'entreprise, ou "
+                   "donnez-la avec --ca-file"),
+    QStringLiteral("The certificate of the proxy %1 is signed by an authority this PC does not "
+                   "trust (%2): install the company's certificate authority, or give it with "
+                   "--ca-file")};
 const LocalizedText changeDownloadFolder{"changeDownloadFolder",
                                          QStringLiteral("Changer le dossier de téléchargement"),
                                          QStringLiteral("Change the download folder")};
@@ -188,6 +196,12 @@ const LocalizedText fileNotBeginningAsItsKind{
     "fileNotBeginningAsItsKind",
     QStringLiteral("un fichier qui ne commence pas comme les fichiers .%1"),
     QStringLiteral("a file that does not begin as .%1 files do")};
+const LocalizedText fileServedAsPage{
+    "fileServedAsPage",
+    QStringLiteral("%1 est arrivé sous forme de page web à la place du fichier : la page de "
+                   "connexion d'un proxy ou d'un réseau, le plus souvent"),
+    QStringLiteral("%1 came as a web page in place of the file: a proxy's or a network's login "
+                   "page, most often")};
 const LocalizedText folderHasNoSpace{"folderHasNoSpace",
                                      QStringLiteral("Le disque du dossier « {} » est plein."),
                                      QStringLiteral("The disk of the folder '{}' is full.")};
@@ -206,6 +220,9 @@ const LocalizedText folderIsReadOnly{"folderIsReadOnly",
                                      QStringLiteral("The folder '{}' is read-only.")};
 const LocalizedText httpStatus{"httpStatus", QStringLiteral("Statut HTTP %1 (%2)"),
                                QStringLiteral("HTTP status %1 (%2)")};
+const LocalizedText httpStatusThroughProxy{
+    "httpStatusThroughProxy", QStringLiteral("Statut HTTP %1 (%2, par le proxy %3)"),
+    QStringLiteral("HTTP status %1 (%2, through the proxy %3)")};
 const LocalizedText indexChecksums{"indexChecksums",
                                    QStringLiteral("Sommes de contrôle de l'index"),
                                    QStringLiteral("The index's checksums")};
@@ -415,12 +432,26 @@ const LocalizedText pcNotConnectedToInternet{
                    "your internet connection before continuing.")};
 const LocalizedText proxyAnswered{"proxyAnswered", QStringLiteral("Le proxy %1 a répondu %2"),
                                   QStringLiteral("The proxy %1 answered %2")};
+const LocalizedText proxyAnsweredPage{
+    "proxyAnsweredPage",
+    QStringLiteral("Le proxy %1 a répondu par une page à lui au lieu d'ouvrir le chemin vers le "
+                   "serveur : une page de connexion, le plus souvent"),
+    QStringLiteral("The proxy %1 answered with a page of its own in place of the way to the "
+                   "server: a login page, most often")};
 const LocalizedText proxyAsksForCredentials{"proxyAsksForCredentials",
                                             QStringLiteral("Le proxy %1 demande des identifiants"),
                                             QStringLiteral("The proxy %1 asks for credentials")};
 const LocalizedText proxyBrokeOff{"proxyBrokeOff",
                                   QStringLiteral("Le proxy %1 a interrompu la connexion"),
                                   QStringLiteral("The proxy %1 broke off the connection")};
+const LocalizedText proxyCredentialsNotEncoded{
+    "proxyCredentialsNotEncoded",
+    QStringLiteral("%2 désigne le proxy %1 avec un nom d'utilisateur ou un mot de passe qui "
+                   "contient @, /, ? ou # tels quels : écrivez ces caractères encodés en pourcent, "
+                   "comme une adresse les contient"),
+    QStringLiteral(
+        "%2 names the proxy %1 with a user name or password holding @, /, ? or # "
+        "as they are: write these characters percent-encoded, as an address holds them")};
 const LocalizedText proxyNotFound{"proxyNotFound", QStringLiteral("Le proxy %1 est introuvable"),
                                   QStringLiteral("The proxy %1 cannot be found")};
 const LocalizedText proxyOfUnknownKind{
@@ -437,6 +468,12 @@ const LocalizedText proxyOverTlsForHttps{
     QStringLiteral("%2 names %1, a proxy spoken to over TLS, through which Torvane cannot reach "
                    "an https server: write it with http:// if the proxy takes plain connections "
                    "too")};
+const LocalizedText proxyOverTlsFailed{
+    "proxyOverTlsFailed",
+    QStringLiteral("Le proxy %1 n'a pas pu être joint par TLS (%2) : écrivez-le avec http:// s'il "
+                   "accepte les connexions simples"),
+    QStringLiteral("The proxy %1 could not be spoken to over TLS (%2): write it with http:// if it "
+                   "takes plain connections")};
 const LocalizedText proxyRefused{"proxyRefused",
                                  QStringLiteral("Le proxy %1 a refusé la connexion"),
                                  QStringLiteral("The proxy %1 refused the connection")};
@@ -451,6 +488,12 @@ const LocalizedText proxySpeaksSocks4{
                    "http ou SOCKS5 (socks5://hôte:port)"),
     QStringLiteral("%2 names %1, a SOCKS4 proxy, which Torvane does not speak: name an http or a "
                    "SOCKS5 proxy (socks5://host:port)")};
+const LocalizedText proxyWantsOtherAuthentication{
+    "proxyWantsOtherAuthentication",
+    QStringLiteral("Le proxy %1 demande des identifiants par %2, que Torvane ne parle pas (il "
+                   "parle Basic)"),
+    QStringLiteral("The proxy %1 asks for credentials by %2, which Torvane does not speak (it "
+                   "speaks Basic)")};
 const LocalizedText readingIndex{"readingIndex",
                                  QStringLiteral("Lecture de l'index… pages lues : %1"),
                                  QStringLiteral("Reading the index… pages read: %1")};
@@ -663,6 +706,7 @@ const std::vector<const LocalizedText*>& all() {
         &cannotStart,
         &cannotWriteFile,
         &certificateAuthorityNotTrusted,
+        &certificateOfProxyNotTrusted,
         &changeDownloadFolder,
         &changeIndexLink,
         &checksumsNotSigned,
@@ -697,12 +741,14 @@ const std::vector<const LocalizedText*>& all() {
         &errorWhileInstallationStart,
         &errorWhileRefreshing,
         &fileNotBeginningAsItsKind,
+        &fileServedAsPage,
         &folderHasNoSpace,
         &folderHoldsNoSetup,
         &folderIsMissing,
         &folderIsNotAFolder,
         &folderIsReadOnly,
         &httpStatus,
+        &httpStatusThroughProxy,
         &indexChecksums,
         &indexChecksumsLinesNameNoFile,
         &indexChecksumsListNothing,
@@ -762,15 +808,19 @@ const std::vector<const LocalizedText*>& all() {
         &packsFileTooManyLines,
         &pcNotConnectedToInternet,
         &proxyAnswered,
+        &proxyAnsweredPage,
         &proxyAsksForCredentials,
         &proxyBrokeOff,
+        &proxyCredentialsNotEncoded,
         &proxyNotFound,
         &proxyOfUnknownKind,
+        &proxyOverTlsFailed,
         &proxyOverTlsForHttps,
         &proxyRefused,
         &proxyRefusesCredentials,
         &proxySilent,
         &proxySpeaksSocks4,
+        &proxyWantsOtherAuthentication,
         &readingIndex,
         &receivedPartOfFile,
         &refreshSoftwareList,

@@ -34,8 +34,10 @@ extern const LocalizedText cannotOpenFile;
 extern const LocalizedText cannotReadFile;
 extern const LocalizedText cannotStart;
 extern const LocalizedText cannotWriteFile;
-// "%1" is the server's (or the proxy's) name, "%2" what TLS found.
+// "%1" is the server's name, "%2" what TLS found.
 extern const LocalizedText certificateAuthorityNotTrusted;
+// The same for a proxy spoken to over TLS, "%1" its host and port.
+extern const LocalizedText certificateOfProxyNotTrusted;
 extern const LocalizedText changeDownloadFolder;
 extern const LocalizedText changeIndexLink;
 extern const LocalizedText checksumsNotSigned;
@@ -70,12 +72,16 @@ extern const LocalizedText errorWhileInstallationCopy;
 extern const LocalizedText errorWhileInstallationStart;
 extern const LocalizedText errorWhileRefreshing;
 extern const LocalizedText fileNotBeginningAsItsKind;
+// "%1" is the file's address.
+extern const LocalizedText fileServedAsPage;
 extern const LocalizedText folderHasNoSpace;
 extern const LocalizedText folderHoldsNoSetup;
 extern const LocalizedText folderIsMissing;
 extern const LocalizedText folderIsNotAFolder;
 extern const LocalizedText folderIsReadOnly;
 extern const LocalizedText httpStatus;
+// "%3" is the host and port of the proxy the answer came through.
+extern const LocalizedText httpStatusThroughProxy;
 extern const LocalizedText indexChecksums;
 // "%1" is the checksums file, "%2" the numbers of its lines.
 extern const LocalizedText indexChecksumsLinesNameNoFile;
@@ -139,16 +145,25 @@ extern const LocalizedText pcNotConnectedToInternet;
 // A proxy between the PC and the index failed; "%1" is its host and port.
 // "%2": the status and reason it answered.
 extern const LocalizedText proxyAnswered;
+extern const LocalizedText proxyAnsweredPage;
 extern const LocalizedText proxyAsksForCredentials;
 extern const LocalizedText proxyBrokeOff;
-extern const LocalizedText proxyNotFound;
 // A proxy named that Torvane refuses: "%1" is the proxy as written, "%2" what names it.
+extern const LocalizedText proxyCredentialsNotEncoded;
+// A proxy that failed, as proxyAnswered.
+extern const LocalizedText proxyNotFound;
+// A proxy named that Torvane refuses, as proxyCredentialsNotEncoded.
 extern const LocalizedText proxyOfUnknownKind;
+// "%1": its host and port, "%2" what TLS found.
+extern const LocalizedText proxyOverTlsFailed;
+// A proxy named that Torvane refuses, as proxyCredentialsNotEncoded.
 extern const LocalizedText proxyOverTlsForHttps;
 extern const LocalizedText proxyRefused;
 extern const LocalizedText proxyRefusesCredentials;
 extern const LocalizedText proxySilent;
 extern const LocalizedText proxySpeaksSocks4;
+// A proxy that failed, as proxyAnswered: "%2" the ways it asks for credentials by.
+extern const LocalizedText proxyWantsOtherAuthentication;
 extern const LocalizedText readingIndex;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
