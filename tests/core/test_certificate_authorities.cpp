@@ -96,6 +96,41 @@ private Q_SLOTS:
         }
     }
 
+    // A proxy spoken to over TLS whose certificate an unknown authority signed: the failure
+    // names the proxy, not the server behind it, and says what to do, in both languages.
+    void proxySignedByAnUnknownAuthority() {
+        if (underWine()) {
+            QSKIP("Wine's Schannel cannot serve the tests' certificate");
+        }
+        TestHttpServer proxy(TestHttpServer::Scheme::Https);
+        proxy.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        const ProxyWay way(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()),
+            true);
+        HttpClient http{SystemProxies([way](const QUrl&) { return QList<ProxyWay>{way}; })};
+        IndexClient client(http);
+        const QUrl url(QStringLiteral("http://index.torvane.invalid/page/"));
+
+        const auto outcome = runTask(client.getText(url));
+
+        QVERIFY(!outcome.value);
+        const QString english = errorText(outcome.error, Language::English);
+        QVERIFY2(english.startsWith(QStringLiteral("The certificate of the proxy 127.0.0.1:%1 is "
+                                                   "signed by an authority this PC does not "
+                                                   "trust (")
+                                        .arg(proxy.port())),
+                 qPrintable(english));
+        QVERIFY(english.endsWith(QStringLiteral("): install the company's certificate authority, "
+                                                "or give it with --ca-file")));
+        const QString french = errorText(outcome.error, Language::French);
+        QVERIFY2(french.startsWith(QStringLiteral("Le certificat du proxy 127.0.0.1:%1 est signé "
+                                                  "par une autorité à laquelle ce PC ne fait pas "
+                                                  "confiance (")
+                                       .arg(proxy.port())),
+                 qPrintable(french));
+        QCOMPARE(proxy.proxiedRequests(), 0);
+    }
+
     // What --ca-file and the variables name that holds no authority is said, naming it.
     void unusableNames_data() {
         QTest::addColumn<QByteArray>("bytes"); // of the file; null: none

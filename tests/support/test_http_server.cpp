@@ -355,7 +355,13 @@ private:
         bool isPort = false;
         const quint16 port = m_path.section(u':', -1).toUShort(&isPort);
         if (m_fault.status != 0 || !isPort) {
-            writeHead(isPort ? m_fault.status : 400, 0, "text/plain", {});
+            const QByteArray body =
+                isPort ? m_fault.statusBody.value_or(QByteArray()) : QByteArray();
+            writeHead(isPort ? m_fault.status : 400, body.size(),
+                      body.isEmpty() ? "text/plain" : "text/html", {});
+            if (!body.isEmpty() && !send(body)) {
+                return;
+            }
             return finishAnswer();
         }
         m_upstream = new QTcpSocket(this);

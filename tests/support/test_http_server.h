@@ -55,7 +55,8 @@ public:
         qint64 cutChunkedAt = -1;
         qint64 chunkBytes = 0; // with `chunked`: data bytes per chunk (0: 64 KiB)
         // The body of an answer that is not the resource's (a `status` other than 200, a missing
-        // path) instead of the reason phrase. 204 and 304 never have one.
+        // path) instead of the reason phrase. 204 and 304 never have one. A CONNECT answered with
+        // a `status` gets it as a web page.
         std::optional<QByteArray> statusBody = {};
         // The k-th GET of the path this fault applies to has its body cut after
         // breakAfterBytes[k] bytes (the connection closed abruptly, once they have been handed

@@ -11,8 +11,8 @@ namespace torvane {
 
 namespace {
 
-// Made when asked for: the texts of another file may not be made yet while this file's constants
-// are.
+// Built when asked for: the texts are constants of another file, which may not be made yet while
+// this file's constants are.
 FileKind::Mismatch webPage() {
     return {texts::aWebPage.english, texts::aWebPage.french};
 }

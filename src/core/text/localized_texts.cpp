@@ -85,6 +85,14 @@ const LocalizedText certificateAuthorityNotTrusted{
                    "donnez-la avec --ca-file"),
     QStringLiteral("The certificate of %1 is signed by an authority this PC does not trust (%2): "
                    "install the company's certificate authority, or give it with --ca-file")};
+const LocalizedText certificateOfProxyNotTrusted{
+    "certificateOfProxyNotTrusted",
+    QStringLiteral("Le certificat du proxy %1 est signé par une autorité à laquelle ce PC ne fait "
+                   "pas confiance (%2) : installez l'autorité de certification de l'entreprise, ou "
+                   "donnez-la avec --ca-file"),
+    QStringLiteral("The certificate of the proxy %1 is signed by an authority this PC does not "
+                   "trust (%2): install the company's certificate authority, or give it with "
+                   "--ca-file")};
 const LocalizedText changeDownloadFolder{"changeDownloadFolder",
                                          QStringLiteral("Changer le dossier de téléchargement"),
                                          QStringLiteral("Change the download folder")};
@@ -188,6 +196,12 @@ const LocalizedText fileNotBeginningAsItsKind{
     "fileNotBeginningAsItsKind",
     QStringLiteral("un fichier qui ne commence pas comme les fichiers .%1"),
     QStringLiteral("a file that does not begin as .%1 files do")};
+const LocalizedText fileServedAsPage{
+    "fileServedAsPage",
+    QStringLiteral("%1 est arrivé sous forme de page web à la place du fichier : la page de "
+                   "connexion d'un proxy ou d'un réseau, le plus souvent"),
+    QStringLiteral("%1 came as a web page in place of the file: a proxy's or a network's login "
+                   "page, most often")};
 const LocalizedText folderHasNoSpace{"folderHasNoSpace",
                                      QStringLiteral("Le disque du dossier « {} » est plein."),
                                      QStringLiteral("The disk of the folder '{}' is full.")};
@@ -206,6 +220,9 @@ const LocalizedText folderIsReadOnly{"folderIsReadOnly",
                                      QStringLiteral("The folder '{}' is read-only.")};
 const LocalizedText httpStatus{"httpStatus", QStringLiteral("Statut HTTP %1 (%2)"),
                                QStringLiteral("HTTP status %1 (%2)")};
+const LocalizedText httpStatusThroughProxy{
+    "httpStatusThroughProxy", QStringLiteral("Statut HTTP %1 (%2, par le proxy %3)"),
+    QStringLiteral("HTTP status %1 (%2, through the proxy %3)")};
 const LocalizedText indexChecksums{"indexChecksums",
                                    QStringLiteral("Sommes de contrôle de l'index"),
                                    QStringLiteral("The index's checksums")};
@@ -253,9 +270,102 @@ const LocalizedText indexWebsiteDetailed{
 const LocalizedText insecureRedirect{"insecureRedirect",
                                      QStringLiteral("Redirection non sûre de %1 vers %2"),
                                      QStringLiteral("Insecure redirect from %1 to %2")};
+const LocalizedText installAllCannotStart{"installAllCannotStart",
+                                          QStringLiteral("Impossible de lancer %1 : %2"),
+                                          QStringLiteral("Cannot start %1: %2")};
 const LocalizedText installAllExecutable{"installAllExecutable",
                                          QStringLiteral("Installer tous les exécutables"),
                                          QStringLiteral("Install all the executables")};
+const LocalizedText installAllExitCode{"installAllExitCode",
+                                       QStringLiteral("%1 (code de sortie %2 : %3)"),
+                                       QStringLiteral("%1 (exit code %2: %3)")};
+const LocalizedText installAllFailed{"installAllFailed", QStringLiteral("Échecs"),
+                                     QStringLiteral("Failed")};
+const LocalizedText installAllHelp{
+    "installAllHelp",
+    QStringLiteral(
+        "Copie le script d'installation, son programme et son kit dans un dossier d'installeurs et "
+        "l'y lance dans une fenêtre à part ; avec --wait, l'exécute ici et l'attend. Code de "
+        "sortie avec --wait : 0 tous les installeurs ont installé, 5 installé mais un redémarrage "
+        "est nécessaire, 1 quelque chose a échoué."),
+    QStringLiteral("Copy the install script, its program and its kit into a folder of setups and "
+                   "start it there in a window of its own; with --wait, run it here and wait for "
+                   "it. Exit status with --wait: 0 every setup installed, 5 installed but a "
+                   "restart is needed, 1 something failed.")};
+const LocalizedText installAllHelpJson{
+    "installAllHelpJson",
+    QStringLiteral("Avec --wait, écrit un document JSON : chaque installeur avec son type, ses "
+                   "options, son code de sortie, sa signification et sa durée."),
+    QStringLiteral("With --wait, print one JSON document: each setup with its kind, switches, exit "
+                   "code, meaning and seconds.")};
+const LocalizedText installAllHelpReport{
+    "installAllHelpReport",
+    QStringLiteral("Avec --wait, écrit aussi le résultat JSON dans ce fichier (un par PC sur un "
+                   "partage, par exemple)."),
+    QStringLiteral("With --wait, write the JSON result to this file as well (one per PC on a "
+                   "share, say).")};
+const LocalizedText installAllHelpTimeLimit{
+    "installAllHelpTimeLimit",
+    QStringLiteral(
+        "Combien de secondes chaque installeur est attendu (3600 par défaut). Un installeur encore "
+        "en cours ensuite compte comme un échec, et le suivant commence."),
+    QStringLiteral("How long each setup is waited for, in seconds (default: 3600). A setup still "
+                   "running then is counted as failed and the next one starts.")};
+const LocalizedText installAllHelpTo{
+    "installAllHelpTo",
+    QStringLiteral("Le dossier des installeurs (il doit exister et contenir un installeur)."),
+    QStringLiteral("The folder of the setups (it must exist and hold a setup).")};
+const LocalizedText installAllHelpWait{
+    "installAllHelpWait",
+    QStringLiteral("Installe ici, attend la fin et dit ce qu'est devenu chaque installeur."),
+    QStringLiteral("Install here, wait for the end and print what became of each setup.")};
+const LocalizedText installAllInstalled{"installAllInstalled", QStringLiteral("Installés"),
+                                        QStringLiteral("Installed")};
+const LocalizedText installAllJsonNeedsWait{
+    "installAllJsonNeedsWait", QStringLiteral("install-all : --json et --report vont avec --wait"),
+    QStringLiteral("install-all: --json and --report go with --wait")};
+const LocalizedText installAllMeaningAnother{"installAllMeaningAnother",
+                                             QStringLiteral("une autre installation est en cours"),
+                                             QStringLiteral("another installation is in progress")};
+const LocalizedText installAllMeaningCancelled{"installAllMeaningCancelled",
+                                               QStringLiteral("annulé par l'utilisateur"),
+                                               QStringLiteral("cancelled by the user")};
+const LocalizedText installAllMeaningFailed{"installAllMeaningFailed", QStringLiteral("échec"),
+                                            QStringLiteral("failed")};
+const LocalizedText installAllNeedsFolder{"installAllNeedsFolder",
+                                          QStringLiteral("install-all demande --to DOSSIER"),
+                                          QStringLiteral("install-all needs --to FOLDER")};
+const LocalizedText installAllNoFolder{"installAllNoFolder",
+                                       QStringLiteral("il n'y a pas de dossier %1"),
+                                       QStringLiteral("there is no folder %1")};
+const LocalizedText installAllNoSetup{
+    "installAllNoSetup", QStringLiteral("%1 ne contient aucun installeur (fichier .exe ou .msi)"),
+    QStringLiteral("%1 holds no setup (.exe or .msi file)")};
+const LocalizedText installAllNotStarted{"installAllNotStarted",
+                                         QStringLiteral("Non lancés, programmes de Torvane"),
+                                         QStringLiteral("Not started, Torvane's own programs")};
+const LocalizedText installAllNotStartedBecause{"installAllNotStartedBecause",
+                                                QStringLiteral("%1 (non lancé : %2)"),
+                                                QStringLiteral("%1 (not started: %2)")};
+const LocalizedText installAllRestartNeeded{
+    "installAllRestartNeeded", QStringLiteral("Installés, un redémarrage est nécessaire"),
+    QStringLiteral("Installed, a restart is needed")};
+const LocalizedText installAllSkipped{"installAllSkipped",
+                                      QStringLiteral("Ignorés, une version plus ancienne"),
+                                      QStringLiteral("Skipped, an older version")};
+const LocalizedText installAllSkippedFor{"installAllSkippedFor", QStringLiteral("%1 (pour %2)"),
+                                         QStringLiteral("%1 (for %2)")};
+const LocalizedText installAllTimeLimitNotSeconds{
+    "installAllTimeLimitNotSeconds",
+    QStringLiteral("install-all : --time-limit demande un nombre de secondes, pas '%1'"),
+    QStringLiteral("install-all: --time-limit needs a number of seconds, not '%1'")};
+const LocalizedText installAllTimeLimitReached{"installAllTimeLimitReached",
+                                               QStringLiteral("%1 (limite de temps atteinte)"),
+                                               QStringLiteral("%1 (time limit reached)")};
+const LocalizedText installAllToldNothing{
+    "installAllToldNothing",
+    QStringLiteral("%1 s'est terminé avec le code %2 sans rien dire des installeurs"),
+    QStringLiteral("%1 ended with status %2 and told nothing of the setups")};
 const LocalizedText installsFrom{"installsFrom", QStringLiteral("Depuis le dossier « {} »"),
                                  QStringLiteral("From the folder '{}'")};
 const LocalizedText invalidAddress{"invalidAddress", QStringLiteral("Adresse invalide %1 : %2"),
@@ -322,12 +432,26 @@ const LocalizedText pcNotConnectedToInternet{
                    "your internet connection before continuing.")};
 const LocalizedText proxyAnswered{"proxyAnswered", QStringLiteral("Le proxy %1 a répondu %2"),
                                   QStringLiteral("The proxy %1 answered %2")};
+const LocalizedText proxyAnsweredPage{
+    "proxyAnsweredPage",
+    QStringLiteral("Le proxy %1 a répondu par une page à lui au lieu d'ouvrir le chemin vers le "
+                   "serveur : une page de connexion, le plus souvent"),
+    QStringLiteral("The proxy %1 answered with a page of its own in place of the way to the "
+                   "server: a login page, most often")};
 const LocalizedText proxyAsksForCredentials{"proxyAsksForCredentials",
                                             QStringLiteral("Le proxy %1 demande des identifiants"),
                                             QStringLiteral("The proxy %1 asks for credentials")};
 const LocalizedText proxyBrokeOff{"proxyBrokeOff",
                                   QStringLiteral("Le proxy %1 a interrompu la connexion"),
                                   QStringLiteral("The proxy %1 broke off the connection")};
+const LocalizedText proxyCredentialsNotEncoded{
+    "proxyCredentialsNotEncoded",
+    QStringLiteral("%2 désigne le proxy %1 avec un nom d'utilisateur ou un mot de passe qui "
+                   "contient @, /, ? ou # tels quels : écrivez ces caractères encodés en pourcent, "
+                   "comme une adresse les contient"),
+    QStringLiteral(
+        "%2 names the proxy %1 with a user name or password holding @, /, ? or # "
+        "as they are: write these characters percent-encoded, as an address holds them")};
 const LocalizedText proxyNotFound{"proxyNotFound", QStringLiteral("Le proxy %1 est introuvable"),
                                   QStringLiteral("The proxy %1 cannot be found")};
 const LocalizedText proxyOfUnknownKind{
@@ -344,6 +468,12 @@ const LocalizedText proxyOverTlsForHttps{
     QStringLiteral("%2 names %1, a proxy spoken to over TLS, through which Torvane cannot reach "
                    "an https server: write it with http:// if the proxy takes plain connections "
                    "too")};
+const LocalizedText proxyOverTlsFailed{
+    "proxyOverTlsFailed",
+    QStringLiteral("Le proxy %1 n'a pas pu être joint par TLS (%2) : écrivez-le avec http:// s'il "
+                   "accepte les connexions simples"),
+    QStringLiteral("The proxy %1 could not be spoken to over TLS (%2): write it with http:// if it "
+                   "takes plain connections")};
 const LocalizedText proxyRefused{"proxyRefused",
                                  QStringLiteral("Le proxy %1 a refusé la connexion"),
                                  QStringLiteral("The proxy %1 refused the connection")};
@@ -358,6 +488,12 @@ const LocalizedText proxySpeaksSocks4{
                    "http ou SOCKS5 (socks5://hôte:port)"),
     QStringLiteral("%2 names %1, a SOCKS4 proxy, which Torvane does not speak: name an http or a "
                    "SOCKS5 proxy (socks5://host:port)")};
+const LocalizedText proxyWantsOtherAuthentication{
+    "proxyWantsOtherAuthentication",
+    QStringLiteral("Le proxy %1 demande des identifiants par %2, que Torvane ne parle pas (il "
+                   "parle Basic)"),
+    QStringLiteral("The proxy %1 asks for credentials by %2, which Torvane does not speak (it "
+                   "speaks Basic)")};
 const LocalizedText readingIndex{"readingIndex",
                                  QStringLiteral("Lecture de l'index… pages lues : %1"),
                                  QStringLiteral("Reading the index… pages read: %1")};
@@ -536,6 +672,8 @@ const LocalizedText tooltipTriedAgain{
 const LocalizedText transferBrokeOffAfter{
     "transferBrokeOffAfter", QStringLiteral("Le transfert s'est interrompu après %1 : %2"),
     QStringLiteral("The transfer broke off after %1: %2")};
+const LocalizedText tryCliHelp{"tryCliHelp", QStringLiteral("Essayez 'torvane-cli --help'."),
+                               QStringLiteral("Try 'torvane-cli --help'.")};
 const LocalizedText updateFailed{"updateFailed", QStringLiteral("La mise à jour a échoué"),
                                  QStringLiteral("The update failed")};
 const LocalizedText updateInProgress{"updateInProgress", QStringLiteral("Mise à jour en cours..."),
@@ -581,6 +719,7 @@ const std::vector<const LocalizedText*>& all() {
         &cannotStart,
         &cannotWriteFile,
         &certificateAuthorityNotTrusted,
+        &certificateOfProxyNotTrusted,
         &changeDownloadFolder,
         &changeIndexLink,
         &checksumsNotSigned,
@@ -615,12 +754,14 @@ const std::vector<const LocalizedText*>& all() {
         &errorWhileInstallationStart,
         &errorWhileRefreshing,
         &fileNotBeginningAsItsKind,
+        &fileServedAsPage,
         &folderHasNoSpace,
         &folderHoldsNoSetup,
         &folderIsMissing,
         &folderIsNotAFolder,
         &folderIsReadOnly,
         &httpStatus,
+        &httpStatusThroughProxy,
         &indexChecksums,
         &indexChecksumsLinesNameNoFile,
         &indexChecksumsListNothing,
@@ -633,7 +774,32 @@ const std::vector<const LocalizedText*>& all() {
         &indexWebsite,
         &indexWebsiteDetailed,
         &insecureRedirect,
+        &installAllCannotStart,
         &installAllExecutable,
+        &installAllExitCode,
+        &installAllFailed,
+        &installAllHelp,
+        &installAllHelpJson,
+        &installAllHelpReport,
+        &installAllHelpTimeLimit,
+        &installAllHelpTo,
+        &installAllHelpWait,
+        &installAllInstalled,
+        &installAllJsonNeedsWait,
+        &installAllMeaningAnother,
+        &installAllMeaningCancelled,
+        &installAllMeaningFailed,
+        &installAllNeedsFolder,
+        &installAllNoFolder,
+        &installAllNoSetup,
+        &installAllNotStarted,
+        &installAllNotStartedBecause,
+        &installAllRestartNeeded,
+        &installAllSkipped,
+        &installAllSkippedFor,
+        &installAllTimeLimitNotSeconds,
+        &installAllTimeLimitReached,
+        &installAllToldNothing,
         &installsFrom,
         &invalidAddress,
         &linkHoldsCredentials,
@@ -655,15 +821,19 @@ const std::vector<const LocalizedText*>& all() {
         &packsFileTooManyLines,
         &pcNotConnectedToInternet,
         &proxyAnswered,
+        &proxyAnsweredPage,
         &proxyAsksForCredentials,
         &proxyBrokeOff,
+        &proxyCredentialsNotEncoded,
         &proxyNotFound,
         &proxyOfUnknownKind,
+        &proxyOverTlsFailed,
         &proxyOverTlsForHttps,
         &proxyRefused,
         &proxyRefusesCredentials,
         &proxySilent,
         &proxySpeaksSocks4,
+        &proxyWantsOtherAuthentication,
         &readingIndex,
         &receivedPartOfFile,
         &refreshSoftwareList,
@@ -715,6 +885,7 @@ const std::vector<const LocalizedText*>& all() {
         &tooltipSoftwareNotSelected,
         &tooltipTriedAgain,
         &transferBrokeOffAfter,
+        &tryCliHelp,
         &updateFailed,
         &updateInProgress,
         &warningClose,

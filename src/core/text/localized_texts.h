@@ -34,8 +34,10 @@ extern const LocalizedText cannotOpenFile;
 extern const LocalizedText cannotReadFile;
 extern const LocalizedText cannotStart;
 extern const LocalizedText cannotWriteFile;
-// "%1" is the server's (or the proxy's) name, "%2" what TLS found.
+// "%1" is the server's name, "%2" what TLS found.
 extern const LocalizedText certificateAuthorityNotTrusted;
+// The same for a proxy spoken to over TLS, "%1" its host and port.
+extern const LocalizedText certificateOfProxyNotTrusted;
 extern const LocalizedText changeDownloadFolder;
 extern const LocalizedText changeIndexLink;
 extern const LocalizedText checksumsNotSigned;
@@ -70,12 +72,16 @@ extern const LocalizedText errorWhileInstallationCopy;
 extern const LocalizedText errorWhileInstallationStart;
 extern const LocalizedText errorWhileRefreshing;
 extern const LocalizedText fileNotBeginningAsItsKind;
+// "%1" is the file's address.
+extern const LocalizedText fileServedAsPage;
 extern const LocalizedText folderHasNoSpace;
 extern const LocalizedText folderHoldsNoSetup;
 extern const LocalizedText folderIsMissing;
 extern const LocalizedText folderIsNotAFolder;
 extern const LocalizedText folderIsReadOnly;
 extern const LocalizedText httpStatus;
+// "%3" is the host and port of the proxy the answer came through.
+extern const LocalizedText httpStatusThroughProxy;
 extern const LocalizedText indexChecksums;
 // "%1" is the checksums file, "%2" the numbers of its lines.
 extern const LocalizedText indexChecksumsLinesNameNoFile;
@@ -90,7 +96,32 @@ extern const LocalizedText indexLinkSelection;
 extern const LocalizedText indexWebsite;
 extern const LocalizedText indexWebsiteDetailed;
 extern const LocalizedText insecureRedirect;
+extern const LocalizedText installAllCannotStart;
 extern const LocalizedText installAllExecutable;
+extern const LocalizedText installAllExitCode;
+extern const LocalizedText installAllFailed;
+extern const LocalizedText installAllHelp;
+extern const LocalizedText installAllHelpJson;
+extern const LocalizedText installAllHelpReport;
+extern const LocalizedText installAllHelpTimeLimit;
+extern const LocalizedText installAllHelpTo;
+extern const LocalizedText installAllHelpWait;
+extern const LocalizedText installAllInstalled;
+extern const LocalizedText installAllJsonNeedsWait;
+extern const LocalizedText installAllMeaningAnother;
+extern const LocalizedText installAllMeaningCancelled;
+extern const LocalizedText installAllMeaningFailed;
+extern const LocalizedText installAllNeedsFolder;
+extern const LocalizedText installAllNoFolder;
+extern const LocalizedText installAllNoSetup;
+extern const LocalizedText installAllNotStarted;
+extern const LocalizedText installAllNotStartedBecause;
+extern const LocalizedText installAllRestartNeeded;
+extern const LocalizedText installAllSkipped;
+extern const LocalizedText installAllSkippedFor;
+extern const LocalizedText installAllTimeLimitNotSeconds;
+extern const LocalizedText installAllTimeLimitReached;
+extern const LocalizedText installAllToldNothing;
 extern const LocalizedText installsFrom;
 extern const LocalizedText invalidAddress;
 extern const LocalizedText linkHoldsCredentials;
@@ -114,16 +145,25 @@ extern const LocalizedText pcNotConnectedToInternet;
 // A proxy between the PC and the index failed; "%1" is its host and port.
 // "%2": the status and reason it answered.
 extern const LocalizedText proxyAnswered;
+extern const LocalizedText proxyAnsweredPage;
 extern const LocalizedText proxyAsksForCredentials;
 extern const LocalizedText proxyBrokeOff;
-extern const LocalizedText proxyNotFound;
 // A proxy named that Torvane refuses: "%1" is the proxy as written, "%2" what names it.
+extern const LocalizedText proxyCredentialsNotEncoded;
+// A proxy that failed, as proxyAnswered.
+extern const LocalizedText proxyNotFound;
+// A proxy named that Torvane refuses, as proxyCredentialsNotEncoded.
 extern const LocalizedText proxyOfUnknownKind;
+// "%1": its host and port, "%2" what TLS found.
+extern const LocalizedText proxyOverTlsFailed;
+// A proxy named that Torvane refuses, as proxyCredentialsNotEncoded.
 extern const LocalizedText proxyOverTlsForHttps;
 extern const LocalizedText proxyRefused;
 extern const LocalizedText proxyRefusesCredentials;
 extern const LocalizedText proxySilent;
 extern const LocalizedText proxySpeaksSocks4;
+// A proxy that failed, as proxyAnswered: "%2" the ways it asks for credentials by.
+extern const LocalizedText proxyWantsOtherAuthentication;
 extern const LocalizedText readingIndex;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
@@ -182,6 +222,7 @@ extern const LocalizedText tooltipSoftwareNotSelected;
 extern const LocalizedText tooltipTriedAgain;
 // "%1" is the size received (sizeIn...), "%2" the connection's failure.
 extern const LocalizedText transferBrokeOffAfter;
+extern const LocalizedText tryCliHelp;
 extern const LocalizedText updateFailed;
 extern const LocalizedText updateInProgress;
 extern const LocalizedText warningClose;
