@@ -61,7 +61,7 @@ QCoro::Task<int> runCatalogue(HttpClient& manager, CatalogueOptions options) {
         if (options.json) {
             printOutUtf8(catalogueJson(catalogue));
         } else {
-            printOut(catalogueToTable(catalogue));
+            printOut(catalogueToTable(catalogue, language));
         }
         co_return success;
     } catch (const std::exception&) {

@@ -95,6 +95,34 @@ private Q_SLOTS:
         QVERIFY(run.out.contains(QStringLiteral("Update: Resources/Setup_Torvane_1.3.0.exe\n")));
     }
 
+    // A software the index does not have is said so in the system's language.
+    void tableSaysNotFoundInTheSystemsLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("English") << "en_US.UTF-8"
+                                 << "Baz (not found on the index) - Base, Dev";
+        QTest::newRow("French") << "fr_FR.UTF-8"
+                                << "Baz (introuvable sur l'index) - Base, Dev";
+    }
+
+    void tableSaysNotFoundInTheSystemsLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, line);
+#ifdef Q_OS_WIN
+        if (language != u"en_US.UTF-8") {
+            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+        }
+#endif
+        TestHttpServer server;
+        serveWorkedExample(server);
+        const CliRun run =
+            runCli({"catalogue", "--index-link", server.baseLink()}, {.language = language});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(u'\n');
+        QVERIFY2(lines.size() > 6, qPrintable(run.out));
+        QCOMPARE(lines[4].simplified(), line);
+    }
+
     // Columns line up on a terminal whatever the names' scripts: a wide character takes two
     // columns, a combining accent none.
     void tableLinesUpWideNames() {

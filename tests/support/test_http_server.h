@@ -81,7 +81,10 @@ public:
     // Base address, ending with "/".
     QUrl baseUrl() const;
     QString baseLink() const { return baseUrl().toString(); }
-    quint16 port() const { return m_server->serverPort(); }
+    quint16 port() const { return m_port; }
+    // From now on nothing listens at the port: new connections are refused. Each open connection
+    // closes once its answer under way is sent, or at once when it has none.
+    void stopListening();
 
     // `path` is the request path without its leading "/" ("" is the root, "Resources/" a folder).
     void setFile(const QString& path, const QByteArray& body,
@@ -150,6 +153,8 @@ private:
     void onNewConnection();
 
     std::unique_ptr<QTcpServer> m_server;
+    quint16 m_port = 0;
+    bool m_stopped = false;
     bool m_https = false;
     QHash<QString, Resource> m_resources;
     std::function<std::optional<QString>(const QString&)> m_pageGenerator;

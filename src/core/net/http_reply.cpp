@@ -530,6 +530,8 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
     SocketError failure(describe(text));
     if (error == QAbstractSocket::HostNotFoundError || error == QAbstractSocket::NetworkError) {
         failure = std::move(failure).offline();
+    } else if (error == QAbstractSocket::ConnectionRefusedError) {
+        failure = std::move(failure).refused();
     }
     fail(std::make_exception_ptr(std::move(failure)));
 }
@@ -603,7 +605,9 @@ void HttpReply::failTimedOut(bool pastDeadline) {
             QString::number(std::chrono::duration<double>(m_request.deadline).count()))));
         return;
     }
-    failHere(texts::connectionTimedOut);
+    fail(std::make_exception_ptr(SocketError(describe(texts::connectionTimedOut.english),
+                                             describe(texts::connectionTimedOut.french))
+                                     .silent()));
 }
 
 bool HttpReply::heldBack() const {

@@ -519,6 +519,9 @@ const LocalizedText resumptionRefused{
 const LocalizedText secureConnectionFailed{"secureConnectionFailed",
                                            QStringLiteral("La connexion sécurisée a échoué : %1"),
                                            QStringLiteral("The secure connection failed: %1")};
+const LocalizedText serverNoLongerReached{
+    "serverNoLongerReached", QStringLiteral("Le serveur %1 n'a plus pu être joint"),
+    QStringLiteral("The server %1 could no longer be reached")};
 const LocalizedText serverNotReached{
     "serverNotReached",
     QStringLiteral(
@@ -534,6 +537,9 @@ const LocalizedText serverCompressedFile{
 const LocalizedText serverSentInstead{"serverSentInstead",
                                       QStringLiteral("Le serveur a envoyé %1 pour %2 (%3)"),
                                       QStringLiteral("The server sent %1 for %2 (%3)")};
+const LocalizedText serverStoppedAnsweringAfter{
+    "serverStoppedAnsweringAfter", QStringLiteral("Le serveur a cessé de répondre après %1 : %2"),
+    QStringLiteral("The server stopped answering after %1: %2")};
 const LocalizedText setupDoesNotMatchChecksum{
     "setupDoesNotMatchChecksum",
     QStringLiteral("%1 ne correspond pas à la somme de contrôle de l'index"),
@@ -617,6 +623,10 @@ const LocalizedText signatureTrustedCommentNotMatched{
 const LocalizedText signatureUnknownAlgorithm{"signatureUnknownAlgorithm",
                                               QStringLiteral("algorithme de signature inconnu"),
                                               QStringLiteral("unknown signature algorithm")};
+const LocalizedText sizeInBytes{"sizeInBytes", QStringLiteral("%1 octets"),
+                                QStringLiteral("%1 bytes")};
+const LocalizedText sizeInKib{"sizeInKib", QStringLiteral("%1 Kio"), QStringLiteral("%1 KiB")};
+const LocalizedText sizeInMib{"sizeInMib", QStringLiteral("%1 Mio"), QStringLiteral("%1 MiB")};
 const LocalizedText statusNotWholeFile{
     "statusNotWholeFile", QStringLiteral("Le statut HTTP %1 n'est pas le fichier entier"),
     QStringLiteral("HTTP status %1 is not the whole file")};
@@ -659,6 +669,9 @@ const LocalizedText tooltipTriedAgain{
     "tooltipTriedAgain",
     QStringLiteral("Il est sélectionné : le prochain téléchargement le réessaiera."),
     QStringLiteral("It is selected: the next download will try it again.")};
+const LocalizedText transferBrokeOffAfter{
+    "transferBrokeOffAfter", QStringLiteral("Le transfert s'est interrompu après %1 : %2"),
+    QStringLiteral("The transfer broke off after %1: %2")};
 const LocalizedText tryCliHelp{"tryCliHelp", QStringLiteral("Essayez 'torvane-cli --help'."),
                                QStringLiteral("Try 'torvane-cli --help'.")};
 const LocalizedText updateFailed{"updateFailed", QStringLiteral("La mise à jour a échoué"),
@@ -829,9 +842,11 @@ const std::vector<const LocalizedText*>& all() {
         &resumingTransfer,
         &resumptionRefused,
         &secureConnectionFailed,
+        &serverNoLongerReached,
         &serverNotReached,
         &serverCompressedFile,
         &serverSentInstead,
+        &serverStoppedAnsweringAfter,
         &setupDoesNotMatchChecksum,
         &setupGivenTwoDigests,
         &setupNameCannotBeStored,
@@ -857,6 +872,9 @@ const std::vector<const LocalizedText*>& all() {
         &signatureOfSetupInvalid,
         &signatureTrustedCommentNotMatched,
         &signatureUnknownAlgorithm,
+        &sizeInBytes,
+        &sizeInKib,
+        &sizeInMib,
         &statusNotWholeFile,
         &tooManyRedirects,
         &tooltipIncludedIntoSelectedPack,
@@ -866,6 +884,7 @@ const std::vector<const LocalizedText*>& all() {
         &tooltipSelectedManually,
         &tooltipSoftwareNotSelected,
         &tooltipTriedAgain,
+        &transferBrokeOffAfter,
         &tryCliHelp,
         &updateFailed,
         &updateInProgress,

@@ -172,11 +172,15 @@ extern const LocalizedText resumedPartAsWhole;
 extern const LocalizedText resumingTransfer;
 extern const LocalizedText resumptionRefused;
 extern const LocalizedText secureConnectionFailed;
+// "%1" is the server's name.
+extern const LocalizedText serverNoLongerReached;
 extern const LocalizedText serverNotReached;
 // "%1" is the coding the server named, "%2" the file's address.
 extern const LocalizedText serverCompressedFile;
 // "%1" is the setup's address.
 extern const LocalizedText serverSentInstead;
+// "%1" is the size received (sizeIn...), "%2" the connection's failure.
+extern const LocalizedText serverStoppedAnsweringAfter;
 extern const LocalizedText setupDoesNotMatchChecksum;
 // "{}" is the setup's path on the index.
 extern const LocalizedText setupGivenTwoDigests;
@@ -204,6 +208,9 @@ extern const LocalizedText signatureOfFileInvalid;
 extern const LocalizedText signatureOfSetupInvalid;
 extern const LocalizedText signatureTrustedCommentNotMatched;
 extern const LocalizedText signatureUnknownAlgorithm;
+extern const LocalizedText sizeInBytes;
+extern const LocalizedText sizeInKib;
+extern const LocalizedText sizeInMib;
 extern const LocalizedText statusNotWholeFile;
 extern const LocalizedText tooManyRedirects;
 extern const LocalizedText tooltipIncludedIntoSelectedPack;
@@ -213,6 +220,8 @@ extern const LocalizedText tooltipNotOffered;
 extern const LocalizedText tooltipSelectedManually;
 extern const LocalizedText tooltipSoftwareNotSelected;
 extern const LocalizedText tooltipTriedAgain;
+// "%1" is the size received (sizeIn...), "%2" the connection's failure.
+extern const LocalizedText transferBrokeOffAfter;
 extern const LocalizedText tryCliHelp;
 extern const LocalizedText updateFailed;
 extern const LocalizedText updateInProgress;
