@@ -96,21 +96,25 @@ std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& ar
         return success;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return usage(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return usage(texts::unexpectedArgument.get(systemLanguage())
+                         .arg(parser.positionalArguments().first()));
     }
     const QString link = parser.value(common.indexLink);
-    if (const std::optional<QString> refusal = indexLinkRefusal(link)) {
+    if (const std::optional<QString> refusal = indexLinkRefusal(link, systemLanguage())) {
         return usage(*refusal);
     }
     indexLink = withFinalSlash(link);
     if (parser.isSet(common.caFile)) {
-        if (const std::optional<QString> refusal = caFileRefusal(parser.value(common.caFile))) {
+        if (const std::optional<QString> refusal =
+                caFileRefusal(parser.value(common.caFile), systemLanguage())) {
             return usage(*refusal);
         }
     }
-    for (const QString& problem : trustCertificateAuthorities(parser.value(common.caFile))) {
-        printErr(QStringLiteral("torvane-cli: warning: %1\n").arg(problem));
+    const Language language = systemLanguage();
+    for (const QString& problem :
+         trustCertificateAuthorities(parser.value(common.caFile), language)) {
+        printErr(QStringLiteral("torvane-cli: ") + texts::cliWarning.get(language).arg(problem) +
+                 u'\n');
     }
     return std::nullopt;
 }
@@ -130,7 +134,7 @@ std::variant<QString, int> indexKeyOf(const QCommandLineParser& parser) {
         return QString::fromUtf8(build::indexPublicKey);
     }
     const QString key = parser.value(indexKeyOption).trimmed();
-    if (const std::optional<QString> refusal = indexKeyRefusal(key)) {
+    if (const std::optional<QString> refusal = indexKeyRefusal(key, systemLanguage())) {
         return usage(*refusal);
     }
     return key;
@@ -153,8 +157,8 @@ architectureOf(const QCommandLineParser& parser) {
     if (const auto architecture = architectureOfOption(parser.value(architectureOption))) {
         return architecture;
     }
-    return usage(QStringLiteral("--arch takes x64, x86 or arm64, not '%1'")
-                     .arg(parser.value(architectureOption)));
+    return usage(
+        texts::cliArchitectureUnknown.get(systemLanguage()).arg(parser.value(architectureOption)));
 }
 
 Parsed parseCatalogue(const QStringList& arguments) {
@@ -183,7 +187,7 @@ Parsed parseCatalogue(const QStringList& arguments) {
         return *exitCode;
     }
     if (parser.isSet(why) && parser.isSet(json)) {
-        return usage(QStringLiteral("catalogue: --why and --json do not go together"));
+        return usage(texts::cliWhyNotWithJson.get(systemLanguage()));
     }
     CatalogueOptions options{indexLink, parser.isSet(json), std::get<QString>(indexKey)};
     options.architecture = std::get<0>(architecture);
@@ -211,7 +215,7 @@ Parsed parseChecksums(const QStringList& arguments) {
         return success;
     }
     if (parser.positionalArguments().size() != 1) {
-        return usage(QStringLiteral("checksums needs one FOLDER"));
+        return usage(texts::cliChecksumsNeedsFolder.get(systemLanguage()));
     }
     return Run([folder = parser.positionalArguments().first()](HttpClient&) -> QCoro::Task<int> {
         co_return runChecksums(folder);
@@ -266,7 +270,7 @@ Parsed parseDownload(const QStringList& arguments) {
                             std::get<QString>(indexKey),
                             std::get<0>(architecture)};
     if (options.folder && options.folder->isEmpty()) {
-        return usage(QStringLiteral("--to needs a folder"));
+        return usage(texts::cliToNeedsFolder.get(systemLanguage()));
     }
     return Run([options](HttpClient& network) { return runDownload(network, options); });
 }
@@ -374,8 +378,9 @@ int runCommandLine(int argc, char* argv[]) {
     };
     const auto found = commands.find(command);
     if (found == commands.end()) {
-        return usage(command.isEmpty() ? QStringLiteral("a command is needed")
-                                       : QStringLiteral("unknown command '%1'").arg(command));
+        const Language language = systemLanguage();
+        return usage(command.isEmpty() ? texts::cliCommandNeeded.get(language)
+                                       : texts::cliUnknownCommand.get(language).arg(command));
     }
     arguments.removeAt(1);
     const Parsed parsed = found->second(arguments);

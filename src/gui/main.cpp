@@ -6,6 +6,8 @@
 #include "platform/system_command_runner.h"
 #include "state/index_key_validation.h"
 #include "state/index_link_validation.h"
+#include "text/language.h"
+#include "text/localized_texts.h"
 #include "window/my_app.h"
 
 #include <QApplication>
@@ -49,6 +51,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
+    const Language language = systemLanguage();
     QCommandLineParser parser;
     const QCommandLineOption indexLink(QStringLiteral("index-link"), QString(),
                                        QStringLiteral("url"));
@@ -61,11 +64,12 @@ int main(int argc, char* argv[]) {
     parser.addOptions({indexLink, indexKey, caFile, helpOption, versionOption});
     const QString defaultLink = QString::fromUtf8(build::indexLink);
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
-        print(stderr, QStringLiteral("torvane: %1\nTry 'torvane --help'.\n")
-                          .arg(parser.errorText().isEmpty()
-                                   ? QStringLiteral("unexpected argument '%1'")
-                                         .arg(parser.positionalArguments().value(0))
-                                   : parser.errorText()));
+        print(stderr,
+              QStringLiteral("torvane: %1\n%2\n")
+                  .arg(parser.errorText().isEmpty() ? texts::unexpectedArgument.get(language).arg(
+                                                          parser.positionalArguments().value(0))
+                                                    : parser.errorText(),
+                       texts::tryWindowHelp.get(language)));
         return 2;
     }
     if (parser.isSet(helpOption)) {
@@ -78,7 +82,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (parser.isSet(caFile)) {
-        if (const std::optional<QString> refusal = caFileRefusal(parser.value(caFile))) {
+        if (const std::optional<QString> refusal = caFileRefusal(parser.value(caFile), language)) {
             print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
             return 2;
         }
@@ -86,7 +90,7 @@ int main(int argc, char* argv[]) {
     std::optional<QString> link;
     if (parser.isSet(indexLink)) {
         link = parser.value(indexLink);
-        if (const std::optional<QString> refusal = indexLinkRefusal(*link)) {
+        if (const std::optional<QString> refusal = indexLinkRefusal(*link, language)) {
             print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
             return 2;
         }
@@ -94,7 +98,7 @@ int main(int argc, char* argv[]) {
     std::optional<QString> key;
     if (parser.isSet(indexKey)) {
         key = parser.value(indexKey).trimmed();
-        if (const std::optional<QString> refusal = indexKeyRefusal(*key)) {
+        if (const std::optional<QString> refusal = indexKeyRefusal(*key, language)) {
             print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
             return 2;
         }
@@ -105,7 +109,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
     // Every record of every logger goes out from the first one on.
     installLogSink();
-    for (const QString& problem : trustCertificateAuthorities(parser.value(caFile))) {
+    for (const QString& problem :
+         trustCertificateAuthorities(parser.value(caFile), Language::English)) {
         Logger(QStringLiteral("tls")).warning(problem);
     }
     // Built once the application exists: the settings find install_all.exe beside the program.

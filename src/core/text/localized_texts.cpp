@@ -55,6 +55,16 @@ const LocalizedText answerUnknownTransferCoding{
     "answerUnknownTransferCoding",
     QStringLiteral("La réponse utilise un codage de transfert que Torvane ne lit pas (%1)"),
     QStringLiteral("The answer uses a transfer coding Torvane does not read (%1)")};
+const LocalizedText caFileCannotBeRead{"caFileCannotBeRead",
+                                       QStringLiteral("--ca-file %1 ne peut pas être lu : %2"),
+                                       QStringLiteral("--ca-file %1 cannot be read: %2")};
+const LocalizedText caFileHoldsNoCertificate{
+    "caFileHoldsNoCertificate",
+    QStringLiteral("--ca-file %1 ne contient aucun certificat (PEM ou DER)"),
+    QStringLiteral("--ca-file %1 holds no certificate (PEM or DER)")};
+const LocalizedText caFileNeedsFile{"caFileNeedsFile",
+                                    QStringLiteral("--ca-file demande un fichier"),
+                                    QStringLiteral("--ca-file needs a file")};
 const LocalizedText cancel{"cancel", QStringLiteral("Annuler"), QStringLiteral("Cancel")};
 const LocalizedText cancelDownloads{"cancelDownloads",
                                     QStringLiteral("Annuler les téléchargements en cours"),
@@ -93,6 +103,10 @@ const LocalizedText certificateOfProxyNotTrusted{
     QStringLiteral("The certificate of the proxy %1 is signed by an authority this PC does not "
                    "trust (%2): install the company's certificate authority, or give it with "
                    "--ca-file")};
+const LocalizedText certificateVariableHoldsNone{
+    "certificateVariableHoldsNone",
+    QStringLiteral("%1 désigne %2, qui ne contient aucun certificat"),
+    QStringLiteral("%1 names %2, which holds no certificate")};
 const LocalizedText changeDownloadFolder{"changeDownloadFolder",
                                          QStringLiteral("Changer le dossier de téléchargement"),
                                          QStringLiteral("Change the download folder")};
@@ -106,6 +120,24 @@ const LocalizedText checksumsNotSigned{
 const LocalizedText chooseAnotherFolder{"chooseAnotherFolder",
                                         QStringLiteral("Choisissez un autre dossier."),
                                         QStringLiteral("Choose another folder.")};
+const LocalizedText cliArchitectureUnknown{
+    "cliArchitectureUnknown", QStringLiteral("--arch prend x64, x86 ou arm64, pas '%1'"),
+    QStringLiteral("--arch takes x64, x86 or arm64, not '%1'")};
+const LocalizedText cliChecksumsNeedsFolder{"cliChecksumsNeedsFolder",
+                                            QStringLiteral("checksums demande un seul FOLDER"),
+                                            QStringLiteral("checksums needs one FOLDER")};
+const LocalizedText cliCommandNeeded{"cliCommandNeeded",
+                                     QStringLiteral("une commande est nécessaire"),
+                                     QStringLiteral("a command is needed")};
+const LocalizedText cliToNeedsFolder{"cliToNeedsFolder", QStringLiteral("--to demande un dossier"),
+                                     QStringLiteral("--to needs a folder")};
+const LocalizedText cliUnknownCommand{"cliUnknownCommand", QStringLiteral("commande inconnue '%1'"),
+                                      QStringLiteral("unknown command '%1'")};
+const LocalizedText cliWarning{"cliWarning", QStringLiteral("avertissement : %1"),
+                               QStringLiteral("warning: %1")};
+const LocalizedText cliWhyNotWithJson{
+    "cliWhyNotWithJson", QStringLiteral("catalogue : --why et --json ne vont pas ensemble"),
+    QStringLiteral("catalogue: --why and --json do not go together")};
 const LocalizedText close{"close", QStringLiteral("Fermer"), QStringLiteral("Close")};
 const LocalizedText colon{"colon", QStringLiteral(" : "), QStringLiteral(": ")};
 const LocalizedText commandEndedWithStatus{
@@ -259,6 +291,34 @@ const LocalizedText indexHasNoChecksums{
                    "listés, signés"),
     QStringLiteral(
         "The index has no %1: with an index key, its setups must be listed there, signed")};
+const LocalizedText indexKeyNotMinisign{
+    "indexKeyNotMinisign",
+    QStringLiteral("--index-key n'est pas une clé publique minisign : donnez la dernière ligne du "
+                   "fichier de clé publique qu'a écrit minisign -G"),
+    QStringLiteral("--index-key is not a minisign public key: give the last line of the public key "
+                   "file minisign -G wrote")};
+const LocalizedText indexLinkHoldsCredentials{
+    "indexLinkHoldsCredentials",
+    QStringLiteral(
+        "%1 contient un nom d'utilisateur ou un mot de passe : un lien d'index ne le peut pas, car "
+        "il est affiché et journalisé (servez l'index sans eux, ou par un proxy qui les ajoute)"),
+    QStringLiteral("%1 holds a user name or password: an index link cannot, since it is shown and "
+                   "logged (serve the index without them, or through a proxy that adds them)")};
+const LocalizedText indexLinkHoldsQuery{
+    "indexLinkHoldsQuery",
+    QStringLiteral("%1 contient une requête ou un fragment (\"?\" ou \"#\") : un lien d'index est "
+                   "l'adresse d'un dossier"),
+    QStringLiteral("%1 holds a query or a fragment (\"?\" or \"#\"): an index link is the address "
+                   "of a folder")};
+const LocalizedText indexLinkNotHttp{"indexLinkNotHttp",
+                                     QStringLiteral("%1 n'est pas une adresse http:// ou https://"),
+                                     QStringLiteral("%1 is not an http:// or https:// address")};
+const LocalizedText indexLinkNotValid{
+    "indexLinkNotValid",
+    QStringLiteral("%1 n'est pas une adresse valide (il faut un hôte ; ni espace, ni nom de "
+                   "dossier vide \"//\")"),
+    QStringLiteral(
+        "%1 is not a valid address (a host is needed; no blank, no empty folder name \"//\")")};
 const LocalizedText indexLinkSelection{"indexLinkSelection",
                                        QStringLiteral("Sélection du lien vers l'index"),
                                        QStringLiteral("Index website link selection")};
@@ -661,6 +721,11 @@ const LocalizedText tooltipTriedAgain{
     QStringLiteral("It is selected: the next download will try it again.")};
 const LocalizedText tryCliHelp{"tryCliHelp", QStringLiteral("Essayez 'torvane-cli --help'."),
                                QStringLiteral("Try 'torvane-cli --help'.")};
+const LocalizedText tryWindowHelp{"tryWindowHelp", QStringLiteral("Essayez 'torvane --help'."),
+                                  QStringLiteral("Try 'torvane --help'.")};
+const LocalizedText unexpectedArgument{"unexpectedArgument",
+                                       QStringLiteral("argument inattendu '%1'"),
+                                       QStringLiteral("unexpected argument '%1'")};
 const LocalizedText updateFailed{"updateFailed", QStringLiteral("La mise à jour a échoué"),
                                  QStringLiteral("The update failed")};
 const LocalizedText updateInProgress{"updateInProgress", QStringLiteral("Mise à jour en cours..."),
@@ -695,6 +760,9 @@ const std::vector<const LocalizedText*>& all() {
         &answerTooLate,
         &answerTrailerTooLong,
         &answerUnknownTransferCoding,
+        &caFileCannotBeRead,
+        &caFileHoldsNoCertificate,
+        &caFileNeedsFile,
         &cancel,
         &cancelDownloads,
         &cancelledByUser,
@@ -707,10 +775,18 @@ const std::vector<const LocalizedText*>& all() {
         &cannotWriteFile,
         &certificateAuthorityNotTrusted,
         &certificateOfProxyNotTrusted,
+        &certificateVariableHoldsNone,
         &changeDownloadFolder,
         &changeIndexLink,
         &checksumsNotSigned,
         &chooseAnotherFolder,
+        &cliArchitectureUnknown,
+        &cliChecksumsNeedsFolder,
+        &cliCommandNeeded,
+        &cliToNeedsFolder,
+        &cliUnknownCommand,
+        &cliWarning,
+        &cliWhyNotWithJson,
         &close,
         &colon,
         &commandEndedWithStatus,
@@ -757,6 +833,11 @@ const std::vector<const LocalizedText*>& all() {
         &indexChecksumsTooLarge,
         &indexCouldNotBeRead,
         &indexHasNoChecksums,
+        &indexKeyNotMinisign,
+        &indexLinkHoldsCredentials,
+        &indexLinkHoldsQuery,
+        &indexLinkNotHttp,
+        &indexLinkNotValid,
         &indexLinkSelection,
         &indexWebsite,
         &indexWebsiteDetailed,
@@ -867,6 +948,8 @@ const std::vector<const LocalizedText*>& all() {
         &tooltipSoftwareNotSelected,
         &tooltipTriedAgain,
         &tryCliHelp,
+        &tryWindowHelp,
+        &unexpectedArgument,
         &updateFailed,
         &updateInProgress,
         &warningClose,
