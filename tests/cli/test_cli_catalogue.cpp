@@ -600,7 +600,10 @@ private Q_SLOTS:
             QStringList{"catalogue", "--index-link", server.baseLink(), "--why", "foo"} + options,
             {.language = language});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("unknown software 'foo'; did you mean: Foo")),
+        QVERIFY2(run.err.contains(language == u"en_US.UTF-8"
+                                      ? QStringLiteral("unknown software 'foo'; did you mean: Foo")
+                                      : QStringLiteral("logiciel inconnu 'foo'; vouliez-vous "
+                                                       "dire : Foo")),
                  qPrintable(run.err));
         const CliRun why = runCli(
             QStringList{"catalogue", "--index-link", server.baseLink(), "--why", "Foo"} + options,

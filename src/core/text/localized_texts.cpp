@@ -112,11 +112,26 @@ const LocalizedText changeDownloadFolder{"changeDownloadFolder",
                                          QStringLiteral("Change the download folder")};
 const LocalizedText changeIndexLink{"changeIndexLink", QStringLiteral("Changer le lien de l'index"),
                                     QStringLiteral("Change the index link")};
+const LocalizedText checksumsFilesListed{"checksumsFilesListed",
+                                         QStringLiteral("%1 fichiers listés dans %2"),
+                                         QStringLiteral("%1 files listed in %2")};
+const LocalizedText checksumsHashing{"checksumsHashing",
+                                     QStringLiteral("Calcul de l'empreinte %1 sur %2 : %3"),
+                                     QStringLiteral("Hashing %1 of %2: %3")};
+const LocalizedText checksumsNotAFolder{"checksumsNotAFolder",
+                                        QStringLiteral("%1 n'est pas un dossier"),
+                                        QStringLiteral("%1 is not a folder")};
 const LocalizedText checksumsNotSigned{
     "checksumsNotSigned",
     QStringLiteral(
         "%1 n'est pas signé (l'index n'a pas de %2) : avec une clé d'index, il doit l'être"),
     QStringLiteral("%1 is not signed (the index has no %2): with an index key, it must be")};
+const LocalizedText checksumsUnreadable{
+    "checksumsUnreadable", QStringLiteral("%1 ne peut pas être lu : rien n'a été écrit"),
+    QStringLiteral("%1 cannot be read: nothing was written")};
+const LocalizedText checksumsUnwritable{"checksumsUnwritable",
+                                        QStringLiteral("%1 ne peut pas être écrit : %2"),
+                                        QStringLiteral("%1 cannot be written: %2")};
 const LocalizedText chooseAnotherFolder{"chooseAnotherFolder",
                                         QStringLiteral("Choisissez un autre dossier."),
                                         QStringLiteral("Choose another folder.")};
@@ -129,10 +144,23 @@ const LocalizedText cliChecksumsNeedsFolder{"cliChecksumsNeedsFolder",
 const LocalizedText cliCommandNeeded{"cliCommandNeeded",
                                      QStringLiteral("une commande est nécessaire"),
                                      QStringLiteral("a command is needed")};
+const LocalizedText cliDidYouMean{"cliDidYouMean", QStringLiteral("; vouliez-vous dire : %1"),
+                                  QStringLiteral("; did you mean: %1")};
 const LocalizedText cliToNeedsFolder{"cliToNeedsFolder", QStringLiteral("--to demande un dossier"),
                                      QStringLiteral("--to needs a folder")};
 const LocalizedText cliUnknownCommand{"cliUnknownCommand", QStringLiteral("commande inconnue '%1'"),
                                       QStringLiteral("unknown command '%1'")};
+const LocalizedText cliUnknownSoftware{"cliUnknownSoftware",
+                                       QStringLiteral("logiciel inconnu '%1'"),
+                                       QStringLiteral("unknown software '%1'")};
+const LocalizedText cliUpToDate{"cliUpToDate", QStringLiteral("Torvane est à jour."),
+                                QStringLiteral("Torvane is up to date.")};
+const LocalizedText cliUpdateAvailable{"cliUpdateAvailable",
+                                       QStringLiteral("Mise à jour disponible : %1"),
+                                       QStringLiteral("Update available: %1")};
+const LocalizedText cliUpdateStarted{"cliUpdateStarted",
+                                     QStringLiteral("Le nouveau setup a été lancé."),
+                                     QStringLiteral("The new setup has been started.")};
 const LocalizedText cliWarning{"cliWarning", QStringLiteral("avertissement : %1"),
                                QStringLiteral("warning: %1")};
 const LocalizedText cliWhyNotWithJson{
@@ -778,13 +806,23 @@ const std::vector<const LocalizedText*>& all() {
         &certificateVariableHoldsNone,
         &changeDownloadFolder,
         &changeIndexLink,
+        &checksumsFilesListed,
+        &checksumsHashing,
+        &checksumsNotAFolder,
         &checksumsNotSigned,
+        &checksumsUnreadable,
+        &checksumsUnwritable,
         &chooseAnotherFolder,
         &cliArchitectureUnknown,
         &cliChecksumsNeedsFolder,
         &cliCommandNeeded,
+        &cliDidYouMean,
         &cliToNeedsFolder,
         &cliUnknownCommand,
+        &cliUnknownSoftware,
+        &cliUpToDate,
+        &cliUpdateAvailable,
+        &cliUpdateStarted,
         &cliWarning,
         &cliWhyNotWithJson,
         &close,
