@@ -25,23 +25,6 @@ void print(std::FILE* stream, const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
 
-const QString help = QStringLiteral(
-    "Usage: torvane [options]\n"
-    "\n"
-    "Downloads the setups of the software of an index website, ready to be installed.\n"
-    "\n"
-    "Options:\n"
-    "  --index-link URL  Address of the index website (default: %1).\n"
-    "  --index-key KEY   minisign public key (the last line of its .pub file) the index's\n"
-    "                    Resources/SHA256SUMS must be signed with; every setup must then be\n"
-    "                    listed in it (default: the build's, %2).\n"
-    "  --ca-file FILE    Also trust the certificate authorities of this file (PEM or DER), as\n"
-    "                    a company's own authority that signs its servers or its proxy.\n"
-    "  -h, --help        Show this help.\n"
-    "  -v, --version     Show the version.\n"
-    "\n"
-    "Without a window, use torvane-cli.\n");
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -73,8 +56,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (parser.isSet(helpOption)) {
-        print(stdout, help.arg(defaultLink, *build::indexPublicKey ? QStringLiteral("set")
-                                                                   : QStringLiteral("none")));
+        print(stdout, texts::windowHelp.get(language).arg(
+                          defaultLink, *build::indexPublicKey ? texts::indexKeySet.get(language)
+                                                              : texts::indexKeyNone.get(language)));
         return 0;
     }
     if (parser.isSet(versionOption)) {

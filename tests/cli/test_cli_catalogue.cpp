@@ -738,6 +738,34 @@ private Q_SLOTS:
         QVERIFY(!(run.out + run.err).contains(QStringLiteral("s3cret")));
     }
 
+    // The help of torvane-cli and of each command is in the user's language.
+    void helpInFrench_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("torvane-cli")
+            << QStringList{"--help"} << "Torvane sans la fenêtre, pour préparer des PC";
+        QTest::newRow("catalogue")
+            << QStringList{"catalogue", "--help"} << "Parcourt l'index et affiche son catalogue.";
+        QTest::newRow("checksums")
+            << QStringList{"checksums", "--help"} << "Signez-le avec\n  minisign -Sm";
+        QTest::newRow("download") << QStringList{"download", "--help"} << "Active un pack.";
+        QTest::newRow("update") << QStringList{"update", "--help"}
+                                << "Dit seulement si une mise à jour existe";
+        QTest::newRow("common options")
+            << QStringList{"update", "--help"} << "Adresse du site de l'index (par défaut :";
+    }
+
+    void helpInFrench() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, output);
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+#endif
+        const CliRun run = runCli(arguments, {.language = QStringLiteral("fr_FR.UTF-8")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(output), qPrintable(run.out));
+    }
+
     // A command line refused is said in the user's language, before the hint to ask for help.
     void usageErrorsInFrench_data() {
         QTest::addColumn<QStringList>("arguments");

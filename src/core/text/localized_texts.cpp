@@ -146,6 +146,150 @@ const LocalizedText cliCommandNeeded{"cliCommandNeeded",
                                      QStringLiteral("a command is needed")};
 const LocalizedText cliDidYouMean{"cliDidYouMean", QStringLiteral("; vouliez-vous dire : %1"),
                                   QStringLiteral("; did you mean: %1")};
+const LocalizedText cliHelp{
+    "cliHelp",
+    QStringLiteral(
+        "Usage : torvane-cli <commande> [options]\n"
+        "\n"
+        "Torvane sans la fenêtre, pour préparer des PC sans surveillance.\n"
+        "\n"
+        "Commandes :\n"
+        "  catalogue    Parcourt l'index, lit son fichier de packs et affiche chaque logiciel "
+        "avec\n"
+        "               son dernier setup, les packs et la mise à jour de Torvane trouvée sur "
+        "l'index.\n"
+        "  checksums    Écrit le Resources/SHA256SUMS d'un dossier qui est (une copie de) "
+        "l'index.\n"
+        "  download     Télécharge les setups des packs et logiciels choisis dans un dossier.\n"
+        "  install-all  Copie le script d'installation dans un dossier de setups et l'y lance, ou\n"
+        "               l'exécute et l'attend avec --wait.\n"
+        "  update       Télécharge, vérifie et lance la version plus récente de Torvane trouvée "
+        "sur\n"
+        "               l'index.\n"
+        "\n"
+        "Options :\n"
+        "  -h, --help     Affiche cette aide, ou l'aide d'une commande avec <commande> --help.\n"
+        "  -v, --version  Affiche la version.\n"
+        "\n"
+        "Code de sortie : 0 succès, 1 échec en partie, 2 erreur d'usage, 3 l'index ne peut pas "
+        "être\n"
+        "lu, 4 la sortie n'a pas pu être écrite, 5 installé mais un redémarrage est nécessaire\n"
+        "(install-all --wait).\n"),
+    QStringLiteral(
+        "Usage: torvane-cli <command> [options]\n"
+        "\n"
+        "Torvane without the window, for unattended provisioning.\n"
+        "\n"
+        "Commands:\n"
+        "  catalogue    Crawl the index, read its packs file and print every software with its\n"
+        "               latest setup, the packs and the update of Torvane found on the index.\n"
+        "  checksums    Write the Resources/SHA256SUMS of a folder that is (a copy of) the index.\n"
+        "  download     Download the setups of the chosen packs and software into a folder.\n"
+        "  install-all  Copy the install script into a folder of setups and start it there, or "
+        "run\n"
+        "               it and wait for it with --wait.\n"
+        "  update       Download, check and start the newer Torvane found on the index.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help     Show this help, or a command's help with <command> --help.\n"
+        "  -v, --version  Show the version.\n"
+        "\n"
+        "Exit status: 0 success, 1 partly failed, 2 usage error, 3 the index cannot be read,\n"
+        "4 the output could not be written, 5 installed but a restart is needed (install-all\n"
+        "--wait).\n")};
+const LocalizedText cliHelpArch{
+    "cliHelpArch",
+    QStringLiteral("Choisit le setup de chaque logiciel pour des PC de ce processeur : x64, x86 ou "
+                   "arm64 (par défaut : celui de ce PC, %1)."),
+    QStringLiteral("Choose each software's setup for PCs of this processor: x64, x86 or arm64 "
+                   "(default: this PC's, %1).")};
+const LocalizedText cliHelpCaFile{
+    "cliHelpCaFile",
+    QStringLiteral(
+        "Fait aussi confiance aux autorités de certification de ce fichier (PEM ou DER), comme "
+        "l'autorité propre d'une entreprise qui signe ses serveurs ou son proxy."),
+    QStringLiteral("Also trust the certificate authorities of this file (PEM or DER), as a "
+                   "company's own authority that signs its servers or its proxy.")};
+const LocalizedText cliHelpCatalogue{
+    "cliHelpCatalogue",
+    QStringLiteral("Parcourt l'index et affiche son catalogue. Les lignes du journal vont sur la "
+                   "sortie d'erreur."),
+    QStringLiteral("Crawl the index and print its catalogue. Log lines go to standard error.")};
+const LocalizedText cliHelpCatalogueJson{
+    "cliHelpCatalogueJson", QStringLiteral("Affiche un document JSON au lieu d'un tableau."),
+    QStringLiteral("Print one JSON document instead of a table.")};
+const LocalizedText cliHelpCatalogueWhy{
+    "cliHelpCatalogueWhy",
+    QStringLiteral("Affiche les setups d'un logiciel, le meilleur d'abord, chacun avec l'étape de "
+                   "la règle qui l'a placé après le précédent."),
+    QStringLiteral("Print the setups of one software, best first, each with the step of the rule "
+                   "that placed it below the one before.")};
+const LocalizedText cliHelpChecksums{
+    "cliHelpChecksums",
+    QStringLiteral("Écrit le SHA-256 de chaque fichier sous FOLDER, un dossier qui est (une copie "
+                   "de) l'index, dans FOLDER/Resources/SHA256SUMS, sous la forme qu'écrit "
+                   "sha256sum. Signez-le avec\n"
+                   "  minisign -Sm FOLDER/Resources/SHA256SUMS\n"
+                   "pour les builds et les lancements qui ont une clé d'index."),
+    QStringLiteral(
+        "Write the SHA-256 of every file under FOLDER, a folder that is (a copy of) the index, to "
+        "FOLDER/Resources/SHA256SUMS, in the form sha256sum writes. Sign it with\n"
+        "  minisign -Sm FOLDER/Resources/SHA256SUMS\n"
+        "for the builds and runs that have an index key.")};
+const LocalizedText cliHelpChecksumsFolder{"cliHelpChecksumsFolder",
+                                           QStringLiteral("Le dossier de l'index."),
+                                           QStringLiteral("The index's folder.")};
+const LocalizedText cliHelpDownload{
+    "cliHelpDownload",
+    QStringLiteral("Télécharge les setups des packs et logiciels choisis, comme le fait le bouton "
+                   "de téléchargement, et affiche ce qui a été téléchargé et ce qui ne l'a pas "
+                   "été. Ctrl-C annule le lot."),
+    QStringLiteral("Download the setups of the chosen packs and software, as the download button "
+                   "does, and print what was and was not downloaded. Ctrl-C cancels the batch.")};
+const LocalizedText cliHelpDownloadJson{
+    "cliHelpDownloadJson", QStringLiteral("Affiche le bilan final en un document JSON."),
+    QStringLiteral("Print the end report as one JSON document.")};
+const LocalizedText cliHelpDownloadPack{"cliHelpDownloadPack", QStringLiteral("Active un pack."),
+                                        QStringLiteral("Switch a pack on.")};
+const LocalizedText cliHelpDownloadSelect{
+    "cliHelpDownloadSelect", QStringLiteral("Télécharge un logiciel, quels que soient ses packs."),
+    QStringLiteral("Download a software, whatever its packs.")};
+const LocalizedText cliHelpDownloadSkipExisting{
+    "cliHelpDownloadSkipExisting",
+    QStringLiteral(
+        "Laisse de côté un setup déjà dans le dossier avec la longueur qu'annonce le serveur."),
+    QStringLiteral(
+        "Leave out a setup already in the folder with the length the server announces.")};
+const LocalizedText cliHelpDownloadTo{
+    "cliHelpDownloadTo",
+    QStringLiteral(
+        "Dossier où télécharger (par défaut : le dossier Setups de l'utilisateur s'il existe)."),
+    QStringLiteral("Folder to download into (default: the user's Setups folder when it exists).")};
+const LocalizedText cliHelpDownloadUnselect{"cliHelpDownloadUnselect",
+                                            QStringLiteral("Ne télécharge pas un logiciel."),
+                                            QStringLiteral("Do not download a software.")};
+const LocalizedText cliHelpIndexKey{
+    "cliHelpIndexKey",
+    QStringLiteral("Clé publique minisign (la dernière ligne de son fichier .pub) avec laquelle le "
+                   "Resources/SHA256SUMS de l'index doit être signé ; chaque setup doit alors y "
+                   "être listé (par défaut : le réglage de build TORVANE_INDEX_PUBLIC_KEY%1)."),
+    QStringLiteral("minisign public key (the last line of its .pub file) the index's "
+                   "Resources/SHA256SUMS must be signed with; every setup must then be listed in "
+                   "it (default: the build setting TORVANE_INDEX_PUBLIC_KEY%1).")};
+const LocalizedText cliHelpIndexLink{
+    "cliHelpIndexLink", QStringLiteral("Adresse du site de l'index (par défaut : %1)."),
+    QStringLiteral("Address of the index website (default: %1).")};
+const LocalizedText cliHelpUpdate{
+    "cliHelpUpdate",
+    QStringLiteral("Télécharge la version plus récente de Torvane trouvée sur l'index, vérifie sa "
+                   "signature et la lance."),
+    QStringLiteral(
+        "Download the newer Torvane found on the index, check its signature and start it.")};
+const LocalizedText cliHelpUpdateCheck{
+    "cliHelpUpdateCheck",
+    QStringLiteral(
+        "Dit seulement si une mise à jour existe (code de sortie 10 quand il y en a une)."),
+    QStringLiteral("Only say whether an update exists (exit status 10 when one does).")};
 const LocalizedText cliToNeedsFolder{"cliToNeedsFolder", QStringLiteral("--to demande un dossier"),
                                      QStringLiteral("--to needs a folder")};
 const LocalizedText cliUnknownCommand{"cliUnknownCommand", QStringLiteral("commande inconnue '%1'"),
@@ -319,12 +463,14 @@ const LocalizedText indexHasNoChecksums{
                    "listés, signés"),
     QStringLiteral(
         "The index has no %1: with an index key, its setups must be listed there, signed")};
+const LocalizedText indexKeyNone{"indexKeyNone", QStringLiteral("aucune"), QStringLiteral("none")};
 const LocalizedText indexKeyNotMinisign{
     "indexKeyNotMinisign",
     QStringLiteral("--index-key n'est pas une clé publique minisign : donnez la dernière ligne du "
                    "fichier de clé publique qu'a écrit minisign -G"),
     QStringLiteral("--index-key is not a minisign public key: give the last line of the public key "
                    "file minisign -G wrote")};
+const LocalizedText indexKeySet{"indexKeySet", QStringLiteral("définie"), QStringLiteral("set")};
 const LocalizedText indexLinkHoldsCredentials{
     "indexLinkHoldsCredentials",
     QStringLiteral(
@@ -769,6 +915,42 @@ const LocalizedText warningCloseDuringDownloads{
                    "Torvane."),
     QStringLiteral("Downloads are under way. Click on OK to stop them and close Torvane.")};
 
+const LocalizedText windowHelp{
+    "windowHelp",
+    QStringLiteral(
+        "Usage : torvane [options]\n"
+        "\n"
+        "Télécharge les setups des logiciels d'un site d'index, prêts à être installés.\n"
+        "\n"
+        "Options :\n"
+        "  --index-link URL  Adresse du site de l'index (par défaut : %1).\n"
+        "  --index-key KEY   Clé publique minisign (la dernière ligne de son fichier .pub) avec\n"
+        "                    laquelle le Resources/SHA256SUMS de l'index doit être signé ; chaque\n"
+        "                    setup doit alors y être listé (par défaut : celle de la build, %2).\n"
+        "  --ca-file FILE    Fait aussi confiance aux autorités de certification de ce fichier "
+        "(PEM\n"
+        "                    ou DER), comme l'autorité propre d'une entreprise qui signe ses\n"
+        "                    serveurs ou son proxy.\n"
+        "  -h, --help        Affiche cette aide.\n"
+        "  -v, --version     Affiche la version.\n"
+        "\n"
+        "Sans fenêtre, utilisez torvane-cli.\n"),
+    QStringLiteral(
+        "Usage: torvane [options]\n"
+        "\n"
+        "Downloads the setups of the software of an index website, ready to be installed.\n"
+        "\n"
+        "Options:\n"
+        "  --index-link URL  Address of the index website (default: %1).\n"
+        "  --index-key KEY   minisign public key (the last line of its .pub file) the index's\n"
+        "                    Resources/SHA256SUMS must be signed with; every setup must then be\n"
+        "                    listed in it (default: the build's, %2).\n"
+        "  --ca-file FILE    Also trust the certificate authorities of this file (PEM or DER), as\n"
+        "                    a company's own authority that signs its servers or its proxy.\n"
+        "  -h, --help        Show this help.\n"
+        "  -v, --version     Show the version.\n"
+        "\n"
+        "Without a window, use torvane-cli.\n")};
 const std::vector<const LocalizedText*>& all() {
     static const std::vector<const LocalizedText*> texts{
         &aWebPage,
@@ -817,6 +999,25 @@ const std::vector<const LocalizedText*>& all() {
         &cliChecksumsNeedsFolder,
         &cliCommandNeeded,
         &cliDidYouMean,
+        &cliHelp,
+        &cliHelpArch,
+        &cliHelpCaFile,
+        &cliHelpCatalogue,
+        &cliHelpCatalogueJson,
+        &cliHelpCatalogueWhy,
+        &cliHelpChecksums,
+        &cliHelpChecksumsFolder,
+        &cliHelpDownload,
+        &cliHelpDownloadJson,
+        &cliHelpDownloadPack,
+        &cliHelpDownloadSelect,
+        &cliHelpDownloadSkipExisting,
+        &cliHelpDownloadTo,
+        &cliHelpDownloadUnselect,
+        &cliHelpIndexKey,
+        &cliHelpIndexLink,
+        &cliHelpUpdate,
+        &cliHelpUpdateCheck,
         &cliToNeedsFolder,
         &cliUnknownCommand,
         &cliUnknownSoftware,
@@ -871,7 +1072,9 @@ const std::vector<const LocalizedText*>& all() {
         &indexChecksumsTooLarge,
         &indexCouldNotBeRead,
         &indexHasNoChecksums,
+        &indexKeyNone,
         &indexKeyNotMinisign,
+        &indexKeySet,
         &indexLinkHoldsCredentials,
         &indexLinkHoldsQuery,
         &indexLinkNotHttp,
@@ -992,6 +1195,7 @@ const std::vector<const LocalizedText*>& all() {
         &updateInProgress,
         &warningClose,
         &warningCloseDuringDownloads,
+        &windowHelp,
     };
     return texts;
 }

@@ -58,6 +58,27 @@ extern const LocalizedText cliArchitectureUnknown;
 extern const LocalizedText cliChecksumsNeedsFolder;
 extern const LocalizedText cliCommandNeeded;
 extern const LocalizedText cliDidYouMean;
+extern const LocalizedText cliHelp;
+// "%1" is this PC's architecture.
+extern const LocalizedText cliHelpArch;
+extern const LocalizedText cliHelpCaFile;
+extern const LocalizedText cliHelpCatalogue;
+extern const LocalizedText cliHelpCatalogueJson;
+extern const LocalizedText cliHelpCatalogueWhy;
+extern const LocalizedText cliHelpChecksums;
+extern const LocalizedText cliHelpChecksumsFolder;
+extern const LocalizedText cliHelpDownload;
+extern const LocalizedText cliHelpDownloadJson;
+extern const LocalizedText cliHelpDownloadPack;
+extern const LocalizedText cliHelpDownloadSelect;
+extern const LocalizedText cliHelpDownloadSkipExisting;
+extern const LocalizedText cliHelpDownloadTo;
+extern const LocalizedText cliHelpDownloadUnselect;
+// "%1" is empty when the build has a key, else ", none" in the language.
+extern const LocalizedText cliHelpIndexKey;
+extern const LocalizedText cliHelpIndexLink;
+extern const LocalizedText cliHelpUpdate;
+extern const LocalizedText cliHelpUpdateCheck;
 extern const LocalizedText cliToNeedsFolder;
 extern const LocalizedText cliUnknownCommand;
 extern const LocalizedText cliUnknownSoftware;
@@ -116,7 +137,9 @@ extern const LocalizedText indexChecksumsNoLineRead;
 extern const LocalizedText indexChecksumsTooLarge;
 extern const LocalizedText indexCouldNotBeRead;
 extern const LocalizedText indexHasNoChecksums;
+extern const LocalizedText indexKeyNone;
 extern const LocalizedText indexKeyNotMinisign;
+extern const LocalizedText indexKeySet;
 // "%1" is the link as shown, quoted and without its credentials.
 extern const LocalizedText indexLinkHoldsCredentials;
 extern const LocalizedText indexLinkHoldsQuery;
@@ -250,6 +273,8 @@ extern const LocalizedText updateFailed;
 extern const LocalizedText updateInProgress;
 extern const LocalizedText warningClose;
 extern const LocalizedText warningCloseDuringDownloads;
+// "%1" is the default index link, "%2" indexKeySet or indexKeyNone.
+extern const LocalizedText windowHelp;
 
 // Every text, in key order.
 const std::vector<const LocalizedText*>& all();
