@@ -570,10 +570,10 @@ private Q_SLOTS:
                "  7. Setup_Foo_4.2.0_arm64.msi  [b. for ARM (the PC cannot run it)]\n";
         QTest::newRow("x64, French")
             << QStringList{} << "fr_FR.UTF-8"
-            << "Setups of 'Foo' for an x64 PC in French, best first:\n"
+            << "Setups de 'Foo' pour un PC x64 en français, le meilleur d'abord :\n"
                "  1. Setup_Foo_4.2.0_x64_fr.msi\n"
-               "  2. Setup_Foo_4.2.0_x64.msi  [f. names no language]\n"
-               "  3. Setup_Foo_4.2.0_x64_en-US.msi  [f. names another language]\n";
+               "  2. Setup_Foo_4.2.0_x64.msi  [f. ne nomme aucune langue]\n"
+               "  3. Setup_Foo_4.2.0_x64_en-US.msi  [f. nomme une autre langue]\n";
         QTest::newRow("ARM64") << QStringList{"--arch", "arm64"} << "en_US.UTF-8"
                                << "Setups of 'Foo' for an arm64 PC in English, best first:\n"
                                   "  1. Setup_Foo_4.2.0_arm64.msi\n"

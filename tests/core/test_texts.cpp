@@ -57,13 +57,13 @@ class TestTexts : public QObject {
 
 private Q_SLOTS:
     void everyTextHasBothValues() {
-        QCOMPARE(texts::all().size(), size_t(243));
+        QCOMPARE(texts::all().size(), size_t(265));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
             QVERIFY2(!text->french.isEmpty() && !text->english.isEmpty(), text->key);
             keys.insert(QString::fromLatin1(text->key));
         }
-        QCOMPARE(keys.size(), 243);
+        QCOMPARE(keys.size(), 265);
     }
 
     // Every failure of Torvane's own that a dialog or the command line can show, raised by the

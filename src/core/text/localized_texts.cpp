@@ -728,6 +728,62 @@ const LocalizedText proxyWantsOtherAuthentication{
                    "parle Basic)"),
     QStringLiteral("The proxy %1 asks for credentials by %2, which Torvane does not speak (it "
                    "speaks Basic)")};
+const LocalizedText ranking32Bit{"ranking32Bit", QStringLiteral("version 32 bits"),
+                                 QStringLiteral("32-bit build")};
+const LocalizedText ranking64Bit{"ranking64Bit", QStringLiteral("version 64 bits"),
+                                 QStringLiteral("64-bit build")};
+const LocalizedText rankingAfterByName{"rankingAfterByName",
+                                       QStringLiteral("après lui par son nom"),
+                                       QStringLiteral("after it by name")};
+const LocalizedText rankingBestFirst{
+    "rankingBestFirst", QStringLiteral("Setups de '%1' pour %2, le meilleur d'abord :"),
+    QStringLiteral("Setups of '%1' for %2, best first:")};
+const LocalizedText rankingCannotRun{"rankingCannotRun",
+                                     QStringLiteral(" (le PC ne peut pas le lancer)"),
+                                     QStringLiteral(" (the PC cannot run it)")};
+const LocalizedText rankingForArm{"rankingForArm", QStringLiteral("pour ARM"),
+                                  QStringLiteral("for ARM")};
+const LocalizedText rankingNoArchitecture{"rankingNoArchitecture",
+                                          QStringLiteral("ne nomme aucune architecture"),
+                                          QStringLiteral("names no architecture")};
+const LocalizedText rankingNoLanguage{"rankingNoLanguage", QStringLiteral("ne nomme aucune langue"),
+                                      QStringLiteral("names no language")};
+const LocalizedText rankingNoReleaseOfIt{"rankingNoReleaseOfIt",
+                                         QStringLiteral("préversion : aucune version publiée"),
+                                         QStringLiteral("pre-release: no release of it")};
+const LocalizedText rankingNoRunnableSetup{
+    "rankingNoRunnableSetup", QStringLiteral("%1 : aucun setup que le PC puisse lancer"),
+    QStringLiteral("%1: no setup of it the PC can run")};
+const LocalizedText rankingNoSetup{"rankingNoSetup",
+                                   QStringLiteral("Aucun setup de '%1' sur l'index pour %2."),
+                                   QStringLiteral("No setup of '%1' on the index for %2.")};
+const LocalizedText rankingNoSetupPrefix{"rankingNoSetupPrefix",
+                                         QStringLiteral("pas de préfixe Setup_"),
+                                         QStringLiteral("no Setup_ prefix")};
+const LocalizedText rankingOlder{"rankingOlder", QStringLiteral("version plus ancienne"),
+                                 QStringLiteral("older version")};
+const LocalizedText rankingOtherLanguage{"rankingOtherLanguage",
+                                         QStringLiteral("nomme une autre langue"),
+                                         QStringLiteral("names another language")};
+const LocalizedText rankingPc{"rankingPc", QStringLiteral("un PC %1 en %2"),
+                              QStringLiteral("an %1 PC in %2")};
+const LocalizedText rankingPcEnglish{"rankingPcEnglish", QStringLiteral("anglais"),
+                                     QStringLiteral("English")};
+const LocalizedText rankingPcFrench{"rankingPcFrench", QStringLiteral("français"),
+                                    QStringLiteral("French")};
+const LocalizedText rankingPerUser{"rankingPerUser", QStringLiteral("setup par utilisateur"),
+                                   QStringLiteral("per-user setup")};
+const LocalizedText rankingPreRelease{"rankingPreRelease", QStringLiteral("préversion"),
+                                      QStringLiteral("pre-release")};
+const LocalizedText rankingShorterName{"rankingShorterName", QStringLiteral("nom plus court"),
+                                       QStringLiteral("shorter name")};
+const LocalizedText rankingUnreadableVersion{"rankingUnreadableVersion",
+                                             QStringLiteral("version illisible"),
+                                             QStringLiteral("version cannot be read")};
+const LocalizedText rankingUnversioned{
+    "rankingUnversioned",
+    QStringLiteral("'%1' est le fichier de ce chemin exact ([unversioned]) : %2"),
+    QStringLiteral("'%1' is the file of exactly that path ([unversioned]): %2")};
 const LocalizedText readingIndex{"readingIndex",
                                  QStringLiteral("Lecture de l'index… pages lues : %1"),
                                  QStringLiteral("Reading the index… pages read: %1")};
@@ -1143,6 +1199,28 @@ const std::vector<const LocalizedText*>& all() {
         &proxySilent,
         &proxySpeaksSocks4,
         &proxyWantsOtherAuthentication,
+        &ranking32Bit,
+        &ranking64Bit,
+        &rankingAfterByName,
+        &rankingBestFirst,
+        &rankingCannotRun,
+        &rankingForArm,
+        &rankingNoArchitecture,
+        &rankingNoLanguage,
+        &rankingNoReleaseOfIt,
+        &rankingNoRunnableSetup,
+        &rankingNoSetup,
+        &rankingNoSetupPrefix,
+        &rankingOlder,
+        &rankingOtherLanguage,
+        &rankingPc,
+        &rankingPcEnglish,
+        &rankingPcFrench,
+        &rankingPerUser,
+        &rankingPreRelease,
+        &rankingShorterName,
+        &rankingUnreadableVersion,
+        &rankingUnversioned,
         &readingIndex,
         &receivedPartOfFile,
         &refreshSoftwareList,

@@ -217,6 +217,31 @@ extern const LocalizedText proxySilent;
 extern const LocalizedText proxySpeaksSocks4;
 // A proxy that failed, as proxyAnswered: "%2" the ways it asks for credentials by.
 extern const LocalizedText proxyWantsOtherAuthentication;
+extern const LocalizedText ranking32Bit;
+extern const LocalizedText ranking64Bit;
+extern const LocalizedText rankingAfterByName;
+// "%1" is the software, "%2" rankingPc.
+extern const LocalizedText rankingBestFirst;
+extern const LocalizedText rankingCannotRun;
+extern const LocalizedText rankingForArm;
+extern const LocalizedText rankingNoArchitecture;
+extern const LocalizedText rankingNoLanguage;
+extern const LocalizedText rankingNoReleaseOfIt;
+// "%1" is why the best setup yields to none the PC can run.
+extern const LocalizedText rankingNoRunnableSetup;
+extern const LocalizedText rankingNoSetup;
+extern const LocalizedText rankingNoSetupPrefix;
+extern const LocalizedText rankingOlder;
+extern const LocalizedText rankingOtherLanguage;
+// "%1" is the architecture, "%2" rankingPcEnglish or rankingPcFrench.
+extern const LocalizedText rankingPc;
+extern const LocalizedText rankingPcEnglish;
+extern const LocalizedText rankingPcFrench;
+extern const LocalizedText rankingPerUser;
+extern const LocalizedText rankingPreRelease;
+extern const LocalizedText rankingShorterName;
+extern const LocalizedText rankingUnreadableVersion;
+extern const LocalizedText rankingUnversioned;
 extern const LocalizedText readingIndex;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
