@@ -36,7 +36,8 @@ std::optional<QString> caFileRefusal(const QString& path, Language language) {
     return std::nullopt;
 }
 
-QStringList trustCertificateAuthorities(const QString& caFile, Language language) {
+// The language serves the variables, which Windows does not read.
+QStringList trustCertificateAuthorities(const QString& caFile, [[maybe_unused]] Language language) {
     QList<QSslCertificate> added;
     QStringList problems;
     if (!caFile.isEmpty()) {
