@@ -2,17 +2,22 @@
 #include "catalogue/packs_file.h"
 #include "download/broken_transfer.h"
 #include "download/minisign_signature.h"
+#include "net/certificate_authorities.h"
 #include "net/errors.h"
 #include "net/http_response_parser.h"
 #include "net/network_error.h"
 #include "net/text_body.h"
 #include "state/connectivity_advice.h"
+#include "state/index_key_validation.h"
+#include "state/index_link_validation.h"
 #include "state/stored_file_name.h"
 #include "text/byte_size_text.h"
 #include "text/language.h"
 #include "text/localized_texts.h"
 
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -64,13 +69,13 @@ class TestTexts : public QObject {
 
 private Q_SLOTS:
     void everyTextHasBothValues() {
-        QCOMPARE(texts::all().size(), size_t(199));
+        QCOMPARE(texts::all().size(), size_t(271));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
             QVERIFY2(!text->french.isEmpty() && !text->english.isEmpty(), text->key);
             keys.insert(QString::fromLatin1(text->key));
         }
-        QCOMPARE(keys.size(), 199);
+        QCOMPARE(keys.size(), 271);
     }
 
     // Every failure of Torvane's own that a dialog or the command line can show, raised by the
@@ -215,6 +220,42 @@ private Q_SLOTS:
         QCOMPARE(byteSizeText(bytes, Language::French), french);
     }
 
+    // Every refusal of a command line's value has a French form of its own.
+    void everyRefusalHasAFrenchForm_data() {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("french");
+        const auto row = [](const char* name, const auto& refusal) {
+            QTest::newRow(name) << refusal(Language::English).value_or(QString())
+                                << refusal(Language::French).value_or(QString());
+        };
+        const auto link = [](const char* link) {
+            return [link](Language l) {
+                return indexLinkRefusal(QString::fromUtf8(link), l);
+            };
+        };
+        row("link not http", link("ftp://nas/"));
+        row("link with a password", link("http://user:secret@nas/"));
+        row("link with a query", link("http://nas/setups/?C=N"));
+        row("link without a host", link("http:///setups/"));
+        row("not a key", [](Language l) { return indexKeyRefusal(QStringLiteral("RWQ="), l); });
+        row("no CA file", [](Language l) { return caFileRefusal({}, l); });
+        row("CA file missing", [](Language l) {
+            return caFileRefusal(QStringLiteral("/nonexistent/company.pem"), l);
+        });
+        const QString text = m_folder.filePath(QStringLiteral("text.pem"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("no certificate\n") > 0);
+        file.close();
+        row("CA file of no certificate", [text](Language l) { return caFileRefusal(text, l); });
+    }
+
+    void everyRefusalHasAFrenchForm() {
+        QFETCH(QString, english);
+        QFETCH(QString, french);
+        QVERIFY(!english.isEmpty());
+        QVERIFY2(!french.isEmpty() && french != english, qPrintable(french));
+    }
+
     void valuesAsWritten_data() {
         QTest::addColumn<QString>("french");
         QTest::addColumn<QString>("english");
@@ -355,6 +396,9 @@ private Q_SLOTS:
                      advice);
         }
     }
+
+private:
+    QTemporaryDir m_folder;
 };
 
 QTEST_GUILESS_MAIN(TestTexts)

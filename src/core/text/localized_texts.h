@@ -24,6 +24,10 @@ extern const LocalizedText answerTooLarge;
 extern const LocalizedText answerTooLate;
 extern const LocalizedText answerTrailerTooLong;
 extern const LocalizedText answerUnknownTransferCoding;
+// "%1" is the file, "%2" the system's reason.
+extern const LocalizedText caFileCannotBeRead;
+extern const LocalizedText caFileHoldsNoCertificate;
+extern const LocalizedText caFileNeedsFile;
 extern const LocalizedText cancel;
 extern const LocalizedText cancelDownloads;
 extern const LocalizedText cancelledByUser;
@@ -38,10 +42,51 @@ extern const LocalizedText cannotWriteFile;
 extern const LocalizedText certificateAuthorityNotTrusted;
 // The same for a proxy spoken to over TLS, "%1" its host and port.
 extern const LocalizedText certificateOfProxyNotTrusted;
+// "%1" is the environment variable, "%2" the file or folder it names.
+extern const LocalizedText certificateVariableHoldsNone;
 extern const LocalizedText changeDownloadFolder;
 extern const LocalizedText changeIndexLink;
+extern const LocalizedText checksumsFilesListed;
+// "%1" and "%2" count the files, "%3" is the file's path.
+extern const LocalizedText checksumsHashing;
+extern const LocalizedText checksumsNotAFolder;
 extern const LocalizedText checksumsNotSigned;
+extern const LocalizedText checksumsUnreadable;
+extern const LocalizedText checksumsUnwritable;
 extern const LocalizedText chooseAnotherFolder;
+extern const LocalizedText cliArchitectureUnknown;
+extern const LocalizedText cliChecksumsNeedsFolder;
+extern const LocalizedText cliCommandNeeded;
+extern const LocalizedText cliDidYouMean;
+extern const LocalizedText cliHelp;
+// "%1" is this PC's architecture.
+extern const LocalizedText cliHelpArch;
+extern const LocalizedText cliHelpCaFile;
+extern const LocalizedText cliHelpCatalogue;
+extern const LocalizedText cliHelpCatalogueJson;
+extern const LocalizedText cliHelpCatalogueWhy;
+extern const LocalizedText cliHelpChecksums;
+extern const LocalizedText cliHelpChecksumsFolder;
+extern const LocalizedText cliHelpDownload;
+extern const LocalizedText cliHelpDownloadJson;
+extern const LocalizedText cliHelpDownloadPack;
+extern const LocalizedText cliHelpDownloadSelect;
+extern const LocalizedText cliHelpDownloadSkipExisting;
+extern const LocalizedText cliHelpDownloadTo;
+extern const LocalizedText cliHelpDownloadUnselect;
+// "%1" is empty when the build has a key, else ", none" in the language.
+extern const LocalizedText cliHelpIndexKey;
+extern const LocalizedText cliHelpIndexLink;
+extern const LocalizedText cliHelpUpdate;
+extern const LocalizedText cliHelpUpdateCheck;
+extern const LocalizedText cliToNeedsFolder;
+extern const LocalizedText cliUnknownCommand;
+extern const LocalizedText cliUnknownSoftware;
+extern const LocalizedText cliUpToDate;
+extern const LocalizedText cliUpdateAvailable;
+extern const LocalizedText cliUpdateStarted;
+extern const LocalizedText cliWarning;
+extern const LocalizedText cliWhyNotWithJson;
 extern const LocalizedText close;
 extern const LocalizedText colon;
 extern const LocalizedText commandEndedWithStatus;
@@ -92,6 +137,14 @@ extern const LocalizedText indexChecksumsNoLineRead;
 extern const LocalizedText indexChecksumsTooLarge;
 extern const LocalizedText indexCouldNotBeRead;
 extern const LocalizedText indexHasNoChecksums;
+extern const LocalizedText indexKeyNone;
+extern const LocalizedText indexKeyNotMinisign;
+extern const LocalizedText indexKeySet;
+// "%1" is the link as shown, quoted and without its credentials.
+extern const LocalizedText indexLinkHoldsCredentials;
+extern const LocalizedText indexLinkHoldsQuery;
+extern const LocalizedText indexLinkNotHttp;
+extern const LocalizedText indexLinkNotValid;
 extern const LocalizedText indexLinkSelection;
 extern const LocalizedText indexWebsite;
 extern const LocalizedText indexWebsiteDetailed;
@@ -164,6 +217,31 @@ extern const LocalizedText proxySilent;
 extern const LocalizedText proxySpeaksSocks4;
 // A proxy that failed, as proxyAnswered: "%2" the ways it asks for credentials by.
 extern const LocalizedText proxyWantsOtherAuthentication;
+extern const LocalizedText ranking32Bit;
+extern const LocalizedText ranking64Bit;
+extern const LocalizedText rankingAfterByName;
+// "%1" is the software, "%2" rankingPc.
+extern const LocalizedText rankingBestFirst;
+extern const LocalizedText rankingCannotRun;
+extern const LocalizedText rankingForArm;
+extern const LocalizedText rankingNoArchitecture;
+extern const LocalizedText rankingNoLanguage;
+extern const LocalizedText rankingNoReleaseOfIt;
+// "%1" is why the best setup yields to none the PC can run.
+extern const LocalizedText rankingNoRunnableSetup;
+extern const LocalizedText rankingNoSetup;
+extern const LocalizedText rankingNoSetupPrefix;
+extern const LocalizedText rankingOlder;
+extern const LocalizedText rankingOtherLanguage;
+// "%1" is the architecture, "%2" rankingPcEnglish or rankingPcFrench.
+extern const LocalizedText rankingPc;
+extern const LocalizedText rankingPcEnglish;
+extern const LocalizedText rankingPcFrench;
+extern const LocalizedText rankingPerUser;
+extern const LocalizedText rankingPreRelease;
+extern const LocalizedText rankingShorterName;
+extern const LocalizedText rankingUnreadableVersion;
+extern const LocalizedText rankingUnversioned;
 extern const LocalizedText readingIndex;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
@@ -223,10 +301,14 @@ extern const LocalizedText tooltipTriedAgain;
 // "%1" is the size received (sizeIn...), "%2" the connection's failure.
 extern const LocalizedText transferBrokeOffAfter;
 extern const LocalizedText tryCliHelp;
+extern const LocalizedText tryWindowHelp;
+extern const LocalizedText unexpectedArgument;
 extern const LocalizedText updateFailed;
 extern const LocalizedText updateInProgress;
 extern const LocalizedText warningClose;
 extern const LocalizedText warningCloseDuringDownloads;
+// "%1" is the default index link, "%2" indexKeySet or indexKeyNone.
+extern const LocalizedText windowHelp;
 
 // Every text, in key order.
 const std::vector<const LocalizedText*>& all();
