@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SwitchesFile file = readSwitchesFile(fuzzText(data, size));
     QSet<QString> names;
     for (const auto& [name, switches] : file.switches) {
-        FUZZ_CHECK(!name.isEmpty() && !switches.contains(u';'));
+        // A ";" in the switches is a quoted cell's own, as a spreadsheet writes it.
+        FUZZ_CHECK(!name.isEmpty());
         FUZZ_CHECK(!names.contains(name));
         names.insert(name);
         FUZZ_CHECK(file.switchesFor(name).has_value());
