@@ -1,7 +1,9 @@
+#include "install_all/detection_lines.h"
 #include "install_all/install_decision.h"
 #include "install_all/installed_as.h"
 #include "install_all/program_name.h"
 #include "install_all/program_version.h"
+#include "install_all/setup_identity.h"
 #include "install_all/uninstall_entry.h"
 
 #include <QStringList>
@@ -459,6 +461,106 @@ private Q_SLOTS:
         QCOMPARE(listsInstalled(decide(setup, readInstalledAs(installedAs.toStdString()),
                                        recordedEntries, RecordedProducts())),
                  listed);
+    }
+
+    void identityFromName_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("kitSoftware");
+        QTest::addColumn<QString>("software");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("architecture");
+        QTest::newRow("Setup_, version and architecture") << "Setup_7-Zip_24.08_x64.exe"
+                                                          << ""
+                                                          << "7-Zip"
+                                                          << "24.08"
+                                                          << "x64";
+        QTest::newRow("the kit's software") << "Setup_7-Zip_24.08_x86.exe"
+                                            << "7-Zip Tools"
+                                            << "7-Zip Tools"
+                                            << "24.08"
+                                            << "x86";
+        QTest::newRow("no Setup_, a language") << "Firefox_121.0_fr.exe"
+                                               << ""
+                                               << "Firefox"
+                                               << "121.0"
+                                               << "";
+        QTest::newRow("no version") << "driver.exe"
+                                    << ""
+                                    << "driver"
+                                    << ""
+                                    << "";
+    }
+
+    void identityFromName() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, kitSoftware);
+        QFETCH(QString, software);
+        QFETCH(QString, version);
+        QFETCH(QString, architecture);
+        const SetupIdentity identity = torvane::install_all::identityFromName(
+            fileName.toStdString(), kitSoftware.toStdString());
+        QCOMPARE(QString::fromStdString(identity.software).toLower(), software.toLower());
+        QCOMPARE(QString::fromStdString(identity.version), version);
+        QCOMPARE(identity.architecture, architectureOf(architecture));
+        QVERIFY(identity.productCode.empty() && identity.upgradeCode.empty());
+    }
+
+    // The log's lines, in both languages.
+    void decisionLines_data() {
+        QTest::addColumn<QString>("software");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("installedAs");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("french");
+        QTest::newRow("already installed")
+            << "7-Zip"
+            << "24.08"
+            << ""
+            << "Setup: already installed (24.08): 7-Zip 24.08 (x64) 24.08, HKLM 64-bit"
+            << "Setup : déjà installé (24.08) : 7-Zip 24.08 (x64) 24.08, HKLM 64-bit";
+        QTest::newRow("newer") << "7-Zip"
+                               << "22.01"
+                               << ""
+                               << "Setup: a newer version is installed (24.08): 7-Zip 24.08 (x64) "
+                                  "24.08, HKLM 64-bit"
+                               << "Setup : une version plus récente est installée (24.08) : 7-Zip "
+                                  "24.08 (x64) 24.08, HKLM 64-bit";
+        QTest::newRow("upgrade") << "Git"
+                                 << "2.45.1"
+                                 << ""
+                                 << "Setup: upgrade from 2.44.0: Git 2.44.0, HKLM 64-bit"
+                                 << "Setup : mise à jour depuis 2.44.0 : Git 2.44.0, HKLM 64-bit";
+        QTest::newRow("not found") << "Inkscape"
+                                   << "1.3.2"
+                                   << ""
+                                   << "Setup: Windows lists no program of Inkscape: installed"
+                                   << "Setup : Windows ne liste aucun programme de Inkscape : "
+                                      "installé";
+        QTest::newRow("always")
+            << "7-Zip"
+            << "24.08"
+            << "-"
+            << "Setup: installed every time, as the administrator asks (Installed as: -)"
+            << "Setup : installé à chaque fois, comme l'administrateur le demande (Installed as : "
+               "-)";
+    }
+
+    void decisionLines() {
+        QFETCH(QString, software);
+        QFETCH(QString, version);
+        QFETCH(QString, installedAs);
+        QFETCH(QString, english);
+        QFETCH(QString, french);
+        const SetupIdentity setup{software.toStdString(), version.toStdString(), Architecture::x64,
+                                  "", ""};
+        const Decision made = decide(setup, readInstalledAs(installedAs.toStdString()),
+                                     recordedEntries, RecordedProducts());
+        for (const auto& [language, line] :
+             {std::pair{Language::english, english}, std::pair{Language::french, french}}) {
+            QCOMPARE(QString::fromStdString(
+                         decisionLine(made, "Setup", software.toStdString(), language)),
+                     line);
+        }
     }
 
     void changedEntries() {
