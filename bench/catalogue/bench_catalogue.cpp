@@ -89,7 +89,7 @@ void BM_MatchLiteralSample(benchmark::State& state) {
     for (int i = 0; i < literalSample; ++i) {
         sample << softwareName(i * (softwareCount / literalSample));
     }
-    const SoftwareMatcher matcher(entries, downloadables, sample);
+    const SoftwareMatcher matcher(entries, downloadables, sample, {});
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (const QString& name : sample) {

@@ -1,25 +1,58 @@
 #include "catalogue_command.h"
 
 #include "catalogue/catalogue_reader.h"
+#include "catalogue/setup_rank.h"
 #include "catalogue_json.h"
 #include "catalogue_table.h"
+#include "close_matches.h"
 #include "console.h"
 #include "console_dialogs.h"
 #include "exit_codes.h"
 #include "logging/logger.h"
 #include "net/index_client.h"
+#include "setup_ranking.h"
 #include "state/refresh_failure.h"
+#include "text/control_characters.h"
 
 namespace torvane::cli {
+
+namespace {
+
+// The setups of a software of the packs file in rank order; a usage error for another name.
+int printRanking(const Catalogue& catalogue, const QString& name, const setup_rule::Pc& pc) {
+    QStringList names;
+    for (const auto& software : catalogue.packsFile.softwares) {
+        if (software->name == name) {
+            printOut(setupRankingText(catalogue, *software, pc));
+            return success;
+        }
+        names << software->name;
+    }
+    QString message =
+        QStringLiteral("torvane-cli: unknown software '%1'").arg(escapeControlCharacters(name));
+    if (const QStringList matches = closeMatches(name, names); !matches.isEmpty()) {
+        message += QStringLiteral("; did you mean: ") +
+                   escapeControlCharacters(matches.join(QStringLiteral(", ")));
+    }
+    printErr(message + u'\n');
+    return usageError;
+}
+
+} // namespace
 
 QCoro::Task<int> runCatalogue(HttpClient& manager, CatalogueOptions options) {
     const Logger logger(QStringLiteral("Torvane"));
     IndexClient client(manager);
     std::exception_ptr refreshFailure;
     try {
+        const setup_rule::Pc pc =
+            pcOf(options.architecture.value_or(thisPcArchitecture()), systemLanguage());
         QCoro::Task<Catalogue> reading =
-            readCatalogue(client, options.indexLink, logger, {}, options.indexKey);
+            readCatalogue(client, options.indexLink, logger, {}, options.indexKey, pc);
         const Catalogue catalogue = co_await reading;
+        if (options.why) {
+            co_return printRanking(catalogue, *options.why, pc);
+        }
         if (options.json) {
             printOutUtf8(catalogueJson(catalogue));
         } else {

@@ -3,11 +3,15 @@
 namespace torvane::cli {
 
 CliSession::CliSession(HttpClient& network, const QString& indexLink,
-                       std::optional<QString> indexKey) {
+                       std::optional<QString> indexKey,
+                       std::optional<setup_rule::Architecture> architecture) {
     HomePageSettings settings;
     settings.indexLink = indexLink;
     if (indexKey) {
         settings.indexPublicKey = std::move(*indexKey);
+    }
+    if (architecture) {
+        settings.pcArchitecture = *architecture;
     }
     state = std::make_unique<MyHomePageState>(network, dialogs, runner, settings);
     state->removeLeftoverUpdateFolders();

@@ -12,9 +12,11 @@ namespace torvane::cli {
 
 // The home page state of a command, with console dialogs and the system's command runner.
 struct CliSession {
-    // `indexKey`: the key the index's checksums must be signed with, when not the build's.
+    // `indexKey`: the key the index's checksums must be signed with, when not the build's;
+    // `architecture`: the processor of the PCs the setups are chosen for, when not this PC's.
     CliSession(HttpClient& network, const QString& indexLink,
-               std::optional<QString> indexKey = std::nullopt);
+               std::optional<QString> indexKey = std::nullopt,
+               std::optional<setup_rule::Architecture> architecture = std::nullopt);
 
     // Reads the catalogue; false when the refresh failed (its error has been printed).
     QCoro::Task<bool> refresh();

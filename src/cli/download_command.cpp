@@ -147,7 +147,7 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
             co_return usageError;
         }
     }
-    CliSession session(network, options.indexLink, options.indexKey);
+    CliSession session(network, options.indexLink, options.indexKey, options.architecture);
     MyHomePageState& state = *session.state;
     // The folder the window would start with.
     state.chooseDefaultDownloadDirectory();

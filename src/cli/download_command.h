@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/http_client.h"
+#include "setup_rule/setup_words.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,8 @@ struct DownloadOptions {
     bool skipExisting = false;
     // The key the index's checksums must be signed with; empty: none.
     QString indexKey = {};
+    // The processor of the PCs the setups are chosen for; absent: this PC's.
+    std::optional<setup_rule::Architecture> architecture = {};
 };
 
 // Refreshes, applies the packs and the choices, downloads the batch and prints the end report.

@@ -1,4 +1,5 @@
 #include "build_settings.h"
+#include "catalogue/setup_rank.h"
 #include "catalogue_command.h"
 #include "checksums_command.h"
 #include "console.h"
@@ -7,6 +8,7 @@
 #include "install_all_command.h"
 #include "logging/console_lines.h"
 #include "logging/log_sink.h"
+#include "net/certificate_authorities.h"
 #include "net/http_client.h"
 #include "state/index_key_validation.h"
 #include "state/index_link_validation.h"
@@ -63,12 +65,17 @@ struct CommonOptions {
                                  QStringLiteral("Address of the index website (default: %1).")
                                      .arg(QString::fromUtf8(build::indexLink)),
                                  QStringLiteral("url"), QString::fromUtf8(build::indexLink)};
+    QCommandLineOption caFile{
+        QStringLiteral("ca-file"),
+        QStringLiteral("Also trust the certificate authorities of this file (PEM or DER), as a "
+                       "company's own authority that signs its servers or its proxy."),
+        QStringLiteral("file")};
 };
 
 std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& arguments,
                                const QString& command, QString& indexLink) {
     const CommonOptions common;
-    parser.addOption(common.indexLink);
+    parser.addOptions({common.indexLink, common.caFile});
     const QCommandLineOption help = parser.addHelpOption();
     if (!parser.parse(arguments)) {
         return usage(parser.errorText());
@@ -87,6 +94,14 @@ std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& ar
         return usage(*refusal);
     }
     indexLink = withFinalSlash(link);
+    if (parser.isSet(common.caFile)) {
+        if (const std::optional<QString> refusal = caFileRefusal(parser.value(common.caFile))) {
+            return usage(*refusal);
+        }
+    }
+    for (const QString& problem : trustCertificateAuthorities(parser.value(common.caFile))) {
+        printErr(QStringLiteral("torvane-cli: warning: %1\n").arg(problem));
+    }
     return std::nullopt;
 }
 
@@ -111,13 +126,39 @@ std::variant<QString, int> indexKeyOf(const QCommandLineParser& parser) {
     return key;
 }
 
+// --arch, for the commands that choose setups.
+const QCommandLineOption architectureOption(
+    QStringLiteral("arch"),
+    QStringLiteral("Choose each software's setup for PCs of this processor: x64, x86 or arm64 "
+                   "(default: this PC's, %1).")
+        .arg(architectureOptionName(thisPcArchitecture())),
+    QStringLiteral("arch"));
+
+// The architecture --arch names, absent when not given; the exit code when it names none.
+std::variant<std::optional<setup_rule::Architecture>, int>
+architectureOf(const QCommandLineParser& parser) {
+    if (!parser.isSet(architectureOption)) {
+        return std::nullopt;
+    }
+    if (const auto architecture = architectureOfOption(parser.value(architectureOption))) {
+        return architecture;
+    }
+    return usage(QStringLiteral("--arch takes x64, x86 or arm64, not '%1'")
+                     .arg(parser.value(architectureOption)));
+}
+
 Parsed parseCatalogue(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Crawl the index and print its catalogue. Log lines go to standard error."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print one JSON document instead of a table."));
-    parser.addOptions({json, indexKeyOption});
+    const QCommandLineOption why(
+        QStringLiteral("why"),
+        QStringLiteral("Print the setups of one software, best first, each with the step of the "
+                       "rule that placed it below the one before."),
+        QStringLiteral("name"));
+    parser.addOptions({json, why, architectureOption, indexKeyOption});
     QString indexLink;
     if (const auto exitCode =
             parseCommon(parser, arguments, QStringLiteral("catalogue"), indexLink)) {
@@ -127,9 +168,19 @@ Parsed parseCatalogue(const QStringList& arguments) {
     if (const int* exitCode = std::get_if<int>(&indexKey)) {
         return *exitCode;
     }
-    return Run(
-        [options = CatalogueOptions{indexLink, parser.isSet(json), std::get<QString>(indexKey)}](
-            HttpClient& network) { return runCatalogue(network, options); });
+    const auto architecture = architectureOf(parser);
+    if (const int* exitCode = std::get_if<int>(&architecture)) {
+        return *exitCode;
+    }
+    if (parser.isSet(why) && parser.isSet(json)) {
+        return usage(QStringLiteral("catalogue: --why and --json do not go together"));
+    }
+    CatalogueOptions options{indexLink, parser.isSet(json), std::get<QString>(indexKey)};
+    options.architecture = std::get<0>(architecture);
+    if (parser.isSet(why)) {
+        options.why = parser.value(why);
+    }
+    return Run([options](HttpClient& network) { return runCatalogue(network, options); });
 }
 
 Parsed parseChecksums(const QStringList& arguments) {
@@ -180,7 +231,8 @@ Parsed parseDownload(const QStringList& arguments) {
         QStringLiteral("skip-existing"),
         QStringLiteral(
             "Leave out a setup already in the folder with the length the server announces."));
-    parser.addOptions({pack, select, unselect, to, json, skipExisting, indexKeyOption});
+    parser.addOptions(
+        {pack, select, unselect, to, json, skipExisting, architectureOption, indexKeyOption});
     QString indexLink;
     if (const auto exitCode =
             parseCommon(parser, arguments, QStringLiteral("download"), indexLink)) {
@@ -190,6 +242,10 @@ Parsed parseDownload(const QStringList& arguments) {
     if (const int* exitCode = std::get_if<int>(&indexKey)) {
         return *exitCode;
     }
+    const auto architecture = architectureOf(parser);
+    if (const int* exitCode = std::get_if<int>(&architecture)) {
+        return *exitCode;
+    }
     DownloadOptions options{indexLink,
                             parser.values(pack),
                             parser.values(select),
@@ -197,7 +253,8 @@ Parsed parseDownload(const QStringList& arguments) {
                             parser.isSet(to) ? std::optional(parser.value(to)) : std::nullopt,
                             parser.isSet(json),
                             parser.isSet(skipExisting),
-                            std::get<QString>(indexKey)};
+                            std::get<QString>(indexKey),
+                            std::get<0>(architecture)};
     if (options.folder && options.folder->isEmpty()) {
         return usage(QStringLiteral("--to needs a folder"));
     }

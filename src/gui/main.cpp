@@ -1,5 +1,7 @@
 #include "build_settings.h"
 #include "logging/log_sink.h"
+#include "logging/logger.h"
+#include "net/certificate_authorities.h"
 #include "net/http_client.h"
 #include "platform/system_command_runner.h"
 #include "state/index_key_validation.h"
@@ -30,6 +32,8 @@ const QString help = QStringLiteral(
     "  --index-key KEY   minisign public key (the last line of its .pub file) the index's\n"
     "                    Resources/SHA256SUMS must be signed with; every setup must then be\n"
     "                    listed in it (default: the build's, %2).\n"
+    "  --ca-file FILE    Also trust the certificate authorities of this file (PEM or DER), as\n"
+    "                    a company's own authority that signs its servers or its proxy.\n"
     "  -h, --help        Show this help.\n"
     "  -v, --version     Show the version.\n"
     "\n"
@@ -52,7 +56,8 @@ int main(int argc, char* argv[]) {
                                            QString());
     const QCommandLineOption indexKey(QStringLiteral("index-key"), QString(),
                                       QStringLiteral("key"));
-    parser.addOptions({indexLink, indexKey, helpOption, versionOption});
+    const QCommandLineOption caFile(QStringLiteral("ca-file"), QString(), QStringLiteral("file"));
+    parser.addOptions({indexLink, indexKey, caFile, helpOption, versionOption});
     const QString defaultLink = QString::fromUtf8(build::indexLink);
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
         print(stderr, QStringLiteral("torvane: %1\nTry 'torvane --help'.\n")
@@ -70,6 +75,12 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(versionOption)) {
         print(stdout, QStringLiteral("torvane %1\n").arg(QString::fromUtf8(build::version)));
         return 0;
+    }
+    if (parser.isSet(caFile)) {
+        if (const std::optional<QString> refusal = caFileRefusal(parser.value(caFile))) {
+            print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
+            return 2;
+        }
     }
     HomePageSettings settings;
     if (parser.isSet(indexLink)) {
@@ -93,6 +104,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
     // Every record of every logger goes out from the first one on.
     installLogSink();
+    for (const QString& problem : trustCertificateAuthorities(parser.value(caFile))) {
+        Logger(QStringLiteral("tls")).warning(problem);
+    }
     const auto network = std::make_unique<HttpClient>();
     SystemCommandRunner runner;
     gui::MyApp app(*network, runner, std::move(settings));

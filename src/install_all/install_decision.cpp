@@ -2,6 +2,7 @@
 
 #include "program_name.h"
 #include "program_version.h"
+#include "setup_rule/case_folding.h"
 
 namespace torvane::install_all {
 
@@ -80,8 +81,8 @@ std::vector<Evidence> relatedProducts(const InstalledProducts& products,
 }
 
 bool startsWithCaseless(std::string_view text, std::string_view start) {
-    const std::string foldedText = foldName(text);
-    const std::string foldedStart = foldName(start);
+    const std::string foldedText = setup_rule::foldCase(text);
+    const std::string foldedStart = setup_rule::foldCase(start);
     return std::string_view(foldedText).starts_with(foldedStart);
 }
 
@@ -140,8 +141,9 @@ Decision decide(const SetupIdentity& setup, const InstalledAs& word,
     }
     for (const UninstallEntry& entry : entries) {
         if (isProgramOf(entry.displayName, setup.software) &&
-            architecturesAgree(architectureNamedIn(foldName(entry.displayName)),
-                               setup.architecture)) {
+            architecturesAgree(
+                setup_rule::architectureNamedIn(setup_rule::foldCase(entry.displayName)),
+                setup.architecture)) {
             candidates.push_back(ofEntry(entry));
         }
     }

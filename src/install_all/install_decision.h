@@ -1,7 +1,7 @@
 #pragma once
 
 #include "installed_as.h"
-#include "name_words.h"
+#include "setup_rule/setup_words.h"
 #include "uninstall_entry.h"
 
 #include <optional>
@@ -35,7 +35,7 @@ struct SetupIdentity {
     // Its version: an MSI's ProductVersion, else the one its file name gives; empty when unknown.
     std::string version;
     // The architecture its file name gives.
-    Architecture architecture = Architecture::unnamed;
+    setup_rule::Architecture architecture = setup_rule::Architecture::unnamed;
     // An MSI's codes, read through Windows Installer; empty for other setups.
     std::string productCode;
     std::string upgradeCode;

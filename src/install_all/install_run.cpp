@@ -9,6 +9,8 @@
 #include "run_report.h"
 #include "setup_process.h"
 #include "setup_selection.h"
+#include "skip_texts.h"
+#include "this_pc.h"
 #include "wide_text.h"
 
 #include <algorithm>
@@ -264,10 +266,9 @@ int installFolder(const RunOptions& options, Language language, const std::wstri
     std::vector<std::string> setups;
     std::vector<std::string> own;
     listFolder(folder, setups, own);
-    for (const SetupChoice& choice : chooseSetups(std::move(setups))) {
+    for (const SetupChoice& choice : chooseSetups(std::move(setups), run.kit, thisPc(language))) {
         if (choice.yieldsTo) {
-            run.say(run.text(choice.sameVersion ? texts::sameVersionLine : texts::olderLine,
-                             {choice.name, *choice.yieldsTo}));
+            run.say(run.text(skipText(choice.reason), {choice.name, *choice.yieldsTo}));
             run.reports.push_back({choice.name,
                                    SetupState::skipped,
                                    InstallerKind::unknown,

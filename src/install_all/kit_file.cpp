@@ -8,9 +8,9 @@ namespace {
 
 constexpr std::string_view header =
     "# How install_all.exe installs each setup of this folder, written by Torvane.\r\n"
-    "# One setup a line: file name, kind, where the switches come from (recognised or\r\n"
-    "# administrator), switches; separated by tabs. No switches: the setup is started as it "
-    "is.\r\n";
+    "# One setup a line: file name, software (empty: read from the file name), kind, where the\r\n"
+    "# switches come from (recognised or administrator), switches; separated by tabs. No\r\n"
+    "# switches: the setup is started as it is.\r\n";
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view fromKey(SwitchesFrom from) {
@@ -47,6 +47,8 @@ std::string formatKit(const std::vector<KitEntry>& entries) {
     std::string text(header);
     for (const KitEntry& entry : entries) {
         text += entry.setup;
+        text += '\t';
+        text += entry.software;
         text += '\t';
         text += kindKey(entry.kind);
         text += '\t';
@@ -86,6 +88,7 @@ Kit parseKit(std::string_view text) {
             kit.problems.push_back(std::move(text));
         };
         const std::string_view setup = takeField(line);
+        const std::string_view software = takeField(line);
         const std::string_view kindText = takeField(line);
         const std::string_view fromText = takeField(line);
         const std::string_view switches = takeField(line, true);
@@ -100,7 +103,7 @@ Kit parseKit(std::string_view text) {
         } else if (kit.find(setup)) {
             problem({setup, " is listed twice"});
         } else {
-            kit.entries.push_back({std::string(setup), *kind,
+            kit.entries.push_back({std::string(setup), std::string(software), *kind,
                                    fromText == fromKey(SwitchesFrom::administrator)
                                        ? SwitchesFrom::administrator
                                        : SwitchesFrom::recognised,

@@ -10,10 +10,11 @@ namespace torvane::install_all {
 
 // The kit file (install_all.kit, beside install_all.bat): how each setup of the folder is
 // installed, written by Torvane with the script so that the folder installs the same way on a PC
-// without Torvane. UTF-8 text, one setup a line: its file name, its kind, where its switches come
-// from and its switches, separated by tabs (no file name holds one); lines starting with "#" are
-// comments. The switches are the rest of the line; empty, the setup is started as it is, for a
-// person.
+// without Torvane. UTF-8 text, one setup a line: its file name, the software it is a setup of
+// (the packs file's name; empty when Torvane does not know it), its kind, where its switches come
+// from and its switches, separated by tabs (no file name or software name holds one); lines
+// starting with "#" are comments. The switches are the rest of the line; empty, the setup is
+// started as it is, for a person.
 inline constexpr std::string_view kitFileName = "install_all.kit";
 
 enum class SwitchesFrom {
@@ -24,6 +25,8 @@ enum class SwitchesFrom {
 
 struct KitEntry {
     std::string setup;
+    // Empty: install-all reads the software from the file name.
+    std::string software;
     InstallerKind kind = InstallerKind::unknown;
     SwitchesFrom from = SwitchesFrom::recognised;
     std::string switches;

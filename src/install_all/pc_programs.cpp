@@ -3,6 +3,7 @@
 #include "msi_package.h"
 #include "registry_programs.h"
 #include "setup_identity.h"
+#include "setup_rule/case_folding.h"
 #include "wide_text.h"
 
 namespace torvane::install_all {
@@ -21,7 +22,7 @@ SetupIdentity identifySetup(const std::wstring& folder, const std::string& fileN
                             const std::string& kitSoftware) {
     SetupIdentity identity = identityFromName(fileName, kitSoftware);
     const std::string extension =
-        fileName.size() > 4 ? foldName(fileName.substr(fileName.size() - 4)) : "";
+        fileName.size() > 4 ? setup_rule::foldCase(fileName.substr(fileName.size() - 4)) : "";
     if (extension == ".msi") {
         if (const std::optional<MsiPackage> package = readMsiPackage(folder + toWide(fileName))) {
             identity.productCode = package->productCode;

@@ -1,5 +1,7 @@
 #include "program_name.h"
 
+#include "setup_rule/case_folding.h"
+
 #include <algorithm>
 
 namespace torvane::install_all {
@@ -50,6 +52,14 @@ bool isVersionWord(std::string_view word) {
                        [](char c) { return isDigit(c) || c == '.' || c == '-'; });
 }
 
+// A word that says only an architecture or a language ("x64", "64-bit", "fr", "en-US",
+// "English") tells nothing of which software a name is.
+bool isArchitectureOrLanguageWord(std::string_view folded) {
+    const setup_rule::NamedLanguages languages = setup_rule::languagesNamedIn(folded);
+    return setup_rule::architectureNamedIn(folded) != setup_rule::Architecture::unnamed ||
+           languages.french || languages.english;
+}
+
 bool isDash(std::string_view word) {
     // "-", and the en and em dashes in UTF-8.
     return word == "-" || word == "\xE2\x80\x93" || word == "\xE2\x80\x94";
@@ -58,7 +68,7 @@ bool isDash(std::string_view word) {
 } // namespace
 
 std::vector<std::string> programWords(std::string_view name) {
-    const std::string text = withoutBrackets(foldName(name));
+    const std::string text = withoutBrackets(setup_rule::foldCase(name));
     std::vector<std::string> words;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -82,7 +92,8 @@ bool isProgramOf(std::string_view displayName, std::string_view software) {
            std::equal(softwareWords.begin(), softwareWords.end(), words.begin());
 }
 
-bool architecturesAgree(Architecture program, Architecture setup) {
+bool architecturesAgree(setup_rule::Architecture program, setup_rule::Architecture setup) {
+    using setup_rule::Architecture;
     return program == Architecture::unnamed || setup == Architecture::unnamed || program == setup;
 }
 

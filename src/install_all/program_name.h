@@ -1,6 +1,6 @@
 #pragma once
 
-#include "name_words.h"
+#include "setup_rule/setup_words.h"
 
 #include <string>
 #include <string_view>
@@ -20,6 +20,6 @@ std::vector<std::string> programWords(std::string_view name);
 bool isProgramOf(std::string_view displayName, std::string_view software);
 
 // Whether the architectures a program and a setup name agree: when both name one, it is the same.
-bool architecturesAgree(Architecture program, Architecture setup);
+bool architecturesAgree(setup_rule::Architecture program, setup_rule::Architecture setup);
 
 } // namespace torvane::install_all

@@ -1,6 +1,6 @@
 #include "program_version.h"
 
-#include "catalogue/version_order.h"
+#include "setup_rule/version_order.h"
 
 #include <string>
 

@@ -17,7 +17,7 @@ enum class SetupState {
     ended,
     couldNotStart,
     timeLimitReached,
-    // An older version of a software installed from another setup, or the same version.
+    // Another setup of its software was installed instead (setup_rule's rank).
     skipped,
     // Torvane's own programs and uninstallers.
     notStarted,

@@ -49,10 +49,6 @@ inline constexpr RunText timeLimitLine{
 inline constexpr RunText retryLine{
     "%1 : une autre installation est en cours (1618) : nouvel essai dans %2 s (%3 sur %4)",
     "%1: another installation is in progress (1618): trying again in %2 s (%3 of %4)"};
-inline constexpr RunText olderLine{"%1 : ignoré : plus ancien que %2",
-                                   "%1: skipped: older than %2"};
-inline constexpr RunText sameVersionLine{"%1 : ignoré : même version que %2",
-                                         "%1: skipped: same version as %2"};
 inline constexpr RunText ownProgramLine{"%1 : non lancé (programme de Torvane)",
                                         "%1: not started (Torvane's own program)"};
 inline constexpr RunText kitProblem{"install_all.kit, %1 : ligne ignorée",
@@ -68,8 +64,8 @@ inline constexpr RunText summaryRestart{"Installés, redémarrage nécessaire : 
 inline constexpr RunText summaryFailed{"Échecs : %1", "Failed: %1"};
 inline constexpr RunText summaryNotStarted{"Non lancés (programmes de Torvane) : %1",
                                            "Not started (Torvane's own programs): %1"};
-inline constexpr RunText summarySkipped{"Ignorés (version plus ancienne) : %1",
-                                        "Skipped (an older version): %1"};
+inline constexpr RunText summarySkipped{"Ignorés (un autre setup du même logiciel) : %1",
+                                        "Skipped (another setup of the same software): %1"};
 inline constexpr RunText none{"aucun", "none"};
 inline constexpr RunText unknownKind{"type inconnu", "unknown"};
 inline constexpr RunText timeLimitReached{"limite de temps atteinte", "time limit reached"};

@@ -1,5 +1,9 @@
 #include "setup_identity.h"
 
+#include "setup_rule/case_folding.h"
+#include "setup_rule/setup_software.h"
+#include "setup_rule/version_order.h"
+
 namespace torvane::install_all {
 
 namespace {
@@ -8,35 +12,39 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-} // namespace
-
-SetupIdentity identityFromName(std::string_view fileName, std::string_view kitSoftware) {
-    const std::string folded = foldName(fileName);
-    SetupIdentity identity;
-    identity.software = kitSoftware;
-    // The first "_" followed by digits and a dot starts the version.
-    for (std::size_t at = folded.find('_'); at != std::string::npos;
-         at = folded.find('_', at + 1)) {
-        std::size_t end = at + 1;
+// The version `version` as `folded` writes it ("24.08", not "24.8").
+std::string versionText(std::string_view folded, const std::vector<std::int64_t>& version) {
+    std::string text;
+    setup_rule::forEachVersionStart(folded, [&](std::size_t, std::size_t start) {
+        std::size_t end = start;
         while (end < folded.size() && (isDigit(folded[end]) || folded[end] == '.')) {
             ++end;
         }
-        const std::string_view run = std::string_view(folded).substr(at + 1, end - at - 1);
-        if (run.empty() || !isDigit(run[0]) || run.find('.') == std::string_view::npos) {
-            continue;
+        std::string_view run = folded.substr(start, end - start);
+        while (!run.empty() && run.back() == '.') {
+            run.remove_suffix(1);
         }
-        identity.version = run.substr(0, run.find_last_not_of('.') + 1);
-        identity.architecture = architectureNamedIn(std::string_view(folded).substr(end));
-        if (identity.software.empty()) {
-            const std::size_t start = folded.starts_with("setup_") && at >= 6 ? 6 : 0;
-            identity.software = fileName.substr(start, at - start);
+        if (text.empty() && version_order::parse(run) == version) {
+            text = run;
         }
-        return identity;
+    });
+    return text;
+}
+
+} // namespace
+
+SetupIdentity identityFromName(std::string_view fileName, std::string_view kitSoftware) {
+    const setup_rule::NamedSetup named = setup_rule::readNamedSetup(fileName, kitSoftware);
+    const std::string folded = setup_rule::foldCase(fileName);
+    SetupIdentity identity;
+    identity.software = kitSoftware.empty() ? named.software : std::string(kitSoftware);
+    if (named.facts.version) {
+        identity.version = versionText(folded, *named.facts.version);
+    } else if (kitSoftware.empty()) {
+        // A name without a version is its software's, the extension aside.
+        identity.software = folded.substr(0, folded.rfind('.'));
     }
-    if (identity.software.empty()) {
-        const std::size_t extension = fileName.rfind('.');
-        identity.software = fileName.substr(0, extension);
-    }
+    identity.architecture = named.facts.architecture;
     return identity;
 }
 

@@ -1,20 +1,14 @@
 #include "setup_selection.h"
 
-#include "catalogue/version_order.h"
+#include "setup_rule/setup_software.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <map>
 #include <string_view>
-#include <utility>
 
 namespace torvane::install_all {
 
 namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -32,42 +26,6 @@ bool comesBefore(const std::string& a, const std::string& b) {
     }
     // std::string compares its characters as unsigned: by UTF-8 bytes, so by code points.
     return a < b;
-}
-
-// A name cut around its version.
-struct Versioned {
-    // The texts before and after the version, the extension left out.
-    std::pair<std::string, std::string> software;
-    std::vector<std::int64_t> version;
-};
-
-std::optional<Versioned> versionedName(std::string_view name) {
-    for (std::size_t at = name.find('_'); at != std::string_view::npos;
-         at = name.find('_', at + 1)) {
-        std::size_t end = at + 1;
-        while (end < name.size() && (isDigit(name[end]) || name[end] == '.')) {
-            ++end;
-        }
-        std::string_view run = name.substr(at + 1, end - at - 1);
-        const std::size_t dot = run.find('.');
-        if (run.empty() || !isDigit(run[0]) || dot == std::string_view::npos) {
-            continue;
-        }
-        while (!run.empty() && run.back() == '.') {
-            run.remove_suffix(1);
-        }
-        std::optional<std::vector<std::int64_t>> version = version_order::parse(run);
-        if (!version) {
-            continue;
-        }
-        std::string_view after = name.substr(at + 1 + run.size());
-        if (const std::size_t extension = after.rfind('.'); extension != std::string_view::npos) {
-            after = after.substr(0, extension);
-        }
-        return Versioned{{std::string(name.substr(0, at + 1)), std::string(after)},
-                         std::move(*version)};
-    }
-    return std::nullopt;
 }
 
 bool sameLetters(std::string_view a, std::string_view b) {
@@ -91,35 +49,32 @@ FolderFile classifyFolderFile(std::string_view name) {
     return program || sameLetters(extension, ".msi") ? FolderFile::setup : FolderFile::other;
 }
 
-std::vector<SetupChoice> chooseSetups(std::vector<std::string> names) {
+std::vector<SetupChoice> chooseSetups(std::vector<std::string> names, const Kit& kit,
+                                      const setup_rule::Pc& pc) {
     std::sort(names.begin(), names.end(), comesBefore);
-    struct Latest {
-        std::string name;
-        std::vector<std::int64_t> version;
-    };
-    std::map<std::pair<std::string, std::string>, Latest> latest;
-    std::vector<std::optional<Versioned>> versions;
-    versions.reserve(names.size());
-    for (const std::string& name : names) {
-        versions.push_back(versionedName(name));
-        if (const auto& versioned = versions.back()) {
-            const auto [found, added] =
-                latest.try_emplace(versioned->software, Latest{name, versioned->version});
-            if (!added && version_order::compare(versioned->version, found->second.version) > 0) {
-                found->second = Latest{name, versioned->version};
-            }
+    std::vector<setup_rule::NamedSetup> setups;
+    setups.reserve(names.size());
+    // The first setup of each software that none before it ranks above.
+    std::map<std::string, std::size_t> best;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const KitEntry* known = kit.find(names[i]);
+        setups.push_back(
+            setup_rule::readNamedSetup(names[i], known ? std::string_view(known->software) : ""));
+        const auto [found, added] = best.try_emplace(setups[i].software, i);
+        if (!added &&
+            setup_rule::compareSetups(setups[i].facts, setups[found->second].facts, pc).order < 0) {
+            found->second = i;
         }
     }
     std::vector<SetupChoice> choices;
     choices.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        SetupChoice choice{names[i], std::nullopt, false};
-        if (const auto& versioned = versions[i]) {
-            const Latest& best = latest.at(versioned->software);
-            if (best.name != names[i]) {
-                choice.yieldsTo = best.name;
-                choice.sameVersion = version_order::compare(versioned->version, best.version) == 0;
-            }
+        SetupChoice choice{names[i], std::nullopt};
+        if (const std::size_t chosen = best.at(setups[i].software); chosen != i) {
+            choice.yieldsTo = names[chosen];
+            const setup_rule::RankStep step =
+                setup_rule::compareSetups(setups[chosen].facts, setups[i].facts, pc).step;
+            choice.reason = setup_rule::yieldReason(step, setups[i].facts, pc);
         }
         choices.push_back(std::move(choice));
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "kit_file.h"
+#include "setup_rule/setup_rank.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,21 +28,22 @@ struct SetupChoice {
     std::string name;
     // The setup of the same software installed instead, when this one is not.
     std::optional<std::string> yieldsTo;
-    // Whether `yieldsTo` is of the same version (otherwise it is of a greater one).
-    bool sameVersion = false;
+    // Why it yields to `yieldsTo`.
+    setup_rule::YieldReason reason = setup_rule::YieldReason::sameVersion;
 };
 
-// Orders the setups of a folder (names in UTF-8) and keeps only the latest of each software.
+// Orders the setups of a folder (names in UTF-8) and keeps, for each software, only the setup the
+// catalogue's rule ranks first for `pc` (setup_rule::compareSetups(), the first in the order
+// below among equals); the others yield to it.
 //
-// The version of a name is the first run of digits and dots after an underscore that holds a dot
-// right after a digit, as in Setup_Foo_1.10.exe or Setup_7-Zip_23.01_x64.exe (trailing dots left
-// out). Names whose texts before and after the version are the same, the extension aside, are
-// one software: the one of the greatest version is installed, the first in the order below among
-// equal versions, and the others yield to it. A name without a readable version is a software
-// of its own.
+// The software of a setup is the one `kit` gives it; for a setup the kit does not list, the text
+// before the first version of its name ("_", an optional "v", digits and a dot), "Setup_" and
+// letter case aside: Setup_Foo_1.10.exe, setup_foo_v2.0_x64.exe and Foo_1.9.msi are all of foo.
+// A name without a version is a software of its own.
 //
 // The order is that of the names, letter by letter, upper and lower case alike, then by their
 // bytes (UTF-8, so by code points).
-std::vector<SetupChoice> chooseSetups(std::vector<std::string> names);
+std::vector<SetupChoice> chooseSetups(std::vector<std::string> names, const Kit& kit,
+                                      const setup_rule::Pc& pc);
 
 } // namespace torvane::install_all

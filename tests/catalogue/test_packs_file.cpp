@@ -31,13 +31,18 @@ PacksFile read(const QString& text, const QStringList& entries = workedExampleEn
     return readPacksFile(text, entries, downloadables);
 }
 
-std::optional<QString> versionedMatch(const QStringList& entries, const QString& name) {
-    return SoftwareMatcher(entries, familiesOf(entries), {name}).versionedMatch(name);
+std::optional<QString> versionedMatch(const QStringList& entries, const QString& name,
+                                      const setup_rule::Pc& pc = {}) {
+    return SoftwareMatcher(entries, familiesOf(entries), {name}, pc).versionedMatch(name);
 }
 
-// The version right after "Setup_" + name + "_" (or name + "_"), read apart from the matcher;
+// The version right after "Setup_" + name + "_" (or name + "_") and an optional "v", read apart
+// from the matcher;
 // absent when it cannot be read.
 std::optional<std::vector<std::int64_t>> versionAfter(const QString& entry, qsizetype start) {
+    if (start < entry.size() && (entry[start] == u'v' || entry[start] == u'V')) {
+        ++start;
+    }
     qsizetype end = start;
     while (end < entry.size() && (entry[end].isDigit() || entry[end] == u'.')) {
         ++end;
@@ -196,10 +201,13 @@ private Q_SLOTS:
             << "Setup_Foo_1.0.exe";
         QTest::newRow("other word after the name") << QStringList{"Setup_Foo_Lite_1.0.exe"} << "Foo"
                                                    << "";
-        QTest::newRow("letter before the version") << QStringList{"Setup_Foo_v1.0.exe"} << "Foo"
-                                                   << "";
-        QTest::newRow("case matters") << QStringList{"setup_Foo_1.0.exe"} << "Foo"
-                                      << "";
+        QTest::newRow("v before the version") << QStringList{"Setup_Foo_v1.0.exe"} << "Foo"
+                                              << "Setup_Foo_v1.0.exe";
+        QTest::newRow("another letter before the version")
+            << QStringList{"Setup_Foo_x1.0.exe", "Setup_Foo_vv1.0.exe"} << "Foo"
+            << "";
+        QTest::newRow("letter case aside") << QStringList{"setup_Foo_1.0.exe"} << "FOO"
+                                           << "setup_Foo_1.0.exe";
         QTest::newRow("only at the root") << QStringList{"Resources/Setup_Foo_1.0.exe"} << "Foo"
                                           << "";
         QTest::newRow("no family: no extension") << QStringList{"Setup_Foo_1."} << "Foo"
@@ -220,8 +228,8 @@ private Q_SLOTS:
             << QStringList{"Setup_Foo_1.0_2.0.exe", "Setup_Foo_1.5.exe"} << "Foo"
             << "Setup_Foo_1.5.exe";
         QTest::newRow("an unreadable version ranks last")
-            << QStringList{"Setup_Foo_1..2_x64.exe", "Setup_Foo_0.1_arm64.exe"} << "Foo"
-            << "Setup_Foo_0.1_arm64.exe";
+            << QStringList{"Setup_Foo_1..2_x64.exe", "Setup_Foo_0.1_x86.exe"} << "Foo"
+            << "Setup_Foo_0.1_x86.exe";
     }
 
     void versionedMatching() {
@@ -274,9 +282,9 @@ private Q_SLOTS:
         QTest::newRow("arm inside a word is no architecture")
             << QStringList{"Setup_Bar_2.0_x86.exe", "Setup_Bar_2.0_pharma.exe"} << "Bar"
             << "Setup_Bar_2.0_pharma.exe";
-        QTest::newRow("a newer ARM setup is still newer")
+        QTest::newRow("a newer ARM setup, which an x64 PC cannot run")
             << QStringList{"Setup_Bar_2.0_x64.exe", "Setup_Bar_2.1_arm64.exe"} << "Bar"
-            << "Setup_Bar_2.1_arm64.exe";
+            << "Setup_Bar_2.0_x64.exe";
         QTest::newRow("a build number")
             << QStringList{"Setup_Zoom_5.17.5.2543_x64.msi", "Setup_Zoom_5.17.11.3835_x64.msi",
                            "Setup_Zoom_5.9.7.3000_x64.msi"}
@@ -286,9 +294,9 @@ private Q_SLOTS:
             << QStringList{"Setup_Office_2021.16.0_x64.exe", "Setup_Office_2019.16.5_x64.exe"}
             << "Office"
             << "Setup_Office_2021.16.0_x64.exe";
-        QTest::newRow("a beta of a greater version")
+        QTest::newRow("a release before a beta of a greater version")
             << QStringList{"Setup_Foo_1.9.exe", "Setup_Foo_2.0_beta.exe"} << "Foo"
-            << "Setup_Foo_2.0_beta.exe";
+            << "Setup_Foo_1.9.exe";
         QTest::newRow(".msi beside .exe at one version: the first")
             << QStringList{"Setup_Foo_2.0_x64.msi", "Setup_Foo_2.0_x64.exe"} << "Foo"
             << "Setup_Foo_2.0_x64.msi";
@@ -308,36 +316,9 @@ private Q_SLOTS:
         QCOMPARE(versionedMatch(entries, name).value_or(QString()), indexPath);
     }
 
-    void architectureWords_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("architecture");
-        const auto row = [](const char* text, Architecture architecture) {
-            QTest::newRow(text) << QString::fromUtf8(text) << static_cast<int>(architecture);
-        };
-        for (const char* text : {"_x64.exe", "-X64.msi", "_amd64", "_Win64", "_x86_64.exe",
-                                 "_x86-64", "-64-bit.exe", "_64bit", "_fr_x64"}) {
-            row(text, Architecture::X64);
-        }
-        for (const char* text : {"_x86.exe", "_WIN32", "_i386", ".i686", "-32-bit", "_32bit"}) {
-            row(text, Architecture::X86);
-        }
-        for (const char* text : {"_arm64.exe", "_AArch64", "-arm.msi"}) {
-            row(text, Architecture::Arm);
-        }
-        for (const char* text :
-             {".exe", "_fr.exe", "_pharma.exe", "_armv7x.exe", "_beta", "_build64.exe"}) {
-            row(text, Architecture::Unnamed);
-        }
-    }
-
-    void architectureWords() {
-        QFETCH(QString, text);
-        QFETCH(int, architecture);
-        QCOMPARE(static_cast<int>(architectureNamedIn(text)), architecture);
-    }
-
     // On random indexes the matcher gives what trying both patterns on every entry gives, and
-    // the setup it chooses never has a version below another candidate matched the same way.
+    // the setup it chooses never has a version below another candidate matched the same way that
+    // the PC (x64) runs as well.
     void matchingAgreesWithThePatternsAndPrefersTheGreatestVersion() {
         QRandomGenerator random(42);
         const QStringList words{"Foo", "Foo_1", "Bar", "Setup", "Setup_Foo", "", "1", "A.B"};
@@ -363,7 +344,7 @@ private Q_SLOTS:
                 names << a + b << a + u'_' + b;
             }
         }
-        const SoftwareMatcher matcher(entries, downloadables, names);
+        const SoftwareMatcher matcher(entries, downloadables, names, {});
         int found = 0;
         for (const QString& name : names) {
             const auto expected = literalVersionedMatch(entries, name);
@@ -378,6 +359,7 @@ private Q_SLOTS:
             const auto chosen = versionAfter(*expected, start);
             for (const QString& entry : entries) {
                 if (entry.startsWith(setupPrefix) != prefixed ||
+                    entry.contains(u"_arm64") != expected->contains(u"_arm64") ||
                     literalVersionedMatch({entry}, name) != entry) {
                     continue;
                 }

@@ -1,13 +1,19 @@
 #include "cli_runner.h"
+#include "installer_samples.h"
 #include "signing_keys.h"
+#include "test_certificates.h"
 #include "test_http_server.h"
+#include "under_wine.h"
 #include "unreachable_link.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
+#include <QSslCertificate>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -25,6 +31,21 @@ void serveWorkedExample(TestHttpServer& server) {
                    "Notes&Tips.txt [Unversioned];x\n"
                    "Baz [beta];x;x\n",
                    "text/csv");
+}
+
+// One software's setups as vendors name them: a beta, an ARM build, a French and an English one,
+// an older one in lower case.
+void serveOneSoftware(TestHttpServer& server) {
+    const QStringList setups{"Setup_Foo_4.2.0_beta_x64.msi", "Setup_Foo_4.2.0_x64.msi",
+                             "Setup_Foo_4.2.0_arm64.msi",    "setup_foo_4.1_x64.msi",
+                             "Setup_Foo_4.2.0_x64_fr.msi",   "Setup_Foo_4.2.0_x64_en-US.msi",
+                             "Setup_Foo_4.0_x86.msi"};
+    server.setListing({}, QStringList{"Resources/"} + setups);
+    server.setListing("Resources/", {"packs.csv"});
+    server.setFile("Resources/packs.csv", "Software;Base\nFoo;x\n", "text/csv");
+    for (const QString& setup : setups) {
+        server.setFile(setup, msiSample());
+    }
 }
 
 } // namespace
@@ -359,6 +380,102 @@ private Q_SLOTS:
 #endif
     }
 
+    // An https index signed by a company's own authority is read once that authority is given,
+    // with --ca-file or as OpenSSL's tools take it (SSL_CERT_FILE, SSL_CERT_DIR); until then the
+    // failure says what to do.
+    void companyAuthority_data() {
+        QTest::addColumn<QString>("given"); // nothing, pem, der, empty, missing, file, folder
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // on standard error
+        const QString english = QStringLiteral("en_US.UTF-8");
+        QTest::newRow("not given")
+            << "nothing" << english << 3
+            << "Error: The certificate of 127.0.0.1 is signed by an authority this PC does not "
+               "trust (";
+        QTest::newRow("not given, in French")
+            << "nothing"
+            << "fr_CA.UTF-8" << 3
+            << "Erreur : Le certificat de 127.0.0.1 est signé par une autorité à laquelle ce PC "
+               "ne fait pas confiance (";
+        QTest::newRow("--ca-file, PEM") << "pem" << english << 0 << "";
+        QTest::newRow("--ca-file, DER") << "der" << english << 0 << "";
+        QTest::newRow("--ca-file of no certificate")
+            << "empty" << english << 2 << "holds no certificate (PEM or DER)";
+        QTest::newRow("--ca-file missing") << "missing" << english << 2 << "cannot be read";
+        QTest::newRow("SSL_CERT_FILE") << "file" << english << 0 << "";
+        QTest::newRow("SSL_CERT_DIR") << "folder" << english << 0 << "";
+    }
+
+    void companyAuthority() {
+        QFETCH(QString, given);
+        QFETCH(QString, language);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+#ifdef Q_OS_WIN
+        if (given == u"file" || given == u"folder") {
+            QSKIP("Windows trusts its own certificate store, not OpenSSL's variables");
+        }
+#endif
+        if (exitCode != 2 && underWine()) {
+            QSKIP("Wine's Schannel cannot serve the tests' certificate");
+        }
+        TestHttpServer server(TestHttpServer::Scheme::Https);
+        serveWorkedExample(server);
+        QTemporaryDir folder;
+        const QString pem = folder.filePath(QStringLiteral("company.pem"));
+        const QString der = folder.filePath(QStringLiteral("company.der"));
+        const QString empty = folder.filePath(QStringLiteral("empty.pem"));
+        QDir(folder.path()).mkdir(QStringLiteral("authorities"));
+        const QString inFolder = folder.filePath(QStringLiteral("authorities/a1b2c3d4.0"));
+        for (const auto& [path, bytes] :
+             {std::pair{pem, testAuthorityPem()},
+              std::pair{der, QSslCertificate(testAuthorityPem()).toDer()},
+              std::pair{empty, QByteArray("no certificate\n")},
+              std::pair{inFolder, testAuthorityPem()}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        QStringList arguments{"catalogue", "--index-link", server.baseLink()};
+        QProcessEnvironment environment;
+        // Nothing of the machine's own.
+        environment.insert(QStringLiteral("SSL_CERT_FILE"), QString());
+        environment.insert(QStringLiteral("SSL_CERT_DIR"), QString());
+        if (given == u"pem" || given == u"der" || given == u"empty") {
+            arguments << "--ca-file" << (given == u"pem" ? pem : given == u"der" ? der : empty);
+        } else if (given == u"missing") {
+            arguments << "--ca-file" << folder.filePath(QStringLiteral("gone.pem"));
+        } else if (given == u"file") {
+            environment.insert(QStringLiteral("SSL_CERT_FILE"), pem);
+        } else if (given == u"folder") {
+            environment.insert(QStringLiteral("SSL_CERT_DIR"),
+                               folder.filePath(QStringLiteral("nothing")) + u':' +
+                                   folder.filePath(QStringLiteral("authorities")));
+        }
+
+        const CliRun run = runCli(arguments, {.language = language, .environment = environment});
+
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        if (exitCode == 0) {
+            QVERIFY(run.out.contains(QStringLiteral("Foo")));
+        } else {
+            const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+            // A usage error comes before the hint to ask for help; a failure, last.
+            QVERIFY(!lines.isEmpty());
+            QVERIFY2((exitCode == 2 ? lines.first() : lines.last()).contains(said),
+                     qPrintable(run.err));
+        }
+        if (exitCode == 3) {
+            QVERIFY2(run.err.trimmed().endsWith(QStringLiteral("--ca-file")), qPrintable(run.err));
+        }
+        if (given == u"folder") {
+            QVERIFY2(run.err.contains(QStringLiteral("SSL_CERT_DIR names %1, which holds no "
+                                                     "certificate")
+                                          .arg(folder.filePath(QStringLiteral("nothing")))),
+                     qPrintable(run.err));
+        }
+    }
+
     // A folder link is logged with the address it gives; the server that wrote it cannot start a
     // log line of its own with a line break, whichever kind.
     void serverCannotWriteLogLines() {
@@ -381,6 +498,107 @@ private Q_SLOTS:
         }
     }
 
+    // --why: the candidates in rank order, each with the step that placed it below the one
+    // before; --arch: for another PC.
+    void whyThisSetup_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("x64, English")
+            << QStringList{} << "en_US.UTF-8"
+            << "Setups of 'Foo' for an x64 PC in English, best first:\n"
+               "  1. Setup_Foo_4.2.0_x64_en-US.msi\n"
+               "  2. Setup_Foo_4.2.0_x64.msi  [f. names no language]\n"
+               "  3. Setup_Foo_4.2.0_x64_fr.msi  [f. names another language]\n"
+               "  4. setup_foo_4.1_x64.msi  [d. older version]\n"
+               "  5. Setup_Foo_4.0_x86.msi  [d. older version]\n"
+               "  6. Setup_Foo_4.2.0_beta_x64.msi  [c. pre-release]\n"
+               "  7. Setup_Foo_4.2.0_arm64.msi  [b. for ARM (the PC cannot run it)]\n";
+        QTest::newRow("x64, French")
+            << QStringList{} << "fr_FR.UTF-8"
+            << "Setups of 'Foo' for an x64 PC in French, best first:\n"
+               "  1. Setup_Foo_4.2.0_x64_fr.msi\n"
+               "  2. Setup_Foo_4.2.0_x64.msi  [f. names no language]\n"
+               "  3. Setup_Foo_4.2.0_x64_en-US.msi  [f. names another language]\n";
+        QTest::newRow("ARM64") << QStringList{"--arch", "arm64"} << "en_US.UTF-8"
+                               << "Setups of 'Foo' for an arm64 PC in English, best first:\n"
+                                  "  1. Setup_Foo_4.2.0_arm64.msi\n"
+                                  "  2. Setup_Foo_4.2.0_x64_en-US.msi  [e. 64-bit build]\n";
+        QTest::newRow("32-bit")
+            << QStringList{"--arch", "x86"} << "en_US.UTF-8"
+            << "Setups of 'Foo' for an x86 PC in English, best first:\n"
+               "  1. Setup_Foo_4.0_x86.msi\n"
+               "  2. Setup_Foo_4.2.0_x64_en-US.msi  [b. 64-bit build (the PC cannot run it)]\n";
+    }
+
+    void whyThisSetup() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, language);
+        QFETCH(QString, output);
+#ifdef Q_OS_WIN
+        if (language != u"en_US.UTF-8") {
+            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+        }
+#endif
+        TestHttpServer server;
+        serveOneSoftware(server);
+        const CliRun run = runCli(
+            QStringList{"catalogue", "--index-link", server.baseLink(), "--why", "foo"} + options,
+            {.language = language});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("unknown software 'foo'; did you mean: Foo")),
+                 qPrintable(run.err));
+        const CliRun why = runCli(
+            QStringList{"catalogue", "--index-link", server.baseLink(), "--why", "Foo"} + options,
+            {.language = language});
+        QCOMPARE(why.exitCode, 0);
+        QVERIFY2(why.out.contains(output), qPrintable(why.out));
+        // The catalogue offers the first.
+        const QString first = why.out.section(QStringLiteral("  1. "), 1).section(u'\n', 0, 0);
+        const CliRun json =
+            runCli(QStringList{"catalogue", "--index-link", server.baseLink(), "--json"} + options,
+                   {.language = language});
+        QCOMPARE(QJsonDocument::fromJson(
+                     json.out.toUtf8())[QStringLiteral("softwares")][0][QStringLiteral("indexPath")]
+                     .toString(),
+                 first);
+    }
+
+    // A software matched by its exact path, and one without a setup, say so.
+    void whyUnversionedAndMissing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("unversioned") << "Notes&Tips.txt"
+                                     << "'Notes&Tips.txt' is the file of exactly that path "
+                                        "([unversioned]): Notes&Tips.txt\n";
+        QTest::newRow("not on the index")
+            << "Baz"
+            << "No setup of 'Baz' on the index for an x86 PC in English.\n";
+    }
+
+    void whyUnversionedAndMissing() {
+        QFETCH(QString, name);
+        QFETCH(QString, output);
+        TestHttpServer server;
+        serveWorkedExample(server);
+        const CliRun run = runCli(
+            {"catalogue", "--index-link", server.baseLink(), "--why", name, "--arch", "x86"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, output);
+    }
+
+    // download --arch fetches the setup chosen for that PC.
+    void downloadForAnotherPc() {
+        TestHttpServer server;
+        serveOneSoftware(server);
+        QTemporaryDir folder;
+        const CliRun run = runCli({"download", "--index-link", server.baseLink(), "--select", "Foo",
+                                   "--to", folder.path(), "--arch", "arm64"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("Setup_Foo_4.2.0_arm64.msi"))));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+    }
+
     void commandLine_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
@@ -401,6 +619,13 @@ private Q_SLOTS:
         QTest::newRow("help") << QStringList{"--help"} << 0 << "catalogue";
         QTest::newRow("command help") << QStringList{"catalogue", "--help"} << 0 << "--index-link";
         QTest::newRow("version") << QStringList{"--version"} << 0 << "torvane-cli 1.2.1";
+        QTest::newRow("unknown architecture") << QStringList{"catalogue", "--arch", "amd64"} << 2
+                                              << "--arch takes x64, x86 or arm64, not 'amd64'";
+        QTest::newRow("download, unknown architecture")
+            << QStringList{"download", "--arch", "ARM"} << 2
+            << "--arch takes x64, x86 or arm64, not 'ARM'";
+        QTest::newRow("--why with --json") << QStringList{"catalogue", "--why", "Foo", "--json"}
+                                           << 2 << "--why and --json do not go together";
     }
 
     void commandLine() {

@@ -306,6 +306,26 @@ private Q_SLOTS:
             QVERIFY(!errorIsNetworkError(outcome.error));
         }
     }
+
+    // A page the server compresses although it was asked not to is refused with that reason,
+    // as a setup is.
+    void compressedPage() {
+        TestHttpServer server;
+        server.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        server.setFault(QStringLiteral("page/"),
+                        TestHttpServer::Fault{.extraHeaders = {"Content-Encoding: gzip"}});
+        IndexClient client(*m_manager);
+        const QUrl url = server.baseUrl().resolved(QUrl(QStringLiteral("page/")));
+
+        const auto outcome = runTask(client.getText(url));
+
+        QVERIFY(outcome.failedWith<FormatError>());
+        QCOMPARE(errorText(outcome.error, Language::English),
+                 QStringLiteral("The server compressed the file (gzip) although it was asked not "
+                                "to (%1)")
+                     .arg(url.toDisplayString()));
+        QVERIFY(!errorIsNetworkError(outcome.error));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIndexClient)

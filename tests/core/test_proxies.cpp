@@ -1,6 +1,8 @@
 #include "net/errors.h"
 #include "net/http_client.h"
 #include "net/index_client.h"
+#include "net/proxy_environment.h"
+#include "socks5_test_proxy.h"
 #include "task_outcome.h"
 #include "test_certificates.h"
 #include "test_http_server.h"
@@ -9,6 +11,7 @@
 
 #include <QTest>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -52,7 +55,7 @@ QString bothTexts(const std::exception_ptr& error) {
 
 // What the system answers for every server, as its settings stand, and how often it was asked.
 struct SystemAnswer {
-    QList<QNetworkProxy> proxies;
+    QList<ProxyWay> proxies;
     int asked = 0;
 
     ProxyQuery query() {
@@ -62,6 +65,33 @@ struct SystemAnswer {
         };
     }
 };
+
+// Sets one proxy variable for the lifetime of the object, every other one unset.
+class ProxyVariable {
+public:
+    ProxyVariable(const char* name, const QString& value) {
+        for (const char* other : names) {
+            qunsetenv(other);
+        }
+        qputenv(name, value.toUtf8());
+    }
+    ~ProxyVariable() {
+        for (const char* name : names) {
+            qunsetenv(name);
+        }
+    }
+    ProxyVariable(const ProxyVariable&) = delete;
+    ProxyVariable& operator=(const ProxyVariable&) = delete;
+
+private:
+    static constexpr std::array names{"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                      "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+};
+
+// The ways the environment names, as they are read outside Windows, here on every system.
+QList<ProxyWay> environmentWays(const QUrl& url) {
+    return {environmentProxyFor(url).value_or(ProxyWay())};
+}
 
 // Whether the index client's error wraps an error of type E.
 template <typename E>
@@ -291,7 +321,7 @@ private Q_SLOTS:
             QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
             QCOMPARE(*outcome.value, QStringLiteral("a page"));
         } else {
-            const QNetworkProxy& named = system.proxies.at(blamed);
+            const QNetworkProxy& named = system.proxies.at(blamed).proxy;
             QCOMPARE(errorText(outcome.error),
                      failure.arg(QStringLiteral("%1:%2").arg(named.hostName()).arg(named.port())) +
                          QStringLiteral(" (%1)").arg(url.toDisplayString()));
@@ -377,6 +407,124 @@ private Q_SLOTS:
         QCOMPARE(system.asked, askedAgain ? 2 : 1);
         QCOMPARE(before.proxiedRequests(), askedAgain ? 1 : 2);
         QCOMPARE(after.proxiedRequests(), askedAgain ? 1 : 0);
+    }
+
+    // Each way of writing a proxy reaches the server through it, or fails with why: the request
+    // never goes around a proxy that is set.
+    void proxyWrittenWith_data() {
+        QTest::addColumn<QString>("written"); // %1: the proxy's port
+        QTest::addColumn<QString>("peer");    // http, https, socks5 (a proxy of that kind), closed
+        QTest::addColumn<QString>("scheme");  // of the server
+        QTest::addColumn<bool>("serverDown");
+        QTest::addColumn<QString>("failure"); // %1: the proxy's port; empty: read
+        const QString refused = QStringLiteral("The proxy 127.0.0.1:%1 refused the connection");
+        QTest::newRow("http://, an http server") << "http://127.0.0.1:%1"
+                                                 << "http"
+                                                 << "http" << false << QString();
+        QTest::newRow("https://, an http server") << "https://127.0.0.1:%1"
+                                                  << "https"
+                                                  << "http" << false << QString();
+        QTest::newRow("https://, an https server")
+            << "https://127.0.0.1:%1"
+            << "https"
+            << "https" << false
+            << "all_proxy names https://127.0.0.1:%1, a proxy spoken to over TLS, through which "
+               "Torvane cannot reach an https server: write it with http:// if the proxy takes "
+               "plain connections too";
+        QTest::newRow("https://, the proxy down") << "https://127.0.0.1:%1"
+                                                  << "closed"
+                                                  << "http" << false << refused;
+        QTest::newRow("socks5://, an http server") << "socks5://127.0.0.1:%1"
+                                                   << "socks5"
+                                                   << "http" << false << QString();
+        QTest::newRow("socks5h://, an https server") << "socks5h://127.0.0.1:%1"
+                                                     << "socks5"
+                                                     << "https" << false << QString();
+        QTest::newRow("socks5:// with credentials") << "socks5://jean:s3cret@127.0.0.1:%1"
+                                                    << "socks5"
+                                                    << "http" << false << QString();
+        QTest::newRow("socks5:// with wrong credentials")
+            << "socks5://jean:guess@127.0.0.1:%1"
+            << "socks5"
+            << "http" << false << "The proxy 127.0.0.1:%1 refuses the credentials given";
+        QTest::newRow("socks5:// without the credentials it wants")
+            << "socks5://127.0.0.1:%1"
+            << "socks5"
+            << "https" << false << "The proxy 127.0.0.1:%1 asks for credentials";
+        QTest::newRow("socks5://, the server down") << "socks5://127.0.0.1:%1"
+                                                    << "socks5"
+                                                    << "http" << true << "The proxy 127.0.0.1:%1 answered Connection refused";
+        QTest::newRow("socks5://, the proxy down") << "socks5://127.0.0.1:%1"
+                                                   << "closed"
+                                                   << "https" << false << refused;
+        QTest::newRow("socks4://")
+            << "socks4://127.0.0.1:%1"
+            << "socks5"
+            << "http" << false
+            << "all_proxy names socks4://127.0.0.1:%1, a SOCKS4 proxy, which Torvane does not "
+               "speak: name an http or a SOCKS5 proxy (socks5://host:port)";
+    }
+
+    void proxyWrittenWith() {
+        QFETCH(QString, written);
+        QFETCH(QString, peer);
+        QFETCH(QString, scheme);
+        QFETCH(bool, serverDown);
+        QFETCH(QString, failure);
+        const bool https = scheme == u"https";
+        if (failure.isEmpty() && (https || peer == u"https") && underWine()) {
+            QSKIP(noTlsServerUnderWine);
+        }
+        auto server = std::make_unique<TestHttpServer>(https ? TestHttpServer::Scheme::Https
+                                                             : TestHttpServer::Scheme::Http);
+        server->setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        // A name only the proxy knows: a SOCKS proxy looks it up itself.
+        const QUrl url(
+            QStringLiteral("%1://index.torvane.invalid:%2/page/").arg(scheme).arg(server->port()));
+        if (serverDown) {
+            server.reset();
+        }
+        std::unique_ptr<TestHttpServer> httpProxy;
+        std::unique_ptr<Socks5TestProxy> socksProxy;
+        quint16 port = static_cast<quint16>(QUrl(unreachableLink()).port());
+        if (peer == u"http" || peer == u"https") {
+            httpProxy = std::make_unique<TestHttpServer>(
+                peer == u"https" ? TestHttpServer::Scheme::Https : TestHttpServer::Scheme::Http);
+            httpProxy->setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+            port = httpProxy->port();
+        } else if (peer == u"socks5") {
+            socksProxy = std::make_unique<Socks5TestProxy>();
+            if (written.contains(u'@') || failure.contains(QStringLiteral("credentials"))) {
+                socksProxy->requireCredentials(QStringLiteral("jean"), QStringLiteral("s3cret"));
+            }
+            port = socksProxy->port();
+        }
+        const ProxyVariable variable("all_proxy", written.arg(port));
+        HttpClient http{SystemProxies(environmentWays)};
+        IndexClient client(http);
+
+        const auto outcome = runTask(client.getText(url));
+
+        if (failure.isEmpty()) {
+            QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+            QCOMPARE(*outcome.value, QStringLiteral("a page"));
+        } else {
+            QCOMPARE(errorText(outcome.error),
+                     failure.arg(port) + QStringLiteral(" (%1)").arg(url.toDisplayString()));
+            QVERIFY(!bothTexts(outcome.error).contains(QStringLiteral("guess")));
+        }
+        if (httpProxy) {
+            QCOMPARE(httpProxy->proxiedRequests(), failure.isEmpty() ? 1 : 0);
+        }
+        const bool reached = failure.isEmpty() && (socksProxy || https);
+        if (socksProxy) {
+            const bool asked = failure.isEmpty() || serverDown;
+            QCOMPARE(socksProxy->requested(), asked ? QStringList{url.authority()} : QStringList());
+        }
+        if (server) {
+            QCOMPARE(server->totalRequests(), reached ? 1 : 0);
+            QCOMPARE(server->proxiedRequests(), 0);
+        }
     }
 };
 

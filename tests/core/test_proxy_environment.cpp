@@ -1,4 +1,5 @@
 #include "net/proxy_environment.h"
+#include "text/localized_texts.h"
 
 #include <QTest>
 
@@ -116,8 +117,9 @@ private Q_SLOTS:
             {"HTTPS_PROXY", "http://jean:p%40ss%20word@secure.corp:8080"},
             {"NO_PROXY", "intranet.corp, 127.0.0.0/8"},
         };
-        const std::optional<QNetworkProxy> proxy = environmentProxyFor(QUrl(url));
-        QVERIFY(proxy);
+        const std::optional<ProxyWay> way = environmentProxyFor(QUrl(url));
+        QVERIFY(way);
+        const QNetworkProxy* proxy = &way->proxy;
         QCOMPARE(int(proxy->type()), type);
         if (type == QNetworkProxy::HttpProxy) {
             QCOMPARE(proxy->hostName(), host);
@@ -127,24 +129,76 @@ private Q_SLOTS:
         }
     }
 
-    // The other names a proxy goes by, and a proxy Torvane cannot use, which leaves the decision
-    // to the system's settings.
-    void otherNamesAndUnusableProxies() {
+    // The other names a proxy goes by.
+    void otherNames() {
         {
             const ProxyVariables variables{{"HTTP_PROXY", "proxy.corp:3128"}};
-            const auto proxy = environmentProxyFor(QUrl(QStringLiteral("http://files.corp/")));
-            QVERIFY(proxy && proxy->hostName() == u"proxy.corp");
+            const auto way = environmentProxyFor(QUrl(QStringLiteral("http://files.corp/")));
+            QVERIFY(way && way->proxy.hostName() == u"proxy.corp");
         }
         {
             const ProxyVariables variables{{"all_proxy", "socks5://socks.corp:1080"}};
-            const auto proxy = environmentProxyFor(QUrl(QStringLiteral("https://files.corp/")));
-            QVERIFY(proxy && proxy->type() == QNetworkProxy::Socks5Proxy);
-            QCOMPARE(proxy->port(), 1080);
+            const auto way = environmentProxyFor(QUrl(QStringLiteral("https://files.corp/")));
+            QVERIFY(way && way->proxy.type() == QNetworkProxy::Socks5Proxy);
+            QCOMPARE(way->proxy.port(), 1080);
         }
-        {
-            const ProxyVariables variables{{"http_proxy", "ftp://proxy.corp:21"}};
-            QVERIFY(!environmentProxyFor(QUrl(QStringLiteral("http://files.corp/"))));
+    }
+
+    // How each way of writing a proxy is read: a proxy Torvane cannot use is refused with why,
+    // naming the variable, never left to a direct connection; its password is never kept in
+    // what is shown.
+    void proxyWrittenWith_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("type"); // -1: refused
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("refusal"); // the text's key
+        QTest::addColumn<QString>("written");
+        const auto row = [](const char* value, int type, bool tls, int port, const char* refusal,
+                            const char* written) {
+            QTest::newRow(value) << QString::fromUtf8(value) << type << tls << port
+                                 << QString::fromLatin1(refusal) << QString::fromUtf8(written);
+        };
+        const int http = QNetworkProxy::HttpProxy;
+        const int socks5 = QNetworkProxy::Socks5Proxy;
+        row("proxy.corp:3128", http, false, 3128, "", "http://proxy.corp:3128");
+        row("http://proxy.corp", http, false, 80, "", "http://proxy.corp");
+        row("https://proxy.corp:3128", http, true, 3128, "", "https://proxy.corp:3128");
+        row("HTTPS://jean:s3cret@proxy.corp", http, true, 443, "", "https://proxy.corp");
+        row("socks5://proxy.corp:1081", socks5, false, 1081, "", "socks5://proxy.corp:1081");
+        row("socks5h://proxy.corp", socks5, false, 1080, "", "socks5h://proxy.corp");
+        row("socks4://jean:s3cret@proxy.corp:1080", -1, false, 0, "proxySpeaksSocks4",
+            "socks4://proxy.corp:1080");
+        row("socks4a://proxy.corp", -1, false, 0, "proxySpeaksSocks4", "socks4a://proxy.corp");
+        row("socks://proxy.corp", -1, false, 0, "proxySpeaksSocks4", "socks://proxy.corp");
+        row("ftp://proxy.corp:21", -1, false, 0, "proxyOfUnknownKind", "ftp://proxy.corp:21");
+        row("http://:3128", -1, false, 0, "proxyOfUnknownKind", "http://:3128");
+    }
+
+    void proxyWrittenWith() {
+        QFETCH(QString, value);
+        QFETCH(int, type);
+        QFETCH(bool, tls);
+        QFETCH(int, port);
+        QFETCH(QString, refusal);
+        QFETCH(QString, written);
+        const QByteArray bytes = value.toUtf8();
+        const ProxyVariables variables{{"https_proxy", bytes.constData()}};
+        const std::optional<ProxyWay> way =
+            environmentProxyFor(QUrl(QStringLiteral("https://files.corp/")));
+        QVERIFY(way);
+        QCOMPARE(way->written, written);
+        QCOMPARE(way->source, QStringLiteral("https_proxy"));
+        if (type < 0) {
+            QVERIFY(way->refusal);
+            QCOMPARE(QString::fromLatin1(way->refusal->key), refusal);
+            return;
         }
+        QVERIFY(!way->refusal);
+        QCOMPARE(int(way->proxy.type()), type);
+        QCOMPARE(way->tls, tls);
+        QCOMPARE(way->proxy.hostName(), QStringLiteral("proxy.corp"));
+        QCOMPARE(int(way->proxy.port()), port);
     }
 };
 

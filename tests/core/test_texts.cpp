@@ -16,13 +16,13 @@ class TestTexts : public QObject {
 
 private Q_SLOTS:
     void everyTextHasBothValues() {
-        QCOMPARE(texts::all().size(), size_t(73));
+        QCOMPARE(texts::all().size(), size_t(78));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
             QVERIFY2(!text->french.isEmpty() && !text->english.isEmpty(), text->key);
             keys.insert(QString::fromLatin1(text->key));
         }
-        QCOMPARE(keys.size(), 73);
+        QCOMPARE(keys.size(), 78);
     }
 
     void valuesAsWritten_data() {

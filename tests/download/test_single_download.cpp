@@ -165,20 +165,12 @@ private Q_SLOTS:
              fileSize,
              1,
              1.0},
-            // A coding the server claims is not undone: the setup is stored as the server holds
-            // it (a .gz that Apache labels gzip, for one).
-            {"labelled gzip",
+            {"labelled identity",
              QStringLiteral("setup.exe"),
-             {Fault{.extraHeaders = {"Content-Encoding: gzip"}}},
+             {Fault{.extraHeaders = {"Content-Encoding: identity"}}},
              fileSize,
              1,
              1.0},
-            {"labelled gzip, chunked",
-             QStringLiteral("setup.exe"),
-             {Fault{.chunked = true, .extraHeaders = {"Content-Encoding: gzip"}}},
-             SingleDownload::unknownLength,
-             1,
-             -size},
             // The probe is a floor, not a ceiling, for a body of no announced length.
             {"HEAD shorter than a GET of no length",
              QStringLiteral("setup.exe"),
@@ -592,6 +584,85 @@ private Q_SLOTS:
             QVERIFY(!errorIsNetworkError(completed.error));
             QCOMPARE(folderEntries(dir.path()), QStringList{});
         }
+    }
+
+    // Only the bytes as the server holds them are asked for: a setup the server compresses
+    // anyway, first or on a resumption, fails with that reason and is not stored, unless the
+    // coding is the file's own format (a .gz labelled gzip, as servers that map extensions to
+    // codings label it).
+    void codedSetup_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("onResumption"); // the fault applies to the resumption alone
+        QTest::addColumn<QString>("coding");    // the reason names; empty when stored
+        const auto coded = [](QList<QByteArray> fields, bool chunked = false) {
+            return Fault{.chunked = chunked, .extraHeaders = std::move(fields)};
+        };
+        QTest::newRow("gzip") << "Setup.exe" << coded({"Content-Encoding: gzip"}) << false
+                              << "gzip";
+        QTest::newRow("gzip, chunked")
+            << "Tool.7z" << coded({"Content-Encoding: gzip"}, true) << false << "gzip";
+        QTest::newRow("two codings")
+            << "Setup.msi" << coded({"Content-Encoding: gzip, br"}) << false << "gzip, br";
+        QTest::newRow("two fields")
+            << "Setup.msi" << coded({"Content-Encoding: identity", "Content-Encoding: br"}) << false
+            << "br";
+        QTest::newRow("on the resumption")
+            << "Setup.exe" << coded({"Content-Encoding: gzip"}) << true << "gzip";
+        QTest::newRow("a .gz labelled gzip")
+            << "Tool.tar.gz" << coded({"Content-Encoding: gzip"}) << false << "";
+        QTest::newRow("a .gz labelled br")
+            << "Tool.tar.gz" << coded({"Content-Encoding: br"}) << false << "br";
+    }
+
+    void codedSetup() {
+        QFETCH(QString, name);
+        QFETCH(Fault, fault);
+        QFETCH(bool, onResumption);
+        QFETCH(QString, coding);
+        TestHttpServer server;
+        const QByteArray body = "MZ" + QByteArray(100'000, 'x');
+        server.setFile(name, body);
+        server.setValidators(name, "\"v1\"", {});
+        if (onResumption) {
+            server.setFault(name, Fault{.method = "GET", .breakAfterBytes = {1000}});
+            server.setRequestHook(
+                [&server, name, fault](const QByteArray& method, const QString& path, int count) {
+                    if (method == "GET" && path == name && count == 2) {
+                        server.clearFaults();
+                        server.setFault(name, fault);
+                    }
+                });
+        } else {
+            server.setFault(name, fault);
+        }
+        QTemporaryDir dir;
+        const QString target = dir.filePath(name);
+        const auto job =
+            makeDownload(*m_network, server, name, target, nullptr,
+                         NetworkSettings{.resumePause = std::chrono::milliseconds(10)});
+
+        runTask(job->start());
+        const auto completed = outcomeOf(*job);
+
+        if (coding.isEmpty()) {
+            QVERIFY2(completed.value, qPrintable(errorText(completed.error)));
+            QCOMPARE(readFile(target), body);
+            return;
+        }
+        QVERIFY2(completed.failedWith<FormatError>(), qPrintable(errorText(completed.error)));
+        const QString address = server.baseUrl().resolved(QUrl(name)).toDisplayString();
+        QCOMPARE(errorText(completed.error, Language::English),
+                 QStringLiteral("The server compressed the file (%1) although it was asked not to "
+                                "(%2)")
+                     .arg(coding, address));
+        QCOMPARE(errorText(completed.error, Language::French),
+                 QStringLiteral("Le serveur a compressé le fichier (%1) alors qu'il lui était "
+                                "demandé de ne pas le faire (%2)")
+                     .arg(coding, address));
+        QVERIFY(!errorIsNetworkError(completed.error));
+        QCOMPARE(folderEntries(dir.path()), QStringList{});
+        QCOMPARE(server.requestCount("GET", name), onResumption ? 2 : 1);
     }
 
     // cancel() stops the job at any stage, a probe or a request still waiting for its answer

@@ -23,8 +23,9 @@ Q_DECLARE_METATYPE(RealServer::Kind)
 namespace {
 
 // What the site written by scripts/sample-index offers, as a person reading its files and its
-// packs file finds it: the newest setup of each software, by numeric version order, for a 64-bit
-// PC where the names say; unversioned files by their exact path. An empty path: not on the index.
+// packs file finds it: the newest release of each software, by numeric version order, for a 64-bit
+// PC in English (the tests' language) where the names say; unversioned files by their exact path.
+// An empty path: not on the index.
 struct KnownSoftware {
     QString name;
     QString indexPath;
@@ -38,7 +39,7 @@ QList<KnownSoftware> knownSoftwares() {
     };
     return {
         s("7-Zip", "Setup_7-Zip_23.01_x64.exe", "Base,Dev,Office"),
-        s("Firefox", "Setup_Firefox_120.0.1_fr.exe", "Base,Office,Multimedia"),
+        s("Firefox", "Setup_Firefox_120.0.1_en-US.exe", "Base,Office,Multimedia"),
         s("VLC", "Setup_VLC_3.0.20.exe", "Base,Multimedia"),
         s("LibreOffice", "Setup_LibreOffice_7.6.4.msi", "Office"),
         s("Thunderbird", "Setup_Thunderbird_115.6.0.exe", "Office"),

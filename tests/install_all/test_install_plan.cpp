@@ -2,6 +2,7 @@
 #include "install_all/kit_file.h"
 #include "install_all/run_report.h"
 #include "install_all/setup_selection.h"
+#include "install_all/skip_texts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,17 +22,14 @@ std::vector<std::string> names(const QStringList& list) {
     return result;
 }
 
-// "name" when installed, "name > other" when it yields to another, "name = other" at the same
-// version.
-QStringList plan(const QStringList& folder) {
+// "name" when installed, the English line of the log when it is skipped.
+QStringList plan(const QStringList& folder, const Kit& kit = {},
+                 const torvane::setup_rule::Pc& pc = {}) {
     QStringList lines;
-    for (const SetupChoice& choice : chooseSetups(names(folder))) {
-        QString line = QString::fromStdString(choice.name);
-        if (choice.yieldsTo) {
-            line += (choice.sameVersion ? QStringLiteral(" = ") : QStringLiteral(" > ")) +
-                    QString::fromStdString(*choice.yieldsTo);
-        }
-        lines << line;
+    for (const SetupChoice& choice : chooseSetups(names(folder), kit, pc)) {
+        lines << QString::fromStdString(
+            choice.yieldsTo ? fill(skipText(choice.reason).english, {choice.name, *choice.yieldsTo})
+                            : choice.name);
     }
     return lines;
 }
@@ -47,37 +45,96 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("plan");
         QTest::newRow("numbers, not texts")
             << QStringList{"Setup_Gamma_1.9.exe", "Setup_Gamma_1.10.exe"}
-            << QStringList{"Setup_Gamma_1.10.exe", "Setup_Gamma_1.9.exe > Setup_Gamma_1.10.exe"};
+            << QStringList{"Setup_Gamma_1.10.exe",
+                           "Setup_Gamma_1.9.exe: skipped: older than Setup_Gamma_1.10.exe"};
         QTest::newRow("the extension aside")
             << QStringList{"Setup_Foo_2.0.msi", "Setup_Foo_1.0.exe"}
-            << QStringList{"Setup_Foo_1.0.exe > Setup_Foo_2.0.msi", "Setup_Foo_2.0.msi"};
+            << QStringList{"Setup_Foo_1.0.exe: skipped: older than Setup_Foo_2.0.msi",
+                           "Setup_Foo_2.0.msi"};
         QTest::newRow("a text after the version")
             << QStringList{"Setup_7-Zip_22.01_x64.exe", "Setup_7-Zip_23.01_x64.exe",
                            "Setup_7-Zip_23.01_x86.exe"}
-            << QStringList{"Setup_7-Zip_22.01_x64.exe > Setup_7-Zip_23.01_x64.exe",
-                           "Setup_7-Zip_23.01_x64.exe", "Setup_7-Zip_23.01_x86.exe"};
+            << QStringList{
+                   "Setup_7-Zip_22.01_x64.exe: skipped: older than Setup_7-Zip_23.01_x64.exe",
+                   "Setup_7-Zip_23.01_x64.exe",
+                   "Setup_7-Zip_23.01_x86.exe: skipped: 32-bit build of Setup_7-Zip_23.01_x64.exe"};
         QTest::newRow("equal versions: the first by name")
             << QStringList{"Setup_Foo_1.2.exe", "Setup_Foo_1.02.exe"}
-            << QStringList{"Setup_Foo_1.02.exe", "Setup_Foo_1.2.exe = Setup_Foo_1.02.exe"};
+            << QStringList{"Setup_Foo_1.02.exe",
+                           "Setup_Foo_1.2.exe: skipped: same version as Setup_Foo_1.02.exe"};
         QTest::newRow("other software and names without a version")
             << QStringList{"Setup_Foo_Lite_1.0.exe", "Setup_Foo_2.0.exe", "driver.exe",
                            "Setup_Foo_2024_x64.exe"}
             << QStringList{"driver.exe", "Setup_Foo_2.0.exe", "Setup_Foo_2024_x64.exe",
                            "Setup_Foo_Lite_1.0.exe"};
-        QTest::newRow("a version too large to read is no version")
+        QTest::newRow("a version too large to read ranks below all")
             << QStringList{"Setup_Foo_99999999999999999999.1.exe", "Setup_Foo_1.0.exe"}
-            << QStringList{"Setup_Foo_1.0.exe", "Setup_Foo_99999999999999999999.1.exe"};
+            << QStringList{"Setup_Foo_1.0.exe",
+                           "Setup_Foo_99999999999999999999.1.exe: skipped: its version cannot be "
+                           "read, Setup_Foo_1.0.exe's can"};
         QTest::newRow("case aside, then by code points")
-            << QStringList{"setup_b_1.0.exe", "Setup_a_1.0.exe", "Setup_É_1.0.exe",
+            << QStringList{"setup_b_1.0.exe", "Setup_a_1.0.exe", "Setup_Ã_1.0.exe",
                            "Setup_Z_1.0.exe"}
             << QStringList{"Setup_a_1.0.exe", "setup_b_1.0.exe", "Setup_Z_1.0.exe",
-                           "Setup_É_1.0.exe"};
+                           "Setup_Ã_1.0.exe"};
+        QTest::newRow("x64 and x86 builds of one version")
+            << QStringList{"Setup_Foo_2.0_x86.exe", "Setup_Foo_2.0_x64.exe"}
+            << QStringList{"Setup_Foo_2.0_x64.exe",
+                           "Setup_Foo_2.0_x86.exe: skipped: 32-bit build of Setup_Foo_2.0_x64.exe"};
+        QTest::newRow("an older x64 beside a newer build naming none")
+            << QStringList{"Setup_Foo_1.9_x64.exe", "Setup_Foo_2.0.exe"}
+            << QStringList{"Setup_Foo_1.9_x64.exe: skipped: older than Setup_Foo_2.0.exe",
+                           "Setup_Foo_2.0.exe"};
+        QTest::newRow("a beta beside its release")
+            << QStringList{"Setup_Foo_2.0_beta.exe", "Setup_Foo_2.0.exe"}
+            << QStringList{"Setup_Foo_2.0.exe",
+                           "Setup_Foo_2.0_beta.exe: skipped: a pre-release, Setup_Foo_2.0.exe is "
+                           "a release"};
+        QTest::newRow("names differing by case and version")
+            << QStringList{"setup_foo_1.10.exe", "Setup_Foo_1.9.exe"}
+            << QStringList{"setup_foo_1.10.exe",
+                           "Setup_Foo_1.9.exe: skipped: older than setup_foo_1.10.exe"};
+        QTest::newRow("for ARM")
+            << QStringList{"Setup_Foo_2.1_arm64.exe", "Setup_Foo_2.0.exe"}
+            << QStringList{"Setup_Foo_2.0.exe",
+                           "Setup_Foo_2.1_arm64.exe: skipped: for ARM, Setup_Foo_2.0.exe is for "
+                           "this PC"};
+        QTest::newRow("without the prefix")
+            << QStringList{"Foo_2.1.exe", "Setup_Foo_2.0.exe"}
+            << QStringList{"Foo_2.1.exe: skipped: without the Setup_ prefix of Setup_Foo_2.0.exe",
+                           "Setup_Foo_2.0.exe"};
+        QTest::newRow("per-user") << QStringList{"Setup_Foo_2.0_user.exe",
+                                                 "Setup_Foo_2.0_machine.exe"}
+                                  << QStringList{"Setup_Foo_2.0_machine.exe",
+                                                 "Setup_Foo_2.0_user.exe: skipped: for one user, "
+                                                 "Setup_Foo_2.0_machine.exe for all users"};
+        QTest::newRow("another language")
+            << QStringList{"Setup_Foo_2.0_fr.exe", "Setup_Foo_2.0_en-US.exe"}
+            << QStringList{"Setup_Foo_2.0_en-US.exe",
+                           "Setup_Foo_2.0_fr.exe: skipped: in another language than "
+                           "Setup_Foo_2.0_en-US.exe"};
     }
 
     void latestOfEachSoftware() {
         QFETCH(QStringList, folder);
         QFETCH(QStringList, plan);
         QCOMPARE(::plan(folder), plan);
+    }
+
+    // The kit's software parts what the names alone would join.
+    void softwareFromTheKit() {
+        const QStringList folder{"Setup_Foo_1.0_2.0.exe", "Setup_Foo_1.0_1.5.exe",
+                                 "Setup_Foo_3.0.exe"};
+        QCOMPARE(plan(folder),
+                 (QStringList{"Setup_Foo_1.0_1.5.exe: skipped: older than Setup_Foo_3.0.exe",
+                              "Setup_Foo_1.0_2.0.exe: skipped: older than Setup_Foo_3.0.exe",
+                              "Setup_Foo_3.0.exe"}));
+        Kit kit;
+        kit.entries.push_back({"Setup_Foo_1.0_2.0.exe", "Foo_1.0", InstallerKind::unknown,
+                               SwitchesFrom::recognised, ""});
+        QCOMPARE(plan(folder, kit),
+                 (QStringList{"Setup_Foo_1.0_1.5.exe: skipped: older than Setup_Foo_3.0.exe",
+                              "Setup_Foo_1.0_2.0.exe", "Setup_Foo_3.0.exe"}));
     }
 
     void folderFiles() {
@@ -95,10 +152,11 @@ private Q_SLOTS:
 
     void kitRoundTrip() {
         const std::vector<KitEntry> entries{
-            {"Setup_C,D;E=F_1.28.exe", InstallerKind::nsis, SwitchesFrom::recognised, "/S"},
-            {"Setup_日本語 100%_1.0.msi", InstallerKind::windowsInstaller,
+            {"Setup_C,D;E=F_1.28.exe", "C,D;E=F", InstallerKind::nsis, SwitchesFrom::recognised,
+             "/S"},
+            {"Setup_日本語 100%_1.0.msi", "日本語 100%", InstallerKind::windowsInstaller,
              SwitchesFrom::administrator, "/qn\tTRANSFORMS=\"a b.mst\""},
-            {"Setup_Odd_1.0.exe", InstallerKind::unknown, SwitchesFrom::administrator, ""},
+            {"Setup_Odd_1.0.exe", "", InstallerKind::unknown, SwitchesFrom::administrator, ""},
         };
         const Kit kit = parseKit(formatKit(entries));
         QVERIFY(kit.problems.empty());
@@ -109,13 +167,13 @@ private Q_SLOTS:
 
     void kitLinesLeftOut() {
         const Kit kit = parseKit("\xEF\xBB\xBF# comment\n"
-                                 "Setup_A_1.0.exe\tnsis\trecognised\t/S\r\n"
+                                 "Setup_A_1.0.exe\tA\tnsis\trecognised\t/S\r\n"
                                  "\n"
-                                 "Setup_B_1.0.exe\tzip\trecognised\t\n"
-                                 "Setup_C_1.0.exe\tnsis\tsomeone\t/S\n"
-                                 "\tnsis\trecognised\t/S\n"
-                                 "SETUP_A_1.0.exe\tinno\trecognised\t/VERYSILENT\n"
-                                 "Setup_D_1.0.exe\tinno");
+                                 "Setup_B_1.0.exe\tB\tzip\trecognised\t\n"
+                                 "Setup_C_1.0.exe\t\tnsis\tsomeone\t/S\n"
+                                 "\t\tnsis\trecognised\t/S\n"
+                                 "SETUP_A_1.0.exe\tA\tinno\trecognised\t/VERYSILENT\n"
+                                 "Setup_D_1.0.exe\tD\tinno");
         QCOMPARE(kit.entries.size(), size_t(1));
         const std::vector<std::string> problems{
             "line 4: unknown kind \"zip\"",

@@ -10,6 +10,7 @@
 #include <QTest>
 
 using namespace torvane::install_all;
+using torvane::setup_rule::Architecture;
 
 namespace {
 
@@ -484,6 +485,12 @@ private Q_SLOTS:
                                                << "Firefox"
                                                << "121.0"
                                                << "";
+        QTest::newRow("a v before the version, the kit's software in another case")
+            << "setup_foo_v2.01_x64.msi"
+            << "Foo"
+            << "Foo"
+            << "2.01"
+            << "x64";
         QTest::newRow("no version") << "driver.exe"
                                     << ""
                                     << "driver"

@@ -1,3 +1,4 @@
+#include "catalogue/software.h"
 #include "installer_samples.h"
 #include "state_fixture.h"
 
@@ -118,10 +119,10 @@ private Q_SLOTS:
         QVERIFY(runTask(f.state->installAll()).value);
 
         QCOMPARE(kitLines(folder),
-                 (QStringList{"Setup_Browser_1.5.msi\tmsi\trecognised\t/qn /norestart",
-                              "Setup_Odd_1.0.exe\tunknown\trecognised\t",
-                              "Setup_Tool_2.0_x64.exe\tnsis\tadministrator\t/S /D=C:\\Tools",
-                              "Setup_Viewer_3.0.exe\tnsis\tadministrator\t"}));
+                 (QStringList{"Setup_Browser_1.5.msi\t\tmsi\trecognised\t/qn /norestart",
+                              "Setup_Odd_1.0.exe\t\tunknown\trecognised\t",
+                              "Setup_Tool_2.0_x64.exe\t\tnsis\tadministrator\t/S /D=C:\\Tools",
+                              "Setup_Viewer_3.0.exe\t\tnsis\tadministrator\t"}));
         QCOMPARE(contentOf(folder + QStringLiteral("install_all.exe")), QByteArray("the program"));
         QVERIFY(f.log.lines.contains(QStringLiteral(
             "[WARNING] Resources/switches.csv, line 4: 1 cells, not 2 (Software;Switches): "
@@ -141,21 +142,50 @@ private Q_SLOTS:
         writeFile(folder + QStringLiteral("Setup_Tool_2.0.exe"), nsisSample());
         writeFile(folder + QStringLiteral("Setup_Other_1.0.exe"), nsisSample());
         writeFile(folder + QStringLiteral("install_all.kit"),
-                  "Setup_Tool_2.0.exe\tnsis\tadministrator\t/S /LANG=fr\r\n"
-                  "Setup_Other_1.0.exe\tinno\trecognised\t/VERYSILENT\r\n");
+                  "Setup_Tool_2.0.exe\tTool\tnsis\tadministrator\t/S /LANG=fr\r\n"
+                  "Setup_Other_1.0.exe\t\tinno\trecognised\t/VERYSILENT\r\n");
 
         f.server.setFault(QStringLiteral("Resources/switches.csv"), {.status = 500});
         QVERIFY(runTask(f.state->installAll()).value);
-        const QStringList kept{"Setup_Other_1.0.exe\tnsis\trecognised\t/S",
-                               "Setup_Tool_2.0.exe\tnsis\tadministrator\t/S /LANG=fr"};
+        const QStringList kept{"Setup_Other_1.0.exe\t\tnsis\trecognised\t/S",
+                               "Setup_Tool_2.0.exe\tTool\tnsis\tadministrator\t/S /LANG=fr"};
         QCOMPARE(kitLines(folder), kept);
         QVERIFY(f.log.lines.join(u'\n').contains(
             QStringLiteral("Resources/switches.csv cannot be read")));
 
         f.server.clearFaults();
         QVERIFY(runTask(f.state->installAll()).value);
-        QCOMPARE(kitLines(folder), (QStringList{"Setup_Other_1.0.exe\tnsis\trecognised\t/S",
-                                                "Setup_Tool_2.0.exe\tnsis\trecognised\t/S"}));
+        QCOMPARE(kitLines(folder), (QStringList{"Setup_Other_1.0.exe\t\tnsis\trecognised\t/S",
+                                                "Setup_Tool_2.0.exe\tTool\tnsis\trecognised\t/S"}));
+    }
+
+    // The kit names the software of each setup Torvane knows: the one of the catalogue whose
+    // setup it is, the one the kit already gave it, or the longest name it is a setup of.
+    void softwareOfEachSetup() {
+        StateFixture f;
+        const QString folder = *f.state->downloadDirectory;
+        QDir().mkpath(folder);
+        for (const char* name :
+             {"Setup_Tool_2.0_x64.exe", "Setup_Tool_1.0.exe", "Setup_TOOL PRO_0.9.exe",
+              "Setup_Kept_1.0.exe", "Setup_Unknown_1.0.exe", "Tool_Pro_x_1.0.exe"}) {
+            writeFile(folder + QString::fromUtf8(name), nsisSample());
+        }
+        writeFile(folder + QStringLiteral("install_all.kit"),
+                  "Setup_Kept_1.0.exe\tKept [beta]\tnsis\trecognised\t/S\r\n");
+        f.state->softwares = {
+            std::make_shared<Software>(QStringLiteral("Tool"),
+                                       QStringLiteral("Setup_Tool_2.0_x64.exe"), QStringList()),
+            std::make_shared<Software>(QStringLiteral("Tool Pro"), std::nullopt, QStringList())};
+
+        QVERIFY(runTask(f.state->installAll()).value);
+        QStringList lines = kitLines(folder);
+        lines.sort();
+        QCOMPARE(lines, (QStringList{"Setup_Kept_1.0.exe\tKept [beta]\tnsis\trecognised\t/S",
+                                     "Setup_TOOL PRO_0.9.exe\tTool Pro\tnsis\trecognised\t/S",
+                                     "Setup_Tool_1.0.exe\tTool\tnsis\trecognised\t/S",
+                                     "Setup_Tool_2.0_x64.exe\tTool\tnsis\trecognised\t/S",
+                                     "Setup_Unknown_1.0.exe\t\tnsis\trecognised\t/S",
+                                     "Tool_Pro_x_1.0.exe\t\tnsis\trecognised\t/S"}));
     }
 
     // Where Torvane's program is missing, the copy fails as a whole: no script starts a program

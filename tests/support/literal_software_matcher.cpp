@@ -7,27 +7,30 @@
 
 using namespace torvane;
 
-std::optional<QString> literalVersionedMatch(const QStringList& entries, const QString& name) {
+std::optional<QString> literalVersionedMatch(const QStringList& entries, const QString& name,
+                                             const setup_rule::Pc& pc) {
     const QString escaped = QRegularExpression::escape(name);
-    const QString suffix = QStringLiteral(R"((?:\_(?:(?:\d)+\.)+)+)");
-    const QRegularExpression bare(QLatin1Char('^') + escaped + suffix);
-    const QRegularExpression prefixed(QStringLiteral("^Setup_") + escaped + suffix);
+    const QString suffix = QStringLiteral(R"(_[vV]?(?:\d+\.)+)");
+    const QRegularExpression bare(QLatin1Char('^') + escaped + suffix,
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression prefixed(QStringLiteral("^Setup_") + escaped + suffix,
+                                      QRegularExpression::CaseInsensitiveOption);
 
     std::optional<QString> best;
-    std::optional<SetupRank> bestRank;
+    std::optional<setup_rule::SetupFacts> bestFacts;
     for (const QString& entry : entries) {
-        if (!joinsAFamily(entry)) {
+        if (!joinsAFamily(entry) ||
+            (!prefixed.match(entry).hasMatch() && !bare.match(entry).hasMatch())) {
             continue;
         }
-        std::optional<SetupRank> rank;
-        if (prefixed.match(entry).hasMatch()) {
-            rank.emplace(entry, QStringLiteral("Setup_").size() + name.size() + 1, true);
-        } else if (bare.match(entry).hasMatch()) {
-            rank.emplace(entry, name.size() + 1, false);
+        const std::optional<setup_rule::SetupFacts> facts = setupFactsOf(entry, name);
+        if (!facts) {
+            // The patterns found a setup the rule does not: no answer can be right.
+            return QStringLiteral("(%1 matches no rule)").arg(entry);
         }
-        if (rank && (!bestRank || rank->isAbove(*bestRank))) {
+        if (!bestFacts || setup_rule::compareSetups(*facts, *bestFacts, pc).order < 0) {
             best = entry;
-            bestRank = rank;
+            bestFacts = facts;
         }
     }
     return best;

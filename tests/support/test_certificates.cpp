@@ -46,6 +46,10 @@ QSslConfiguration testServerTls() {
     return tls;
 }
 
+QByteArray testAuthorityPem() {
+    return authorityPem;
+}
+
 void trustTestAuthority() {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificate(QSslCertificate(QByteArray(authorityPem)));

@@ -8,5 +8,8 @@
 // TLS settings of a server that holds that certificate and its key.
 QSslConfiguration testServerTls();
 
+// The tests' authority's certificate, as a PEM file holds it.
+QByteArray testAuthorityPem();
+
 // Makes the sockets this process creates from now on trust the tests' authority too.
 void trustTestAuthority();

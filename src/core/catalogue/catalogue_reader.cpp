@@ -34,7 +34,8 @@ QString indexLinkAt(const QString& indexLink, const QUrl& finalUrl) {
 } // namespace
 
 QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
-                                     CrawlSettings settings, QString indexPublicKey) {
+                                     CrawlSettings settings, QString indexPublicKey,
+                                     setup_rule::Pc pc) {
     // The client and the logger belong to the reader's owner, who may go while the reader waits:
     // after every wait, the reader goes on only while the client (and so its owner) is there.
     const std::weak_ptr<const void> clientLifetime = client.lifetime();
@@ -71,8 +72,8 @@ QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, con
     QCoro::Task<> packsArriving = packsReply->waitForFinished();
     co_await packsArriving;
     throwIfOwnerGone();
-    catalogue.packsFile =
-        readPacksFile(IndexClient::textOf(*packsReply), catalogue.entries, catalogue.downloadables);
+    catalogue.packsFile = readPacksFile(IndexClient::textOf(*packsReply), catalogue.entries,
+                                        catalogue.downloadables, pc);
     QCoro::Task<> checksumsArriving = checksumsReply->waitForFinished();
     co_await checksumsArriving;
     throwIfOwnerGone();

@@ -40,9 +40,10 @@ struct Catalogue {
 // `indexPublicKey` requires them signed, and every setup listed), and the update check. A root
 // page that redirects elsewhere makes its final address the catalogue's index link (logged once).
 // Failures of the root page, of the packs file, of the checksums or of their content are thrown; a
-// sub-folder that fails is only logged.
+// sub-folder that fails is only logged. Each software's setup is the one chosen for `pc`.
 QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
-                                     CrawlSettings settings = {}, QString indexPublicKey = {});
+                                     CrawlSettings settings = {}, QString indexPublicKey = {},
+                                     setup_rule::Pc pc = {});
 
 // Looks for a setup of the application newer than the running one, and logs what it found.
 UpdateCheck checkForUpdate(const Downloadables& downloadables, const Logger& logger);

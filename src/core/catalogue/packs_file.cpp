@@ -42,7 +42,7 @@ QStringList trimmedCells(QStringView line) {
 } // namespace
 
 PacksFile readPacksFile(const QString& text, const QStringList& entries,
-                        const Downloadables& downloadables) {
+                        const Downloadables& downloadables, const setup_rule::Pc& pc) {
     PacksFile file;
     QStringList header;
 
@@ -118,7 +118,7 @@ PacksFile readPacksFile(const QString& text, const QStringList& entries,
     });
 
     // Matched once every name is known, so that the index is read once for all of them.
-    const SoftwareMatcher matcher(entries, downloadables, names);
+    const SoftwareMatcher matcher(entries, downloadables, names, pc);
     for (Row& row : rows) {
         std::optional<QString> indexPath =
             row.unversioned ? matcher.exactMatch(row.name) : matcher.versionedMatch(row.name);

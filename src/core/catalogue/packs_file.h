@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/software.h"
+#include "setup_rule/setup_rank.h"
 
 #include <QList>
 #include <QString>
@@ -31,11 +32,11 @@ inline constexpr qsizetype maxPacksFileSoftwares = 10'000;
 inline constexpr qsizetype maxPacksFileColumns = 1'000;
 
 // Reads the packs file's text and matches its software to the files of the index (`entries` in
-// crawl order, `downloadables` their families). Throws
+// crawl order, `downloadables` their families), choosing each software's setup for `pc`. Throws
 // RangeError for a mark in a column the header does not name, and for a file with more software
 // lines or pack columns than the bounds above.
 PacksFile readPacksFile(const QString& text, const QStringList& entries,
-                        const Downloadables& downloadables);
+                        const Downloadables& downloadables, const setup_rule::Pc& pc = {});
 
 // Every pack that some software belongs to, each once, sorted by character codes.
 QStringList getPacks(const SoftwareList& softwares);

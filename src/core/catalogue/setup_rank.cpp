@@ -1,97 +1,75 @@
 #include "catalogue/setup_rank.h"
 
-#include "catalogue/version_utilities.h"
-#include "net/errors.h"
+#include "catalogue/downloadables.h"
+#include "setup_rule/case_folding.h"
+#include "setup_rule/setup_software.h"
 
-#include <QString>
+#include <QSysInfo>
 
-#include <array>
-#include <utility>
+#include <algorithm>
 
 namespace torvane {
 
-namespace {
+using setup_rule::Architecture;
 
-struct ArchitectureWord {
-    QStringView word;
-    Architecture architecture;
-};
-
-// Longer words before the words they start with, so that x86_64 is not read as x86.
-constexpr std::array architectureWords{
-    ArchitectureWord{u"x86_64", Architecture::X64},  ArchitectureWord{u"x86-64", Architecture::X64},
-    ArchitectureWord{u"x64", Architecture::X64},     ArchitectureWord{u"amd64", Architecture::X64},
-    ArchitectureWord{u"win64", Architecture::X64},   ArchitectureWord{u"64-bit", Architecture::X64},
-    ArchitectureWord{u"64bit", Architecture::X64},   ArchitectureWord{u"x86", Architecture::X86},
-    ArchitectureWord{u"win32", Architecture::X86},   ArchitectureWord{u"i386", Architecture::X86},
-    ArchitectureWord{u"i686", Architecture::X86},    ArchitectureWord{u"32-bit", Architecture::X86},
-    ArchitectureWord{u"32bit", Architecture::X86},   ArchitectureWord{u"arm64", Architecture::Arm},
-    ArchitectureWord{u"aarch64", Architecture::Arm}, ArchitectureWord{u"arm", Architecture::Arm},
-};
-
-bool isLetterAt(QStringView text, qsizetype position) {
-    return position >= 0 && position < text.size() && text[position].isLetter();
+Architecture thisPcArchitecture() {
+    const QString cpu = QSysInfo::currentCpuArchitecture();
+    if (cpu.startsWith(QLatin1String("arm"))) {
+        return Architecture::arm;
+    }
+    return cpu == QLatin1String("i386") ? Architecture::x86 : Architecture::x64;
 }
 
-bool isVersionCharacter(QChar c) {
-    return (c >= u'0' && c <= u'9') || c == u'.';
-}
-
-} // namespace
-
-Architecture architectureNamedIn(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isLetterAt(text, i - 1)) {
-            continue;
-        }
-        for (const ArchitectureWord& candidate : architectureWords) {
-            const qsizetype end = i + candidate.word.size();
-            if (end <= text.size() &&
-                text.sliced(i, candidate.word.size())
-                        .compare(candidate.word, Qt::CaseInsensitive) == 0 &&
-                !isLetterAt(text, end)) {
-                return candidate.architecture;
-            }
+std::optional<Architecture> architectureOfOption(QStringView text) {
+    for (const Architecture architecture :
+         {Architecture::x64, Architecture::x86, Architecture::arm}) {
+        if (text == architectureOptionName(architecture)) {
+            return architecture;
         }
     }
-    return Architecture::Unnamed;
+    return std::nullopt;
 }
 
-SetupRank::SetupRank(QStringView fileName, qsizetype versionStart, bool prefixed)
-    : m_prefixed(prefixed)
-    , m_length(fileName.size()) {
-    qsizetype end = versionStart;
-    while (end < fileName.size() && isVersionCharacter(fileName[end])) {
-        ++end;
+QString architectureOptionName(Architecture architecture) {
+    switch (architecture) {
+    case Architecture::x86:
+        return QStringLiteral("x86");
+    case Architecture::arm:
+        return QStringLiteral("arm64");
+    default:
+        return QStringLiteral("x64");
     }
-    const qsizetype rest = end;
-    while (end > versionStart && fileName[end - 1] == u'.') {
-        --end;
-    }
-    try {
-        m_version = VersionUtilities::parse(fileName.sliced(versionStart, end - versionStart));
-    } catch (const FormatError&) {
-        m_version.reset();
-    }
-    m_architecture = architectureNamedIn(fileName.sliced(rest));
 }
 
-bool SetupRank::isAbove(const SetupRank& other) const {
-    if (m_prefixed != other.m_prefixed) {
-        return m_prefixed;
-    }
-    if (m_version.has_value() != other.m_version.has_value()) {
-        return m_version.has_value();
-    }
-    if (m_version) {
-        if (const int order = VersionUtilities::compareParsed(*m_version, *other.m_version)) {
-            return order > 0;
+setup_rule::Pc pcOf(Architecture architecture, Language language) {
+    return {architecture, language == Language::French ? setup_rule::Pc::Language::french
+                                                       : setup_rule::Pc::Language::english};
+}
+
+std::optional<setup_rule::SetupFacts> setupFactsOf(QStringView entry, const QString& name) {
+    const QByteArray utf8 = entry.toUtf8();
+    const std::string_view text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    const QByteArray nameUtf8 = name.toUtf8();
+    return setup_rule::setupOfSoftware(
+        setup_rule::foldCase(text),
+        setup_rule::foldCase({nameUtf8.constData(), static_cast<std::size_t>(nameUtf8.size())}),
+        setup_rule::characterCount(text));
+}
+
+std::vector<RankedSetup> rankSetups(const QStringList& entries, const QString& name,
+                                    const setup_rule::Pc& pc) {
+    std::vector<RankedSetup> ranked;
+    for (const QString& entry : entries) {
+        if (std::optional<setup_rule::SetupFacts> facts = setupFactsOf(entry, name);
+            facts && joinsAFamily(entry)) {
+            ranked.push_back({entry, std::move(*facts)});
         }
     }
-    if (m_architecture != other.m_architecture) {
-        return m_architecture < other.m_architecture;
-    }
-    return m_length > other.m_length;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [&pc](const RankedSetup& a, const RankedSetup& b) {
+                         return setup_rule::compareSetups(a.facts, b.facts, pc).order < 0;
+                     });
+    return ranked;
 }
 
 } // namespace torvane

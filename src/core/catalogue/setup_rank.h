@@ -1,40 +1,40 @@
 #pragma once
 
+#include "setup_rule/setup_rank.h"
+#include "text/language.h"
+
+#include <QString>
+#include <QStringList>
 #include <QStringView>
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace torvane {
 
-// The processor a setup is built for, as vendors write it in their file names, in the order a
-// 64-bit x86 PC prefers them: its own, a setup that names none, 32-bit x86 (which it runs too),
-// then ARM (which it cannot run).
-enum class Architecture { X64, Unnamed, X86, Arm };
+// The processor Windows runs on where Torvane runs (QSysInfo::currentCpuArchitecture(), which an
+// emulated build reads as the PC's own): x64 where it is neither x86 nor ARM.
+setup_rule::Architecture thisPcArchitecture();
 
-// The architecture named in `text`: the first of x64, amd64, win64, x86_64, x86-64, 64-bit, 64bit,
-// x86, win32, i386, i686, 32-bit, 32bit, arm64, aarch64 or arm found as a word of its own (no
-// letter right before or after it), in any case.
-Architecture architectureNamedIn(QStringView text);
+// "x64", "x86" or "arm64", as --arch takes them; absent for another text.
+std::optional<setup_rule::Architecture> architectureOfOption(QStringView text);
+QString architectureOptionName(setup_rule::Architecture architecture);
 
-// How well one file of the index stands for a software's setup. The name is read from
-// `versionStart`, right after "Setup_" + name + "_" (or name + "_"): the longest run of digits and
-// dots there, trailing dots dropped, is the version; the architecture is read from what follows it.
-class SetupRank {
-public:
-    SetupRank(QStringView fileName, qsizetype versionStart, bool prefixed);
+// The PC the setups are chosen for: `architecture`, and the language Torvane speaks there.
+setup_rule::Pc pcOf(setup_rule::Architecture architecture, Language language);
 
-    // True when this file is the better setup: a "Setup_" name first, then the greater version (an
-    // unreadable one below every other), the preferred architecture, the longer name.
-    bool isAbove(const SetupRank& other) const;
-
-private:
-    bool m_prefixed;
-    // Absent when the version cannot be read.
-    std::optional<std::vector<std::int64_t>> m_version;
-    Architecture m_architecture;
-    qsizetype m_length;
+// One setup of a software, as ranked among the others.
+struct RankedSetup {
+    QString fileName;
+    setup_rule::SetupFacts facts;
 };
+
+// The facts of `entry` (a crawl entry) as a versioned setup of `name`; absent when it is not one.
+std::optional<setup_rule::SetupFacts> setupFactsOf(QStringView entry, const QString& name);
+
+// The versioned setups of `name` among `entries` (in crawl order), best first (stable: the first
+// in crawl order among equals).
+std::vector<RankedSetup> rankSetups(const QStringList& entries, const QString& name,
+                                    const setup_rule::Pc& pc);
 
 } // namespace torvane

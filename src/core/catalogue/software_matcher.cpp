@@ -1,6 +1,8 @@
 #include "catalogue/software_matcher.h"
 
 #include "catalogue/downloadables.h"
+#include "setup_rule/case_folding.h"
+#include "setup_rule/setup_software.h"
 
 #include <QVarLengthArray>
 
@@ -8,20 +10,18 @@ namespace torvane {
 
 namespace {
 
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
+std::string_view viewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-// True when `text` holds "_", one or more digits and "." at `position`.
-bool versionStartsAt(QStringView text, qsizetype position) {
-    if (text[position] != u'_') {
-        return false;
-    }
-    qsizetype i = position + 1;
-    while (i < text.size() && isAsciiDigit(text[i])) {
-        ++i;
-    }
-    return i > position + 1 && i < text.size() && text[i] == u'.';
+QByteArray folded(const QString& name) {
+    return QByteArray::fromStdString(setup_rule::foldCase(viewOf(name.toUtf8())));
+}
+
+// A byte array over `text` without copying it, for looking up a QByteArray key; it must not
+// outlive `text`.
+QByteArray borrowed(std::string_view text) {
+    return QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A string over `text`'s characters without copying them, for looking up a QString key; it must
@@ -33,46 +33,53 @@ QString borrowed(QStringView text) {
 } // namespace
 
 SoftwareMatcher::SoftwareMatcher(const QStringList& entries, const Downloadables& downloadables,
-                                 const QStringList& names) {
+                                 const QStringList& names, const setup_rule::Pc& pc) {
     const QSet<QString> wanted(names.begin(), names.end());
     if (wanted.isEmpty()) {
         return;
     }
-    static constexpr QStringView setupPrefix = u"Setup_";
+    QSet<QByteArray> wantedFolded;
+    for (const QString& name : wanted) {
+        wantedFolded.insert(folded(name));
+    }
+    using setup_rule::foldedSetupPrefix;
     struct Match {
-        QStringView name;
-        qsizetype versionStart;
+        std::string_view name;
+        std::size_t versionStart;
         bool prefixed;
     };
     for (const QString& entry : entries) {
-        const QStringView text(entry);
-        const bool prefixed = text.startsWith(setupPrefix);
+        const QByteArray utf8 = entry.toUtf8();
+        const std::string text = setup_rule::foldCase(viewOf(utf8));
+        const std::string_view view(text);
+        const bool prefixed = view.starts_with(foldedSetupPrefix);
         QVarLengthArray<Match, 4> matches;
-        for (qsizetype p = 0; p < text.size(); ++p) {
-            if (!versionStartsAt(text, p)) {
-                continue;
+        setup_rule::forEachVersionStart(view, [&](std::size_t underscore, std::size_t start) {
+            if (wantedFolded.contains(borrowed(view.substr(0, underscore)))) {
+                matches.append({view.substr(0, underscore), start, false});
             }
-            if (wanted.contains(borrowed(text.first(p)))) {
-                matches.append({text.first(p), p + 1, false});
-            }
-            if (prefixed && p >= setupPrefix.size()) {
-                const QStringView name = text.sliced(setupPrefix.size(), p - setupPrefix.size());
-                if (wanted.contains(borrowed(name))) {
-                    matches.append({name, p + 1, true});
+            if (prefixed && underscore >= foldedSetupPrefix.size()) {
+                const std::string_view name =
+                    view.substr(foldedSetupPrefix.size(), underscore - foldedSetupPrefix.size());
+                if (wantedFolded.contains(borrowed(name))) {
+                    matches.append({name, start, true});
                 }
             }
-        }
+        });
         // Read only for the few entries that stand for a software asked about.
-        if (matches.isEmpty() || !joinsAFamily(text)) {
+        if (matches.isEmpty() || !joinsAFamily(entry)) {
             continue;
         }
+        const std::size_t length = setup_rule::characterCount(viewOf(utf8));
         for (const Match& match : matches) {
-            const SetupRank rank(text, match.versionStart, match.prefixed);
+            setup_rule::SetupFacts facts =
+                setup_rule::readSetupFacts(view, match.versionStart, match.prefixed, length);
             const auto chosen = m_chosen.find(borrowed(match.name));
             if (chosen == m_chosen.end()) {
-                m_chosen.insert(match.name.toString(), {entry, rank});
-            } else if (rank.isAbove(chosen->rank)) {
-                *chosen = {entry, rank};
+                m_chosen.insert(QByteArray(match.name.data(), qsizetype(match.name.size())),
+                                {entry, std::move(facts)});
+            } else if (setup_rule::compareSetups(facts, chosen->facts, pc).order < 0) {
+                *chosen = {entry, std::move(facts)};
             }
         }
     }
@@ -81,14 +88,15 @@ SoftwareMatcher::SoftwareMatcher(const QStringList& entries, const Downloadables
     for (const Downloadables::Entry& family : downloadables.entries()) {
         latest.resize(0);
         family.info.appendLastVersionName(latest);
-        if (const auto found = wanted.constFind(borrowed(latest)); found != wanted.constEnd()) {
+        if (const auto found = wanted.constFind(borrowed(QStringView(latest)));
+            found != wanted.constEnd()) {
             m_latestNames.insert(*found);
         }
     }
 }
 
 std::optional<QString> SoftwareMatcher::versionedMatch(const QString& name) const {
-    const auto found = m_chosen.constFind(name);
+    const auto found = m_chosen.constFind(folded(name));
     if (found == m_chosen.constEnd()) {
         return std::nullopt;
     }

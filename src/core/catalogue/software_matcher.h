@@ -1,7 +1,8 @@
 #pragma once
 
-#include "catalogue/setup_rank.h"
+#include "setup_rule/setup_rank.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -16,9 +17,10 @@ class Downloadables;
 // Finds the setup of software among the files of the index.
 //
 // A versioned setup of Foo is a file of a family whose name starts with "Foo" or "Setup_Foo",
-// followed by "_", digits and a dot. Among them the software's setup is the one of the highest
-// SetupRank, the first in crawl order among equals: vendors write an architecture, a language or
-// a build after the version, so neither a family's latest file nor the longest name is the setup.
+// followed by "_", an optional "v", digits and a dot, letter case aside (setup_rule). Among them
+// the software's setup is the one setup_rule::compareSetups() ranks first for the PC, the first in
+// crawl order among equals: vendors write an architecture, a language or a build after the
+// version, so neither a family's latest file nor the longest name is the setup.
 // The matcher is built for the names it will be asked about: every entry is read once, the names
 // it can stand for (one per "_<digits>." in it) are looked up among those asked about, and only
 // what matches is kept. An index holds far more files than a packs file names software, so nothing
@@ -27,7 +29,7 @@ class SoftwareMatcher {
 public:
     // `entries` in crawl order; `downloadables` their families.
     SoftwareMatcher(const QStringList& entries, const Downloadables& downloadables,
-                    const QStringList& names);
+                    const QStringList& names, const setup_rule::Pc& pc);
 
     // The setup of the highest rank; absent for a name the matcher was not built for.
     std::optional<QString> versionedMatch(const QString& name) const;
@@ -37,10 +39,11 @@ public:
 private:
     struct Choice {
         QString fileName;
-        SetupRank rank;
+        setup_rule::SetupFacts facts;
     };
 
-    QHash<QString, Choice> m_chosen;
+    // By the case-folded names.
+    QHash<QByteArray, Choice> m_chosen;
     QSet<QString> m_latestNames;
 };
 

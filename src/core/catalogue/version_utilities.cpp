@@ -1,8 +1,8 @@
 #include "catalogue/version_utilities.h"
 
 #include "build_settings.h"
-#include "catalogue/version_order.h"
 #include "net/errors.h"
+#include "setup_rule/version_order.h"
 
 #include <QList>
 #include <QStringView>

@@ -6,6 +6,7 @@
 #include "download/part_file.h"
 #include "download/resume_validator.h"
 #include "logging/logger.h"
+#include "net/content_coding.h"
 #include "net/errors.h"
 #include "net/http_client.h"
 #include "net/http_reply.h"
@@ -220,6 +221,17 @@ void SingleDownload::sendRequest(std::optional<qint64> rangeFrom) {
 }
 
 void SingleDownload::onHeadReceived() {
+    // Only the bytes as the server holds them are asked for: a coding of them is no setup.
+    const QString coding = contentCodingOf(m_response->head());
+    if (!coding.isEmpty() && !isFormatOfFile(coding, QFileInfo(m_filePath).fileName())) {
+        const std::exception_ptr error = codedAnswerError(coding, m_uri);
+        if (m_hasResponse) {
+            onError(error);
+        } else {
+            failRequest(error);
+        }
+        return;
+    }
     if (m_hasResponse) {
         acceptResumedResponse();
     } else {

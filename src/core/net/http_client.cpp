@@ -25,21 +25,23 @@ void HttpClient::forgetProxies() {
     m_proxies.forget();
 }
 
-QList<QNetworkProxy> HttpClient::proxiesFor(const QUrl& url) {
+QList<ProxyWay> HttpClient::proxiesFor(const QUrl& url) {
     return m_proxies.proxiesFor(url);
 }
 
-void HttpClient::markUnreachable(const QNetworkProxy& proxy) {
-    m_proxies.markUnreachable(proxy);
+void HttpClient::markUnreachable(const ProxyWay& way) {
+    m_proxies.markUnreachable(way);
 }
 
-QString HttpClient::routeKey(const QUrl& url, const QNetworkProxy& proxy) const {
+QString HttpClient::routeKey(const QUrl& url, const ProxyWay& way) const {
+    const QNetworkProxy& proxy = way.proxy;
     QString key = url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() + u':' +
                   QString::number(url.port(
                       url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80));
     if (proxy.type() != QNetworkProxy::NoProxy) {
-        key += QStringLiteral(" via %1 %2:%3")
+        key += QStringLiteral(" via %1%2 %3:%4")
                    .arg(int(proxy.type()))
+                   .arg(way.tls ? QStringLiteral(" tls") : QString())
                    .arg(proxy.hostName())
                    .arg(proxy.port());
     }

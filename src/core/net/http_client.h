@@ -48,10 +48,10 @@ private:
 
     // Where a request for `url` may connect, in the order to try: directly, or through the
     // proxies the system names.
-    QList<QNetworkProxy> proxiesFor(const QUrl& url);
-    void markUnreachable(const QNetworkProxy& proxy);
+    QList<ProxyWay> proxiesFor(const QUrl& url);
+    void markUnreachable(const ProxyWay& way);
     // The connections a request for `url` may share: same scheme, server and proxy.
-    QString routeKey(const QUrl& url, const QNetworkProxy& proxy) const;
+    QString routeKey(const QUrl& url, const ProxyWay& way) const;
     // Gives `reply` a connection slot of `key` now, or when one frees up.
     void acquire(const QString& key, HttpReply* reply);
     // Frees the slot `reply` held; a reusable connection waits for the next request.

@@ -1,5 +1,6 @@
 #include "net/http_reply.h"
 
+#include "net/basic_credentials.h"
 #include "net/errors.h"
 #include "net/http_client.h"
 #include "text/localized_texts.h"
@@ -27,10 +28,6 @@ bool isHttps(const QUrl& url) {
     return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
-QByteArray basicCredentials(const QString& user, const QString& password) {
-    return "Basic " + (user + u':' + password).toUtf8().toBase64();
-}
-
 // Where a redirect's Location leads from `from`. A byte a URL cannot hold as it is (a raw byte of
 // a Latin-1 server, a blank) is asked for as its own %XX, not read as UTF-8. A user name and
 // password the Location names are dropped: credentials never come from a server's redirect.
@@ -51,6 +48,21 @@ QUrl redirectTarget(const QUrl& from, const QByteArray& location) {
         reference.setUserInfo({});
     }
     return from.resolved(reference);
+}
+
+// The certificate chain ends at an authority the PC does not know: the company's own, most often.
+bool signedByUnknownAuthority(const QSslError& error) {
+    switch (error.error()) {
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::CertificateUntrusted:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -125,16 +137,20 @@ void HttpReply::takeNextWay() {
         killTimer(m_quietTimer);
         m_quietTimer = 0;
     }
-    m_proxy = m_ways.takeFirst();
-    m_slotKey = m_client->routeKey(m_url, m_proxy);
+    m_route = ProxyRoute(m_ways.takeFirst(), m_url);
+    m_slotKey = m_client->routeKey(m_url, m_route.way());
+    if (std::exception_ptr refusal = m_route.refusal()) {
+        fail(std::move(refusal));
+        return;
+    }
     m_client->acquire(m_slotKey, this);
 }
 
 bool HttpReply::passOverUnreachableProxy() {
-    if (!stuckAtProxy() || m_connected || !m_client) {
+    if (!m_route.stuckAtProxy() || m_connected || !m_client) {
         return false;
     }
-    m_client->markUnreachable(m_proxy);
+    m_client->markUnreachable(m_route.way());
     if (m_ways.isEmpty()) {
         return false;
     }
@@ -146,10 +162,11 @@ bool HttpReply::passOverUnreachableProxy() {
 void HttpReply::begin(QAbstractSocket* idle) {
     m_holdsSlot = true;
     m_parser = HttpResponseParser(m_request.method == "HEAD");
-    m_tunnelAnswer.reset();
+    m_route.begin(idle != nullptr);
     m_input.clear();
     m_socketClosed = false;
     m_tlsError.clear();
+    m_untrustedAuthority = false;
     // The clocks run from the moment the request is on the wire.
     m_sinceActivity.start();
     if (m_quietTimer == 0) {
@@ -158,8 +175,6 @@ void HttpReply::begin(QAbstractSocket* idle) {
     if (m_deadlineTimer == 0 && m_request.deadline.count() > 0) {
         m_deadlineTimer = startTimer(m_request.deadline);
     }
-    // A kept-alive tunnel is open already; a proxy asked for plain http puts each request through.
-    m_putThrough = idle != nullptr && isHttps(m_url);
     m_connected = idle != nullptr;
     if (idle) {
         m_reused = true;
@@ -173,71 +188,36 @@ void HttpReply::begin(QAbstractSocket* idle) {
 }
 
 void HttpReply::openSocket() {
-    const QNetworkProxy& proxy = m_proxy;
-    const bool tls = isHttps(m_url);
     QAbstractSocket* socket = nullptr;
-    const bool httpProxy =
-        proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy;
-    if (tls) {
+    if (m_route.speaksTls()) {
         auto* ssl = new QSslSocket(this);
-        connect(ssl, &QAbstractSocket::connected, this, [this] {
-            m_connected = true;
-            noteActivity();
-            if (m_tunnelAnswer) {
-                sendTunnelRequest();
-            } else {
-                // Directly, or through a SOCKS proxy that has put the connection through.
-                m_putThrough = true;
-            }
-        });
         connect(ssl, &QSslSocket::encrypted, this, [this] {
             noteActivity();
             sendRequest();
         });
-        connect(ssl, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        connect(ssl, &QSslSocket::sslErrors, this, [this, ssl](const QList<QSslError>& errors) {
             if (!errors.isEmpty()) {
                 m_tlsError = errors.front().errorString();
+                m_tlsPeer =
+                    ssl->peerVerifyName().isEmpty() ? ssl->peerName() : ssl->peerVerifyName();
+                m_untrustedAuthority = signedByUnknownAuthority(errors.front());
             }
         });
         socket = ssl;
     } else {
         socket = new QTcpSocket(this);
-        connect(socket, &QAbstractSocket::connected, this, [this] {
-            m_connected = true;
-            // A SOCKS proxy has put the connection through; an http one answers for the server.
-            m_putThrough = m_proxy.type() == QNetworkProxy::Socks5Proxy;
-            noteActivity();
-            sendRequest();
-        });
     }
+    connect(socket, &QAbstractSocket::connected, this, [this] {
+        m_connected = true;
+        noteActivity();
+        if (m_route.connected(*m_socket) == ProxyRoute::Next::SendRequest) {
+            sendRequest();
+        }
+    });
     // Bounded, so that a reader slower than the network holds the server back.
     socket->setReadBufferSize(std::max<qint64>(m_request.readBufferSize, 4 * readChunkBytes));
     attachSocket(socket);
-
-    QString host = m_url.host();
-    quint16 port = static_cast<quint16>(m_url.port(tls ? 443 : 80));
-    if (httpProxy) {
-        // Plain http goes to the proxy itself, which is asked for the whole address; https asks
-        // it for a tunnel to the server first, on a connection of Torvane's own (Qt's sends the
-        // proxy's credentials only once the proxy has refused a first try).
-        socket->setProxy(QNetworkProxy::NoProxy);
-        host = proxy.hostName();
-        port = proxy.port();
-    } else {
-        socket->setProxy(proxy.type() == QNetworkProxy::Socks5Proxy
-                             ? proxy
-                             : QNetworkProxy(QNetworkProxy::NoProxy));
-    }
-    if (tls && httpProxy) {
-        m_tunnelAnswer.emplace(true);
-        // The certificate must name the server, not the proxy the connection goes to.
-        static_cast<QSslSocket*>(socket)->setPeerVerifyName(m_url.host());
-        socket->connectToHost(host, port);
-    } else if (tls) {
-        static_cast<QSslSocket*>(socket)->connectToHostEncrypted(host, port);
-    } else {
-        socket->connectToHost(host, port);
-    }
+    m_route.open(*socket);
 }
 
 void HttpReply::attachSocket(QAbstractSocket* socket) {
@@ -249,11 +229,8 @@ void HttpReply::attachSocket(QAbstractSocket* socket) {
 }
 
 void HttpReply::sendRequest() {
-    const QNetworkProxy& proxy = m_proxy;
-    const bool viaHttpProxy = !isHttps(m_url) && (proxy.type() == QNetworkProxy::HttpProxy ||
-                                                  proxy.type() == QNetworkProxy::HttpCachingProxy);
     QByteArray target;
-    if (viaHttpProxy) {
+    if (m_route.forwardsRequests()) {
         target = m_url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
     } else {
         target = m_url.path(QUrl::FullyEncoded).toLatin1();
@@ -282,27 +259,10 @@ void HttpReply::sendRequest() {
                                  m_url.password(QUrl::FullyDecoded)) +
                 "\r\n";
     }
-    if (viaHttpProxy) {
-        head += proxyAuthorization();
+    if (m_route.forwardsRequests()) {
+        head += m_route.requestFields();
     }
     m_socket->write(head + "\r\n");
-}
-
-void HttpReply::sendTunnelRequest() {
-    const QString host = m_url.host(QUrl::FullyEncoded);
-    const QByteArray authority = (host.contains(u':') ? u'[' + host + u']' : host).toLatin1() +
-                                 ':' + QByteArray::number(m_url.port(443));
-    m_socket->write("CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\n" +
-                    proxyAuthorization() + "\r\n");
-}
-
-QByteArray HttpReply::proxyAuthorization() const {
-    // Basic, from the first request on, as curl sends them: a proxy that wants credentials
-    // would otherwise refuse every first try.
-    if (m_proxy.user().isEmpty()) {
-        return {};
-    }
-    return "Proxy-Authorization: " + basicCredentials(m_proxy.user(), m_proxy.password()) + "\r\n";
 }
 
 void HttpReply::readTunnelAnswer() {
@@ -310,45 +270,17 @@ void HttpReply::readTunnelAnswer() {
     if (!received.isEmpty()) {
         noteActivity();
     }
-    m_input += received;
-    QByteArray none; // an answer to CONNECT ends with its head
-    const HttpResponseParser::State state = m_tunnelAnswer->parse(m_input, none);
-    if (state == HttpResponseParser::State::ReadingHead) {
-        if (m_socketClosed) {
-            failAtProxy(texts::proxyBrokeOff);
-        }
-        return;
+    if (std::exception_ptr failure =
+            m_route.readTunnelAnswer(*m_socket, received, m_socketClosed)) {
+        fail(std::move(failure));
     }
-    if (state == HttpResponseParser::State::Failed) {
-        failAtProxy(texts::proxyBrokeOff);
-        return;
-    }
-    const HttpResponseHead& head = m_tunnelAnswer->head();
-    if (head.status == 407) {
-        failForCredentials();
-        return;
-    }
-    if (head.status < 200 || head.status > 299) {
-        failAtProxy(
-            texts::proxyAnswered,
-            (QString::number(head.status) + u' ' + QString::fromLatin1(head.reason)).trimmed());
-        return;
-    }
-    // The server speaks only once TLS begins: bytes before that are the proxy's, out of step.
-    if (!m_input.isEmpty() || m_socketClosed) {
-        failAtProxy(texts::proxyBrokeOff);
-        return;
-    }
-    m_tunnelAnswer.reset();
-    m_putThrough = true;
-    static_cast<QSslSocket*>(m_socket)->startClientEncryption();
 }
 
 void HttpReply::pump() {
     if (m_finished || !m_socket || m_pumping) {
         return;
     }
-    if (m_tunnelAnswer) {
+    if (m_route.awaitsTunnel()) {
         readTunnelAnswer();
         return;
     }
@@ -434,11 +366,11 @@ void HttpReply::pump() {
 bool HttpReply::handleHead() {
     const HttpResponseHead& head = m_parser.head();
     // Plain http through a proxy: the proxy answers for the server, unless it wants credentials.
-    if (head.status == 407 && stuckAtProxy()) {
-        failForCredentials();
+    if (head.status == 407 && m_route.stuckAtProxy()) {
+        fail(m_route.credentialsFailure());
         return false;
     }
-    m_putThrough = true;
+    m_route.answered();
     const QByteArray location = head.field("Location");
     if (isRedirect(head.status) && !location.isNull()) {
         const QUrl from = m_url;
@@ -520,7 +452,7 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
         failAtProxy(texts::proxySilent);
         return;
     case QAbstractSocket::ProxyAuthenticationRequiredError:
-        failAtProxy(texts::proxyAsksForCredentials);
+        fail(m_route.credentialsFailure());
         return;
     case QAbstractSocket::ProxyConnectionClosedError:
     case QAbstractSocket::ProxyProtocolError:
@@ -528,7 +460,12 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
         return;
     case QAbstractSocket::ConnectionRefusedError:
     case QAbstractSocket::HostNotFoundError:
-        if (stuckAtProxy()) {
+        // A SOCKS proxy tells so when the server behind it cannot be reached.
+        if (m_route.stuckAtProxy() && m_route.way().proxy.type() == QNetworkProxy::Socks5Proxy) {
+            failAtProxy(texts::proxyAnswered, m_socket->errorString());
+            return;
+        }
+        if (m_route.stuckAtProxy()) {
             failAtProxy(error == QAbstractSocket::HostNotFoundError ? texts::proxyNotFound
                                                                     : texts::proxyRefused);
             return;
@@ -542,6 +479,11 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
     case QAbstractSocket::SslHandshakeFailedError:
     case QAbstractSocket::SslInternalError:
     case QAbstractSocket::SslInvalidUserDataError:
+        if (m_untrustedAuthority) {
+            fail(std::make_exception_ptr(
+                TlsError(texts::certificateAuthorityNotTrusted, m_tlsPeer, m_tlsError)));
+            return;
+        }
         fail(std::make_exception_ptr(TlsError(describe(text))));
         return;
     default:
@@ -592,7 +534,7 @@ void HttpReply::judgeClosedConnection() {
         return;
     }
     if (!m_parser.receivedAnything()) {
-        if (stuckAtProxy()) {
+        if (m_route.stuckAtProxy()) {
             failAtProxy(texts::proxyBrokeOff);
             return;
         }
@@ -612,27 +554,15 @@ void HttpReply::retryOnNewConnection() {
     begin(nullptr);
 }
 
-bool HttpReply::stuckAtProxy() const {
-    return m_proxy.type() != QNetworkProxy::NoProxy && !m_putThrough;
-}
-
 void HttpReply::failAtProxy(const LocalizedText& what, const QString& detail) {
-    const QString host =
-        m_proxy.hostName().contains(u':') ? u'[' + m_proxy.hostName() + u']' : m_proxy.hostName();
-    fail(std::make_exception_ptr(ProxyError(what, host + u':' + QString::number(m_proxy.port()),
-                                            m_url.toDisplayString(), detail)));
-}
-
-void HttpReply::failForCredentials() {
-    failAtProxy(m_proxy.user().isEmpty() ? texts::proxyAsksForCredentials
-                                         : texts::proxyRefusesCredentials);
+    fail(m_route.failure(what, detail));
 }
 
 void HttpReply::failTimedOut(bool pastDeadline) {
     if (!pastDeadline && passOverUnreachableProxy()) {
         return;
     }
-    if (!pastDeadline && stuckAtProxy()) {
+    if (!pastDeadline && m_route.stuckAtProxy()) {
         failAtProxy(texts::proxySilent);
         return;
     }

@@ -2,11 +2,11 @@
 
 #include "net/http_request.h"
 #include "net/http_response_parser.h"
+#include "net/proxy_route.h"
 #include "text/localized_text.h"
 
 #include <QAbstractSocket>
 #include <QElapsedTimer>
-#include <QNetworkProxy>
 #include <QObject>
 #include <QPointer>
 #include <QSslError>
@@ -90,11 +90,7 @@ private:
     void openSocket();
     void attachSocket(QAbstractSocket* socket);
     void sendRequest();
-    // Asks the http proxy for a tunnel to the server (CONNECT).
-    void sendTunnelRequest();
-    // The proxy's credentials, as a field of a request to it; empty for a proxy without any.
-    QByteArray proxyAuthorization() const;
-    // Reads the proxy's answer to CONNECT; once the tunnel is open, TLS begins through it.
+    // Reads the proxy's answer to CONNECT.
     void readTunnelAnswer();
     void pump();
     bool handleHead();
@@ -103,13 +99,8 @@ private:
     void judgeClosedConnection();
     void retryOnNewConnection();
     void failTimedOut(bool pastDeadline);
-    // Whether the hop goes through a proxy that has not yet put it through to the server: a
-    // failure then is the proxy's.
-    bool stuckAtProxy() const;
     // `detail` fills the text's "%2".
     void failAtProxy(const LocalizedText& what, const QString& detail = {});
-    // The proxy answered 407: it wants credentials, or refuses those it was given.
-    void failForCredentials();
     // A reader that is behind holds the connection back.
     bool heldBack() const;
     void noteActivity();
@@ -126,25 +117,24 @@ private:
     HttpRequest m_request;
     QUrl m_url;
     QString m_slotKey;
-    // Where the current hop connects through, asked of the system once per hop, and the ways
-    // left to try when that proxy cannot be reached.
-    QNetworkProxy m_proxy;
-    QList<QNetworkProxy> m_ways;
+    // How the current hop reaches its server, by a way the system names once per hop, and the
+    // ways left to try when that proxy cannot be reached.
+    ProxyRoute m_route;
+    QList<ProxyWay> m_ways;
     QAbstractSocket* m_socket = nullptr;
     HttpResponseParser m_parser;
-    // While the proxy is asked for a tunnel: its answer, as far as it has arrived.
-    std::optional<HttpResponseParser> m_tunnelAnswer;
     QByteArray m_input;
     QByteArray m_unread;
     QString m_tlsError;
+    // The host whose certificate TLS refused, and whether for its authority.
+    QString m_tlsPeer;
+    bool m_untrustedAuthority = false;
     QElapsedTimer m_sinceActivity;
     int m_quietTimer = 0;
     int m_deadlineTimer = 0;
     int m_redirects = 0;
     bool m_holdsSlot = false;
     bool m_reused = false;
-    // The connection reached the server, or the proxy put it through to the server.
-    bool m_putThrough = false;
     // The connection reached the server or the proxy.
     bool m_connected = false;
     bool m_retried = false;

@@ -1,5 +1,6 @@
 #include "net/index_client.h"
 
+#include "net/content_coding.h"
 #include "net/errors.h"
 #include "net/text_body.h"
 
@@ -38,11 +39,8 @@ QByteArray IndexClient::bytesOf(HttpReply& reply) {
         throw IndexClientError(error);
     }
     // No coding is asked for; a server that applies one anyway sends no text Torvane can read.
-    const QByteArray coding = reply.head().field("Content-Encoding");
-    if (!coding.isEmpty() && coding.compare("identity", Qt::CaseInsensitive) != 0) {
-        throw FormatError(
-            QStringLiteral("The answer of %1 is sent in the %2 coding, not as text")
-                .arg(reply.requestedUrl().toDisplayString(), QString::fromLatin1(coding)));
+    if (const QString coding = contentCodingOf(reply.head()); !coding.isEmpty()) {
+        std::rethrow_exception(codedAnswerError(coding, reply.requestedUrl()));
     }
     return reply.readAll();
 }

@@ -1,5 +1,7 @@
 #include "net/proxy_environment.h"
 
+#include "text/localized_texts.h"
+
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QStringList>
@@ -8,36 +10,49 @@ namespace torvane {
 
 namespace {
 
+struct Variable {
+    QString name;
+    QString value;
+};
+
 // The first of these variables that is set and not empty.
-QString firstSet(std::initializer_list<const char*> names) {
+Variable firstSet(std::initializer_list<const char*> names) {
     for (const char* name : names) {
         const QString value = qEnvironmentVariable(name).trimmed();
         if (!value.isEmpty()) {
-            return value;
+            return {QString::fromLatin1(name), value};
         }
     }
     return {};
 }
 
-// The proxy a variable names ("host:port", "http://user:password@host:port", "socks5://…"), or
-// nothing when Torvane cannot use it.
-std::optional<QNetworkProxy> proxyNamed(const QString& value) {
+// The way a variable names ("host:port", "http://user:password@host:port", "https://…",
+// "socks5://…"), or, for a proxy Torvane cannot use, why.
+ProxyWay proxyNamed(const Variable& variable) {
+    const QString& value = variable.value;
     const QUrl url(value.contains(QStringLiteral("://")) ? value
                                                          : QStringLiteral("http://") + value);
+    // Its password is never shown.
+    const QString written =
+        url.isValid() ? url.toDisplayString(QUrl::RemoveUserInfo) : value.section(u'@', -1);
     const QString scheme = url.scheme().toLower();
-    QNetworkProxy::ProxyType type = QNetworkProxy::HttpProxy;
-    if (scheme == u"socks5" || scheme == u"socks5h") {
-        type = QNetworkProxy::Socks5Proxy;
-    } else if (scheme != u"http") {
-        return std::nullopt;
+    if (scheme == u"socks4" || scheme == u"socks4a" || scheme == u"socks") {
+        return ProxyWay::refused(texts::proxySpeaksSocks4, written, variable.name);
     }
-    if (!url.isValid() || url.host().isEmpty()) {
-        return std::nullopt;
+    const bool known =
+        scheme == u"http" || scheme == u"https" || scheme == u"socks5" || scheme == u"socks5h";
+    if (!known || !url.isValid() || url.host().isEmpty()) {
+        return ProxyWay::refused(texts::proxyOfUnknownKind, written, variable.name);
     }
-    return QNetworkProxy(
-        type, url.host(),
-        static_cast<quint16>(url.port(type == QNetworkProxy::HttpProxy ? 80 : 1080)),
-        url.userName(QUrl::FullyDecoded), url.password(QUrl::FullyDecoded));
+    const bool socks = scheme.startsWith(u"socks");
+    const int defaultPort = socks ? 1080 : scheme == u"https" ? 443 : 80;
+    ProxyWay way(QNetworkProxy(socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy,
+                               url.host(), static_cast<quint16>(url.port(defaultPort)),
+                               url.userName(QUrl::FullyDecoded), url.password(QUrl::FullyDecoded)),
+                 scheme == u"https");
+    way.written = written;
+    way.source = variable.name;
+    return way;
 }
 
 } // namespace
@@ -81,21 +96,18 @@ bool isExemptFromProxy(const QString& noProxy, const QString& host) {
     return false;
 }
 
-std::optional<QNetworkProxy> environmentProxyFor(const QUrl& url) {
+std::optional<ProxyWay> environmentProxyFor(const QUrl& url) {
     const bool https = url.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
-    const QString named = https ? firstSet({"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-                                : firstSet({"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});
-    if (named.isEmpty()) {
+    const Variable named = https
+                               ? firstSet({"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+                               : firstSet({"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});
+    if (named.value.isEmpty()) {
         return std::nullopt;
     }
-    const std::optional<QNetworkProxy> proxy = proxyNamed(named);
-    if (!proxy) {
-        return std::nullopt;
+    if (isExemptFromProxy(firstSet({"no_proxy", "NO_PROXY"}).value, url.host())) {
+        return ProxyWay();
     }
-    if (isExemptFromProxy(firstSet({"no_proxy", "NO_PROXY"}), url.host())) {
-        return QNetworkProxy(QNetworkProxy::NoProxy);
-    }
-    return proxy;
+    return proxyNamed(named);
 }
 
 } // namespace torvane

@@ -15,22 +15,28 @@ QString serverKey(const QUrl& url) {
            QString::number(url.port());
 }
 
-QString proxyKey(const QNetworkProxy& proxy) {
-    return QString::number(int(proxy.type())) + u' ' + proxy.hostName().toLower() + u' ' +
-           QString::number(proxy.port());
+QString proxyKey(const ProxyWay& way) {
+    return QString::number(int(way.proxy.type())) +
+           (way.tls ? QStringLiteral("s ") : QStringLiteral(" ")) + way.proxy.hostName().toLower() +
+           u' ' + QString::number(way.proxy.port());
 }
 
-// The ways Torvane can take, in order, each once; a direct connection when there is none.
-QList<QNetworkProxy> usable(const QList<QNetworkProxy>& proxies) {
-    QList<QNetworkProxy> ways;
-    for (const QNetworkProxy& proxy : proxies) {
-        switch (proxy.type()) {
+// The ways Torvane can take, in order, each once, and those it refuses; a direct connection when
+// there is none.
+QList<ProxyWay> usable(const QList<ProxyWay>& named) {
+    QList<ProxyWay> ways;
+    for (const ProxyWay& way : named) {
+        if (way.refusal) {
+            ways.append(way);
+            continue;
+        }
+        switch (way.proxy.type()) {
         case QNetworkProxy::HttpProxy:
         case QNetworkProxy::HttpCachingProxy:
         case QNetworkProxy::Socks5Proxy:
         case QNetworkProxy::NoProxy:
-            if (!ways.contains(proxy)) {
-                ways.append(proxy);
+            if (!ways.contains(way)) {
+                ways.append(way);
             }
             break;
         default:
@@ -38,28 +44,30 @@ QList<QNetworkProxy> usable(const QList<QNetworkProxy>& proxies) {
         }
     }
     if (ways.isEmpty()) {
-        ways.append(QNetworkProxy(QNetworkProxy::NoProxy));
+        ways.append(ProxyWay());
     }
     return ways;
 }
 
 } // namespace
 
-QList<QNetworkProxy> systemProxiesFor(const QUrl& url) {
+QList<ProxyWay> systemProxiesFor(const QUrl& url) {
 #ifndef Q_OS_WIN
     // Where the environment is the system's proxy setting, it is read as curl reads it.
-    if (const std::optional<QNetworkProxy> named = environmentProxyFor(url)) {
+    if (const std::optional<ProxyWay> named = environmentProxyFor(url)) {
         return {*named};
     }
 #endif
-    return QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+    const QList<QNetworkProxy> proxies =
+        QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+    return {proxies.begin(), proxies.end()};
 }
 
 SystemProxies::SystemProxies(ProxyQuery query, std::chrono::milliseconds lifetime)
     : m_query(std::move(query))
     , m_lifetime(lifetime) {}
 
-QList<QNetworkProxy> SystemProxies::proxiesFor(const QUrl& url) {
+QList<ProxyWay> SystemProxies::proxiesFor(const QUrl& url) {
     const QString key = serverKey(url);
     auto found = m_answers.find(key);
     if (found == m_answers.end() || found->expiry.hasExpired()) {
@@ -70,15 +78,15 @@ QList<QNetworkProxy> SystemProxies::proxiesFor(const QUrl& url) {
         return found->proxies;
     }
     m_unreachable.removeIf([](const auto& mark) { return mark.value().hasExpired(); });
-    QList<QNetworkProxy> ways = found->proxies;
-    std::stable_partition(ways.begin(), ways.end(), [this](const QNetworkProxy& proxy) {
-        return !m_unreachable.contains(proxyKey(proxy));
+    QList<ProxyWay> ways = found->proxies;
+    std::stable_partition(ways.begin(), ways.end(), [this](const ProxyWay& way) {
+        return !m_unreachable.contains(proxyKey(way));
     });
     return ways;
 }
 
-void SystemProxies::markUnreachable(const QNetworkProxy& proxy) {
-    m_unreachable.insert(proxyKey(proxy), QDeadlineTimer(m_lifetime));
+void SystemProxies::markUnreachable(const ProxyWay& way) {
+    m_unreachable.insert(proxyKey(way), QDeadlineTimer(m_lifetime));
 }
 
 void SystemProxies::forget() {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "net/proxy_way.h"
+
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
-#include <QNetworkProxy>
 #include <QString>
 #include <QUrl>
 
@@ -14,12 +15,12 @@ namespace torvane {
 
 // The ways to a server that the system names, in the order to try them, as a PAC file gives
 // them ("PROXY a; PROXY b; DIRECT"): http and SOCKS 5 proxies, and NoProxy for a direct
-// connection. Never empty.
-using ProxyQuery = std::function<QList<QNetworkProxy>(const QUrl& url)>;
+// connection, or a proxy named that Torvane refuses. Never empty.
+using ProxyQuery = std::function<QList<ProxyWay>(const QUrl& url)>;
 
 // The system's own answer: outside Windows, the proxy environment variables as curl reads them
 // (environmentProxyFor()), then the system's settings as Qt reads them.
-QList<QNetworkProxy> systemProxiesFor(const QUrl& url);
+QList<ProxyWay> systemProxiesFor(const QUrl& url);
 
 // The system's answers, asked once per scheme, host and port: asking the system (libproxy on
 // Linux, WinHTTP on Windows) costs about a millisecond, which made every listing page of a crawl
@@ -36,15 +37,15 @@ public:
                            std::chrono::milliseconds lifetime = defaultLifetime);
 
     // The ways to `url`'s server, those that could not be reached last.
-    QList<QNetworkProxy> proxiesFor(const QUrl& url);
-    // `proxy` could not be reached.
-    void markUnreachable(const QNetworkProxy& proxy);
+    QList<ProxyWay> proxiesFor(const QUrl& url);
+    // `way`'s proxy could not be reached.
+    void markUnreachable(const ProxyWay& way);
     // Forgets every answer, and which proxies could not be reached.
     void forget();
 
 private:
     struct Answer {
-        QList<QNetworkProxy> proxies;
+        QList<ProxyWay> proxies;
         QDeadlineTimer expiry;
     };
 

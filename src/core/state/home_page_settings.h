@@ -2,6 +2,7 @@
 
 #include "catalogue/index_crawler.h"
 #include "net/network_settings.h"
+#include "setup_rule/setup_words.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@ struct HomePageSettings {
     QStringList downloadFolderCandidates;
     NetworkSettings network;
     CrawlSettings crawl;
+    // The processor of the PCs the setups are chosen for: this one's, unless told.
+    setup_rule::Architecture pcArchitecture;
     // minisign public key that the application's own setups must be signed with.
     QString updatePublicKey;
     // minisign public key that the index's checksums must be signed with, every setup listed in

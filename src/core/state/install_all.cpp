@@ -153,7 +153,7 @@ QCoro::Task<bool> MyHomePageState::copyInstallScript() {
             writeWholeFile(*downloadDirectory + QStringLiteral("install_all.exe"),
                            readProgram(m_settings.installProgram));
         }
-        writeInstallKit(*downloadDirectory, switches);
+        writeInstallKit(*downloadDirectory, switches, softwares);
         writeWholeFile(*downloadDirectory + QStringLiteral("install_all.bat"), script);
     } catch (const std::exception&) {
         copyFailure = std::current_exception();

@@ -1,9 +1,12 @@
 #include "state/install_kit.h"
 
+#include "catalogue/setup_rank.h"
 #include "download/part_file.h"
 #include "install_all/kit_file.h"
 #include "install_all/setup_selection.h"
 #include "net/errors.h"
+#include "platform/file_name_key.h"
+#include "state/stored_file_name.h"
 #include "text/localized_texts.h"
 
 #include <QDir>
@@ -34,6 +37,37 @@ Kit kitIn(const QString& folder) {
     return parseKit(file.readAll().toStdString());
 }
 
+// A name fit for a field of the kit: tabs and line ends would start another field or line.
+std::string kitField(const QString& text) {
+    QString field = text;
+    for (QChar& c : field) {
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            c = u' ';
+        }
+    }
+    return field.toStdString();
+}
+
+std::string softwareOf(const QString& setup, const QHash<QString, QString>& softwareOfSetup,
+                       const Kit& previous, const SoftwareList& softwares) {
+    if (const auto known = softwareOfSetup.constFind(fileNameKey(setup));
+        known != softwareOfSetup.constEnd()) {
+        return kitField(*known);
+    }
+    if (const KitEntry* kept = previous.find(setup.toStdString());
+        kept && !kept->software.empty()) {
+        return kept->software;
+    }
+    const QString* longest = nullptr;
+    for (const auto& software : softwares) {
+        if ((!longest || software->name.size() > longest->size()) &&
+            setupFactsOf(setup, software->name)) {
+            longest = &software->name;
+        }
+    }
+    return longest ? kitField(*longest) : std::string();
+}
+
 } // namespace
 
 QStringList setupsIn(const QString& folder) {
@@ -46,13 +80,24 @@ QStringList setupsIn(const QString& folder) {
     return setups;
 }
 
-void writeInstallKit(const QString& folder, const std::optional<SwitchesFile>& switches) {
-    const Kit previous = switches ? Kit() : kitIn(folder);
+void writeInstallKit(const QString& folder, const std::optional<SwitchesFile>& switches,
+                     const SoftwareList& softwares) {
+    const Kit previous = kitIn(folder);
+    QHash<QString, QString> softwareOfSetup;
+    for (const auto& software : softwares) {
+        if (software->indexPath) {
+            softwareOfSetup.insert(fileNameKey(storedFileName(*software->indexPath)),
+                                   software->name);
+        }
+    }
     std::vector<KitEntry> entries;
     for (const QString& setup : setupsIn(folder)) {
         const std::string name = setup.toStdString();
-        KitEntry entry{
-            name, recogniseInstallerFile(pathOf(folder + setup)), SwitchesFrom::recognised, {}};
+        KitEntry entry{name,
+                       softwareOf(setup, softwareOfSetup, previous, softwares),
+                       recogniseInstallerFile(pathOf(folder + setup)),
+                       SwitchesFrom::recognised,
+                       {}};
         entry.switches = silentSwitches(entry.kind);
         if (switches) {
             if (const std::optional<QString> chosen = switches->switchesFor(setup)) {

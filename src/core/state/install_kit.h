@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/packs_file.h"
 #include "catalogue/switches_file.h"
 
 #include <QString>
@@ -13,10 +14,14 @@ namespace torvane {
 // aside), sorted by name.
 QStringList setupsIn(const QString& folder);
 
-// Writes install_all.kit into `folder` (ending with "/"): each setup with the kind of installer
-// its file shows and the switches it is installed with, the administrator's where `switches`
-// names its software. With `switches` absent (the index could not say), a setup keeps the
-// administrator's switches the folder's kit already gave it. Throws FileSystemError.
-void writeInstallKit(const QString& folder, const std::optional<SwitchesFile>& switches);
+// Writes install_all.kit into `folder` (ending with "/"): each setup with the software it is a
+// setup of, the kind of installer its file shows and the switches it is installed with, the
+// administrator's where `switches` names its software. The software of a setup is the one of
+// `softwares` whose setup it is, else the one the folder's kit already gave it, else the longest
+// name of `softwares` it is a versioned setup of (an older download); none when no name fits.
+// With `switches` absent (the index could not say), a setup keeps the administrator's switches the
+// folder's kit already gave it. Throws FileSystemError.
+void writeInstallKit(const QString& folder, const std::optional<SwitchesFile>& switches,
+                     const SoftwareList& softwares);
 
 } // namespace torvane

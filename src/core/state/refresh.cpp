@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_reader.h"
+#include "catalogue/setup_rank.h"
 #include "state/my_home_page_state.h"
 #include "state/refresh_failure.h"
 
@@ -25,7 +26,8 @@ QCoro::Task<> MyHomePageState::refresh() {
     std::exception_ptr failure;
     try {
         QCoro::Task<Catalogue> reading =
-            readCatalogue(m_httpClient, link, logger, m_settings.crawl, m_settings.indexPublicKey);
+            readCatalogue(m_httpClient, link, logger, m_settings.crawl, m_settings.indexPublicKey,
+                          pcOf(m_settings.pcArchitecture, language));
         Catalogue catalogue = co_await reading;
         if (!self) {
             co_return;

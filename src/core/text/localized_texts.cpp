@@ -16,6 +16,13 @@ const LocalizedText cannotCreateFile{"cannotCreateFile",
 const LocalizedText cannotWriteFile{"cannotWriteFile",
                                     QStringLiteral("Impossible d'écrire %1 : %2"),
                                     QStringLiteral("Cannot write %1: %2")};
+const LocalizedText certificateAuthorityNotTrusted{
+    "certificateAuthorityNotTrusted",
+    QStringLiteral("Le certificat de %1 est signé par une autorité à laquelle ce PC ne fait pas "
+                   "confiance (%2) : installez l'autorité de certification de l'entreprise, ou "
+                   "donnez-la avec --ca-file"),
+    QStringLiteral("The certificate of %1 is signed by an authority this PC does not trust (%2): "
+                   "install the company's certificate authority, or give it with --ca-file")};
 const LocalizedText changeDownloadFolder{"changeDownloadFolder",
                                          QStringLiteral("Changer le dossier de téléchargement"),
                                          QStringLiteral("Change the download folder")};
@@ -155,6 +162,20 @@ const LocalizedText proxyBrokeOff{"proxyBrokeOff",
                                   QStringLiteral("The proxy %1 broke off the connection")};
 const LocalizedText proxyNotFound{"proxyNotFound", QStringLiteral("Le proxy %1 est introuvable"),
                                   QStringLiteral("The proxy %1 cannot be found")};
+const LocalizedText proxyOfUnknownKind{
+    "proxyOfUnknownKind",
+    QStringLiteral("%2 désigne %1, un proxy que Torvane ne sait pas utiliser : écrivez-le "
+                   "http://hôte:port, https://hôte:port ou socks5://hôte:port"),
+    QStringLiteral("%2 names %1, a proxy Torvane cannot use: write it http://host:port, "
+                   "https://host:port or socks5://host:port")};
+const LocalizedText proxyOverTlsForHttps{
+    "proxyOverTlsForHttps",
+    QStringLiteral("%2 désigne %1, un proxy joint par TLS, par lequel Torvane ne peut pas "
+                   "atteindre un serveur https : écrivez-le avec http:// si le proxy accepte aussi "
+                   "les connexions simples"),
+    QStringLiteral("%2 names %1, a proxy spoken to over TLS, through which Torvane cannot reach "
+                   "an https server: write it with http:// if the proxy takes plain connections "
+                   "too")};
 const LocalizedText proxyRefused{"proxyRefused",
                                  QStringLiteral("Le proxy %1 a refusé la connexion"),
                                  QStringLiteral("The proxy %1 refused the connection")};
@@ -163,6 +184,12 @@ const LocalizedText proxyRefusesCredentials{
     QStringLiteral("The proxy %1 refuses the credentials given")};
 const LocalizedText proxySilent{"proxySilent", QStringLiteral("Le proxy %1 ne répond pas"),
                                 QStringLiteral("The proxy %1 does not answer")};
+const LocalizedText proxySpeaksSocks4{
+    "proxySpeaksSocks4",
+    QStringLiteral("%2 désigne %1, un proxy SOCKS4, que Torvane ne parle pas : indiquez un proxy "
+                   "http ou SOCKS5 (socks5://hôte:port)"),
+    QStringLiteral("%2 names %1, a SOCKS4 proxy, which Torvane does not speak: name an http or a "
+                   "SOCKS5 proxy (socks5://host:port)")};
 const LocalizedText receivedPartOfFile{"receivedPartOfFile",
                                        QStringLiteral("%1 octets reçus sur %2 (%3)"),
                                        QStringLiteral("Received %1 of %2 bytes (%3)")};
@@ -176,6 +203,11 @@ const LocalizedText serverNotReached{
         "à son administrateur."),
     QStringLiteral("The server {} could not be reached.\nCheck that it is running, or ask its "
                    "administrator.")};
+const LocalizedText serverCompressedFile{
+    "serverCompressedFile",
+    QStringLiteral("Le serveur a compressé le fichier (%1) alors qu'il lui était demandé de ne pas "
+                   "le faire (%2)"),
+    QStringLiteral("The server compressed the file (%1) although it was asked not to (%2)")};
 const LocalizedText setupDoesNotMatchChecksum{
     "setupDoesNotMatchChecksum",
     QStringLiteral("%1 ne correspond pas à la somme de contrôle de l'index"),
@@ -240,6 +272,7 @@ const std::vector<const LocalizedText*>& all() {
         &cancelDownloads,
         &cannotCreateFile,
         &cannotWriteFile,
+        &certificateAuthorityNotTrusted,
         &changeDownloadFolder,
         &changeIndexLink,
         &chooseAnotherFolder,
@@ -288,12 +321,16 @@ const std::vector<const LocalizedText*>& all() {
         &proxyAsksForCredentials,
         &proxyBrokeOff,
         &proxyNotFound,
+        &proxyOfUnknownKind,
+        &proxyOverTlsForHttps,
         &proxyRefused,
         &proxyRefusesCredentials,
         &proxySilent,
+        &proxySpeaksSocks4,
         &receivedPartOfFile,
         &refreshSoftwareList,
         &serverNotReached,
+        &serverCompressedFile,
         &setupDoesNotMatchChecksum,
         &setupNotInSignedChecksums,
         &setupsLeftOut,

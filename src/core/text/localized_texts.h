@@ -13,6 +13,8 @@ extern const LocalizedText cancel;
 extern const LocalizedText cancelDownloads;
 extern const LocalizedText cannotCreateFile;
 extern const LocalizedText cannotWriteFile;
+// "%1" is the server's (or the proxy's) name, "%2" what TLS found.
+extern const LocalizedText certificateAuthorityNotTrusted;
 extern const LocalizedText changeDownloadFolder;
 extern const LocalizedText changeIndexLink;
 extern const LocalizedText chooseAnotherFolder;
@@ -63,12 +65,18 @@ extern const LocalizedText proxyAnswered;
 extern const LocalizedText proxyAsksForCredentials;
 extern const LocalizedText proxyBrokeOff;
 extern const LocalizedText proxyNotFound;
+// A proxy named that Torvane refuses: "%1" is the proxy as written, "%2" what names it.
+extern const LocalizedText proxyOfUnknownKind;
+extern const LocalizedText proxyOverTlsForHttps;
 extern const LocalizedText proxyRefused;
 extern const LocalizedText proxyRefusesCredentials;
 extern const LocalizedText proxySilent;
+extern const LocalizedText proxySpeaksSocks4;
 extern const LocalizedText receivedPartOfFile;
 extern const LocalizedText refreshSoftwareList;
 extern const LocalizedText serverNotReached;
+// "%1" is the coding the server named, "%2" the file's address.
+extern const LocalizedText serverCompressedFile;
 // "%1" is the setup's address.
 extern const LocalizedText setupDoesNotMatchChecksum;
 // "{}" is the setup's path on the index.
