@@ -13,6 +13,7 @@
 #include "setup_ranking.h"
 #include "state/refresh_failure.h"
 #include "text/control_characters.h"
+#include "text/localized_texts.h"
 
 namespace torvane::cli {
 
@@ -50,6 +51,10 @@ QCoro::Task<int> runCatalogue(HttpClient& manager, CatalogueOptions options) {
         QCoro::Task<Catalogue> reading =
             readCatalogue(client, options.indexLink, logger, {}, options.indexKey, pc);
         const Catalogue catalogue = co_await reading;
+        const Language language = systemLanguage();
+        for (const Text& warning : catalogue.warnings) {
+            printWarningLine(texts::indexChecksums.get(language), warning(language));
+        }
         if (options.why) {
             co_return printRanking(catalogue, *options.why, pc);
         }

@@ -76,6 +76,13 @@ QByteArray catalogueJson(const Catalogue& catalogue) {
 
     json.key(u"updateSetupName");
     writeOptional(json, catalogue.update.updateSetupName);
+
+    json.key(u"warnings");
+    json.beginArray();
+    for (const Text& warning : catalogue.warnings) {
+        json.string(warning(systemLanguage()));
+    }
+    json.endArray();
     json.endObject();
     return json.take();
 }

@@ -8,24 +8,43 @@
 #include "text/control_characters.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 namespace torvane::cli {
 
 namespace {
 
-// Every file under `folder` but the checksums and their signature, by relative path, sorted.
-QStringList filesUnder(const QDir& folder) {
-    QStringList paths;
-    QDirIterator files(folder.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = folder.relativeFilePath(files.next());
-        if (path != checksumsPath && path != checksumsSignaturePath) {
+// Appends the files under `folder` (at `prefix` under the index, "" or ending with "/") to
+// `paths`, as a web server serves them: hidden names too, and through symbolic links, files and
+// folders alike. `ancestors` holds the folders above, whose links would never end.
+void appendFilesUnder(const QString& folder, const QString& prefix, QSet<QString>& ancestors,
+                      QStringList& paths) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || ancestors.contains(canonical)) {
+        return;
+    }
+    ancestors.insert(canonical);
+    // A link that leads nowhere is no file, and is left out.
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString path = prefix + entry.fileName();
+        if (entry.isDir()) {
+            appendFilesUnder(entry.filePath(), path + u'/', ancestors, paths);
+        } else if (path != checksumsPath && path != checksumsSignaturePath) {
             paths << path;
         }
     }
+    ancestors.remove(canonical);
+}
+
+// Every file under `folder` but the checksums and their signature, by relative path, sorted.
+QStringList filesUnder(const QDir& folder) {
+    QStringList paths;
+    QSet<QString> ancestors;
+    appendFilesUnder(folder.path(), {}, ancestors, paths);
     paths.sort();
     return paths;
 }
@@ -33,7 +52,10 @@ QStringList filesUnder(const QDir& folder) {
 } // namespace
 
 int runChecksums(const QString& folder) {
-    const QDir index(folder);
+    // Relative to the current folder, as sha256sum reads it, whatever the folder's own paths.
+    const QDir index(QFileInfo(folder).absoluteFilePath());
+    // Paths are shown as the user gave the folder.
+    const QDir shownIndex(folder);
     if (!QFileInfo(folder).isDir()) {
         printErrorLine(QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder)));
         return usageError;
@@ -45,33 +67,31 @@ int runChecksums(const QString& folder) {
         const QString shown = escapeControlCharacters(paths[i]);
         const QString progress =
             QStringLiteral("Hashing %1 of %2: %3").arg(i + 1).arg(paths.size());
-        printOut(live ? QStringLiteral("\r\x1b[K") + progress.arg(shown)
-                      : progress.arg(shown) + u'\n');
+        if (live) {
+            showLiveLine(progress.arg(shown));
+        } else {
+            printOut(progress.arg(shown) + u'\n');
+        }
         const std::optional<QByteArray> digest = sha256OfFile(index.filePath(paths[i]));
         if (!digest) {
-            if (live) {
-                printOut(QStringLiteral("\n"));
-            }
+            endLiveLine();
             printErrorLine(QStringLiteral("%1 cannot be read: nothing was written")
-                               .arg(QDir::toNativeSeparators(index.filePath(paths[i]))));
+                               .arg(QDir::toNativeSeparators(shownIndex.filePath(paths[i]))));
             return somethingFailed;
         }
         sums += checksumLine(*digest, paths[i]);
     }
-    if (live && !paths.isEmpty()) {
-        printOut(QStringLiteral("\n"));
-    }
+    endLiveLine();
     const QString target = index.filePath(checksumsPath);
+    const QString shownTarget = QDir::toNativeSeparators(shownIndex.filePath(checksumsPath));
     QSaveFile file(target);
     if (!index.mkpath(QFileInfo(checksumsPath).path()) || !file.open(QIODevice::WriteOnly) ||
         file.write(sums) != sums.size() || !file.commit()) {
-        printErrorLine(QStringLiteral("%1 cannot be written: %2")
-                           .arg(QDir::toNativeSeparators(target), file.errorString()));
+        printErrorLine(
+            QStringLiteral("%1 cannot be written: %2").arg(shownTarget, file.errorString()));
         return somethingFailed;
     }
-    printOut(QStringLiteral("%1 files listed in %2\n")
-                 .arg(paths.size())
-                 .arg(QDir::toNativeSeparators(target)));
+    printOut(QStringLiteral("%1 files listed in %2\n").arg(paths.size()).arg(shownTarget));
     return success;
 }
 

@@ -4,6 +4,7 @@
 #include "text/control_characters.h"
 #include "text/localized_texts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,14 @@ void write(std::FILE* stream, const QString& text) {
     writeUtf8(stream, text.toUtf8());
 }
 
+// The live line on screen, if one is.
+QString liveLine;
+
+// Whether standard error shows on the terminal of the live line.
+bool errorsShareTheTerminal() {
+    return isatty(fileno(stderr)) != 0;
+}
+
 } // namespace
 
 bool outputIsTerminal() {
@@ -51,7 +60,36 @@ void printOutUtf8(QByteArrayView utf8) {
 }
 
 void printErr(const QString& text) {
-    write(stderr, text);
+    printErrUtf8(text.toUtf8());
+}
+
+void printErrUtf8(QByteArrayView utf8) {
+    const bool overLiveLine = !liveLine.isEmpty() && errorsShareTheTerminal();
+    if (overLiveLine) {
+        write(stdout, u'\r' + QString(liveLine.size(), u' ') + u'\r');
+    }
+    writeUtf8(stderr, utf8);
+    if (overLiveLine) {
+        write(stdout, liveLine);
+    }
+}
+
+void showLiveLine(const QString& line) {
+    const qsizetype blanks = std::max<qsizetype>(0, liveLine.size() - line.size());
+    liveLine = line;
+    write(stdout, u'\r' + line + QString(blanks, u' '));
+}
+
+void endLiveLine() {
+    if (!liveLine.isEmpty()) {
+        liveLine.clear();
+        write(stdout, QStringLiteral("\n"));
+    }
+}
+
+void printWarningLine(const QString& title, const QString& text) {
+    printErr(escapeControlCharacters(title + texts::colon.get(systemLanguage()) + text, u"\n") +
+             u'\n');
 }
 
 std::optional<QString> outputFailure() {

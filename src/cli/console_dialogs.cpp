@@ -20,6 +20,12 @@ QCoro::Task<> ConsoleDialogs::showSimpleError(Text title, Text text) {
     co_return;
 }
 
+QCoro::Task<> ConsoleDialogs::showWarning(Text title, Text text) {
+    m_warnings << text(m_language);
+    printWarningLine(title(m_language), text(m_language));
+    co_return;
+}
+
 QCoro::Task<> ConsoleDialogs::showConnectivity(Text title, Text advice, Text errorMessage) {
     ++m_errorsShown;
     printErr(escapeControlCharacters(title(m_language)) + u'\n' +
@@ -34,11 +40,10 @@ QCoro::Task<> ConsoleDialogs::showRefreshError(QString errorMessage) {
     co_return;
 }
 
-QCoro::Task<> ConsoleDialogs::showDownloadEnd(QStringList succeeded, QStringList failed,
+QCoro::Task<> ConsoleDialogs::showDownloadEnd(QStringList succeeded, NotDownloadedList,
                                               QStringList) {
-    // What was cancelled is reported, with every failure, as the batch tells it.
+    // What was not downloaded, cancelled or failed, is reported as the batch tells it.
     m_succeeded = succeeded;
-    m_failed = failed;
     co_return;
 }
 
@@ -60,7 +65,7 @@ QCoro::Task<bool> ConsoleDialogs::confirmClose() {
     co_return true;
 }
 
-QCoro::Task<std::optional<QString>> ConsoleDialogs::chooseIndexLink() {
+QCoro::Task<std::optional<QString>> ConsoleDialogs::chooseIndexLink(QString) {
     co_return std::nullopt;
 }
 

@@ -13,26 +13,28 @@ public:
     // How many error dialogs (simple, connectivity, refresh) have been shown: a flow that shows
     // one has failed, at least in part.
     int errorsShown() const { return m_errorsShown; }
-    // The lists of the last download end dialog.
+    // What the last download end dialog says was downloaded.
     const QStringList& succeeded() const { return m_succeeded; }
-    const QStringList& failed() const { return m_failed; }
+    // The warnings shown, in the order they were, for a report that carries them.
+    const QStringList& warnings() const { return m_warnings; }
 
     QCoro::Task<> showSimpleError(Text title, Text text) override;
     QCoro::Task<> showConnectivity(Text title, Text advice, Text errorMessage) override;
+    QCoro::Task<> showWarning(Text title, Text text) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
-    QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
+    QCoro::Task<> showDownloadEnd(QStringList succeeded, NotDownloadedList failed,
                                   QStringList cancelled) override;
     QCoro::Task<std::optional<QString>> chooseFolder() override;
     QCoro::Task<SelfUpdateAnswer> showSelfUpdate(SelfUpdateModel& model) override;
     QCoro::Task<bool> confirmClose() override;
-    QCoro::Task<std::optional<QString>> chooseIndexLink() override;
+    QCoro::Task<std::optional<QString>> chooseIndexLink(QString current) override;
     QCoro::Task<> showAbout() override;
 
 private:
     Language m_language;
     int m_errorsShown = 0;
     QStringList m_succeeded;
-    QStringList m_failed;
+    QStringList m_warnings;
 };
 
 } // namespace torvane::cli

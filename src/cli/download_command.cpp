@@ -8,7 +8,6 @@
 #include "download/single_download.h"
 #include "exit_codes.h"
 #include "interrupt_watcher.h"
-#include "not_found_text.h"
 #include "platform/sha256.h"
 #include "progress_printer.h"
 #include "text/control_characters.h"
@@ -93,7 +92,8 @@ QCoro::Task<bool> isAlreadyThere(HttpClient& network, QString path, QUrl url,
 }
 
 QJsonDocument report(const QStringList& downloaded,
-                     const QList<std::pair<QString, QString>>& failed, const QStringList& skipped) {
+                     const QList<std::pair<QString, QString>>& failed, const QStringList& skipped,
+                     const QStringList& warnings) {
     QJsonArray failures;
     for (const auto& [name, reason] : failed) {
         failures.append(
@@ -103,6 +103,7 @@ QJsonDocument report(const QStringList& downloaded,
         {QStringLiteral("downloaded"), QJsonArray::fromStringList(downloaded)},
         {QStringLiteral("failed"), failures},
         {QStringLiteral("skipped"), QJsonArray::fromStringList(skipped)},
+        {QStringLiteral("warnings"), QJsonArray::fromStringList(warnings)},
     });
 }
 
@@ -166,20 +167,10 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
         co_return usageError;
     }
 
-    // A software the choices ask for (by name or by a pack switched on) whose setup is not on the
-    // index cannot be downloaded: the report says so.
+    // Every software the batch does not download is reported with why, in the system's language
+    // (a software whose setup is not on the index among them).
     QList<std::pair<QString, QString>> failures;
     const QStringList activePacks = state.getActivatedPacks();
-    for (const auto& software : state.softwares) {
-        const bool chosen =
-            software->manuallySelected ||
-            (!software->manuallyUnselected && software->isIncludedIntoAny(activePacks));
-        if (chosen && !software->indexPath) {
-            failures.append({software->name, software->notOfferedReason
-                                                 ? software->notOfferedReason(Language::English)
-                                                 : notFoundText});
-        }
-    }
 
     QStringList skipped;
     if (options.skipExisting) {
@@ -192,6 +183,7 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
             if (co_await checking) {
                 // Downloaded and present: the batch leaves it out.
                 software->status = DownloadStatus::Ended;
+                software->storedAt = state.storedPath(*software);
                 skipped << software->name;
                 if (!options.json) {
                     printOut(QStringLiteral("Already there: %1\n")
@@ -229,7 +221,8 @@ QCoro::Task<int> runDownload(HttpClient& network, DownloadOptions options) {
 
     const QStringList& downloaded = session.dialogs.succeeded();
     if (options.json) {
-        printOut(QString::fromUtf8(report(downloaded, failures, skipped).toJson()));
+        printOut(QString::fromUtf8(
+            report(downloaded, failures, skipped, session.dialogs.warnings()).toJson()));
     } else {
         printOut(QStringLiteral("\nDownloaded (%1):\n").arg(downloaded.size()));
         for (const QString& name : downloaded) {

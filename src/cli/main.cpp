@@ -350,7 +350,7 @@ int runCommandLine(int argc, char* argv[]) {
         return *exitCode;
     }
 
-    installLogSink();
+    installLogSink(&printErrUtf8);
     setConsoleLineStream(stderr);
     const auto network = std::make_unique<HttpClient>();
     // Started from the event loop, so that exit() always finds the loop running.

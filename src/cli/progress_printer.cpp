@@ -5,8 +5,6 @@
 #include "state/my_home_page_state.h"
 #include "text/control_characters.h"
 
-#include <algorithm>
-
 namespace torvane::cli {
 
 namespace {
@@ -44,8 +42,8 @@ ProgressPrinter::ProgressPrinter(MyHomePageState& state)
 }
 
 ProgressPrinter::~ProgressPrinter() {
-    if (m_live && !m_lastLine.isEmpty()) {
-        printOut(QStringLiteral("\n"));
+    if (m_live) {
+        endLiveLine();
     }
 }
 
@@ -78,17 +76,17 @@ void ProgressPrinter::drawLiveLine() {
             break;
         }
     }
-    const std::optional<double> overall = m_state.progressNotifier.value();
+    // Once every software of the batch is handled, the batch is done, whatever rounding left.
+    m_batchStarted = m_batchStarted || m_state.pendingDownloads > 0;
+    const std::optional<double> overall =
+        m_batchStarted && m_state.pendingDownloads == 0 ? 1.0 : m_state.progressNotifier.value();
     const QString line = QStringLiteral("[%1] %2 left %3")
                              .arg(overall ? percent(*overall) : QStringLiteral("  ?%"))
                              .arg(m_state.pendingDownloads)
                              .arg(current);
     if (line != m_lastLine) {
-        // Blanks over what the last line had beyond this one: no escape sequence, which a
-        // Windows console would show as it is.
-        const qsizetype blanks = std::max<qsizetype>(0, m_lastLine.size() - line.size());
         m_lastLine = line;
-        printOut(u'\r' + line + QString(blanks, u' '));
+        showLiveLine(line);
     }
 }
 

@@ -27,6 +27,8 @@ private:
     bool m_live;
     QHash<QString, DownloadStatus> m_statuses;
     QString m_lastLine;
+    // Whether the batch has counted its software yet.
+    bool m_batchStarted = false;
 };
 
 } // namespace torvane::cli

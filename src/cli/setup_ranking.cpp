@@ -40,7 +40,7 @@ QString reasonText(RankStep step, YieldReason reason) {
         break;
     }
     return step == RankStep::length ? QStringLiteral("shorter name")
-                                    : QStringLiteral("listed after it");
+                                    : QStringLiteral("after it by name");
 }
 
 QString pcText(const setup_rule::Pc& pc) {
@@ -55,6 +55,23 @@ QString yieldText(RankStep step, YieldReason reason) {
     static constexpr char letters[] = "abcdefghh";
     return QLatin1Char(letters[static_cast<int>(step)]) + QStringLiteral(". ") +
            reasonText(step, reason);
+}
+
+// What the best of a software's setups is short of, when it is the best only for want of better:
+// "[pre-release: no release of it]".
+QString shortcomingText(const setup_rule::SetupFacts& best, const setup_rule::Pc& pc) {
+    QStringList shortcomings;
+    if (!setup_rule::canRun(pc, best.architecture)) {
+        shortcomings << reasonText(RankStep::runnable,
+                                   setup_rule::yieldReason(RankStep::runnable, best, pc)) +
+                            QStringLiteral(": no setup of it the PC can run");
+    }
+    if (best.preRelease) {
+        shortcomings << QStringLiteral("pre-release: no release of it");
+    }
+    return shortcomings.isEmpty()
+               ? QString()
+               : QStringLiteral("  [") + shortcomings.join(QStringLiteral("; ")) + u']';
 }
 
 } // namespace
@@ -76,7 +93,9 @@ QString setupRankingText(const Catalogue& catalogue, const Software& software,
     for (std::size_t i = 0; i < ranked.size(); ++i) {
         text +=
             QStringLiteral("  %1. %2").arg(i + 1).arg(escapeControlCharacters(ranked[i].fileName));
-        if (i > 0) {
+        if (i == 0) {
+            text += shortcomingText(ranked[i].facts, pc);
+        } else {
             const RankStep step =
                 setup_rule::compareSetups(ranked[i - 1].facts, ranked[i].facts, pc).step;
             text += QStringLiteral("  [") +

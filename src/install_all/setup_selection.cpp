@@ -1,5 +1,6 @@
 #include "setup_selection.h"
 
+#include "setup_rule/name_order.h"
 #include "setup_rule/setup_software.h"
 
 #include <algorithm>
@@ -12,20 +13,6 @@ namespace {
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool comesBefore(const std::string& a, const std::string& b) {
-    const auto byLetter = [](char x, char y) {
-        return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
-    };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byLetter)) {
-        return true;
-    }
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), byLetter)) {
-        return false;
-    }
-    // std::string compares its characters as unsigned: by UTF-8 bytes, so by code points.
-    return a < b;
 }
 
 bool sameLetters(std::string_view a, std::string_view b) {
@@ -51,7 +38,7 @@ FolderFile classifyFolderFile(std::string_view name) {
 
 std::vector<SetupChoice> chooseSetups(std::vector<std::string> names, const Kit& kit,
                                       const setup_rule::Pc& pc) {
-    std::sort(names.begin(), names.end(), comesBefore);
+    std::sort(names.begin(), names.end(), setup_rule::comesBefore);
     std::vector<setup_rule::NamedSetup> setups;
     setups.reserve(names.size());
     // The first setup of each software that none before it ranks above.

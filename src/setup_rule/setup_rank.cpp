@@ -1,5 +1,6 @@
 #include "setup_rule/setup_rank.h"
 
+#include "setup_rule/name_order.h"
 #include "setup_rule/version_order.h"
 
 namespace torvane::setup_rule {
@@ -128,6 +129,12 @@ Ranking compareSetups(const SetupFacts& a, const SetupFacts& b, const Pc& pc) {
         return {a.length > b.length ? -1 : 1, RankStep::length};
     }
     return {0, RankStep::order};
+}
+
+bool ranksAbove(const SetupFacts& a, std::string_view aName, const SetupFacts& b,
+                std::string_view bName, const Pc& pc) {
+    const int order = compareSetups(a, b, pc).order;
+    return order < 0 || (order == 0 && comesBefore(aName, bName));
 }
 
 YieldReason yieldReason(RankStep step, const SetupFacts& loser, const Pc& pc) {

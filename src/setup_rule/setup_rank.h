@@ -62,18 +62,23 @@ enum class RankStep {
     allUsers,
     // h. the longer name;
     length,
-    // then the one listed first.
+    // then the name that comes first (comesBefore()).
     order,
 };
 
 struct Ranking {
-    // Negative when the first setup ranks above the second, positive when below, 0 when only the
-    // order they are listed in tells them apart.
+    // Negative when the first setup ranks above the second, positive when below, 0 when only their
+    // names' order (ranksAbove()) tells them apart.
     int order = 0;
     RankStep step = RankStep::order;
 };
 
 Ranking compareSetups(const SetupFacts& a, const SetupFacts& b, const Pc& pc);
+
+// Whether the setup `aName` (UTF-8), whose facts are `a`, ranks above `bName`: by
+// compareSetups(), then by the names' order.
+bool ranksAbove(const SetupFacts& a, std::string_view aName, const SetupFacts& b,
+                std::string_view bName, const Pc& pc);
 
 // Why a setup ranks below one listed before it (or above it), in the words people read.
 enum class YieldReason {

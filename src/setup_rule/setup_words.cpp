@@ -74,8 +74,9 @@ Architecture architectureNamedIn(std::string_view folded) {
 
 bool namesPreRelease(std::string_view folded) {
     // A digit is no letter: "beta1" and "rc2" name their words.
-    return namesAnyOf(folded, {"alpha", "beta", "rc", "pre", "preview", "dev", "nightly",
-                               "snapshot", "canary", "insider"});
+    // "prerelease": "pre-release" written as one word.
+    return namesAnyOf(folded, {"alpha", "beta", "rc", "pre", "prerelease", "preview", "dev",
+                               "nightly", "snapshot", "canary", "insider"});
 }
 
 NamedLanguages languagesNamedIn(std::string_view folded) {

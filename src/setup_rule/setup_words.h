@@ -15,8 +15,8 @@ enum class Architecture { unnamed, x64, x86, arm };
 // i686, 32-bit, 32bit (x86); arm64, aarch64, armv7, arm32, arm (ARM) found as a word of its own.
 Architecture architectureNamedIn(std::string_view folded);
 
-// Whether `folded` names alpha, beta, rc, pre, preview, dev, nightly, snapshot, canary or insider
-// as a word of its own (digits may follow it: "beta1", "rc2").
+// Whether `folded` names alpha, beta, rc, pre, prerelease, preview, dev, nightly, snapshot, canary
+// or insider as a word of its own (digits may follow it: "beta1", "rc2").
 bool namesPreRelease(std::string_view folded);
 
 struct NamedLanguages {

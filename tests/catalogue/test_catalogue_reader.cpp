@@ -44,6 +44,7 @@ private:
 
 const QByteArray foo = "MZ the setup of Foo";
 const QByteArray bar = "MZ the setup of Bar";
+const QByteArray the = "MZ the setup of Thé";
 
 QByteArray sha256(const QByteArray& bytes) {
     Sha256 hash;
@@ -209,6 +210,141 @@ private Q_SLOTS:
         // An unlisted setup is said once: stored unchecked, or not offered.
         const QStringList unlisted = log.lines.filter(QStringLiteral("Setup_Baz_3.0.exe is not"));
         QCOMPARE(unlisted.size(), parts.contains(u"sums") ? 1 : 0);
+    }
+
+    // Every form sha256sum writes and reads checks what it names; a file that checks nothing, or
+    // lines that name nothing, are told to the user, never a silent "unchecked".
+    void checksumsFileForms_data() {
+        QTest::addColumn<QByteArray>("sums");
+        // Each software's SHA-256 ("-": none), or why it is not offered.
+        QTest::addColumn<QStringList>("softwares");
+        QTest::addColumn<QStringList>("warnings");
+        const QByteArray fooHex = sha256(foo).toHex();
+        const QByteArray barHex = sha256(bar).toHex();
+        const QByteArray theHex = sha256(the).toHex();
+        const QStringList allChecked{"Foo " + fooHex, "Tools/Setup_Bar_2.0.exe " + barHex,
+                                     QStringLiteral("Thé ") + theHex, "Baz -"};
+        const QStringList noneChecked{"Foo -", "Tools/Setup_Bar_2.0.exe -", "Thé -", "Baz -"};
+        const QString unchecked = QStringLiteral(": no setup is checked against it");
+        const auto namingNothing = [](const char* lines) {
+            return QStringLiteral(
+                       "In Resources/SHA256SUMS, these lines name no file of the index (a "
+                       "name written otherwise?): ") +
+                   QString::fromLatin1(lines);
+        };
+        const QByteArray theNfc = QStringLiteral("Setup_Th\u00E9_1.0.exe").toUtf8();
+        const QByteArray theNfd = QStringLiteral("Setup_The\u0301_1.0.exe").toUtf8();
+        const auto gnu = [&](const QByteArray& separator) {
+            return fooHex + separator + "Setup_Foo_1.0.exe\n" + barHex + separator +
+                   "Tools/Setup_Bar_2.0.exe\n" + theHex + separator + theNfc + "\n";
+        };
+        QTest::newRow("GNU") << gnu("  ") << allChecked << QStringList();
+        QTest::newRow("binary mode") << gnu(" *") << allChecked << QStringList();
+        QTest::newRow("one blank") << gnu(" ") << allChecked << QStringList();
+        QTest::newRow("--tag") << "SHA256 (Setup_Foo_1.0.exe) = " + fooHex +
+                                      "\nSHA256 (Tools/Setup_Bar_2.0.exe) = " + barHex +
+                                      "\nSHA256 (" + theNfc + ") = " + theHex + "\n"
+                               << allChecked << QStringList();
+        QTest::newRow("byte order mark, CR LF, comments")
+            << "\xEF\xBB\xBF# made on Windows\r\n" + gnu("  ").replace("\n", "\r\n") << allChecked
+            << QStringList();
+        QTest::newRow("escaped names, \\ between folders")
+            << "\\" + fooHex + "  Setup_Foo_1.0.exe\n\\" + barHex +
+                   "  Tools\\\\Setup_Bar_2.0.exe\n" + theHex + "  " + theNfc + "\n"
+            << allChecked << QStringList();
+        QTest::newRow("another Unicode form, \\ not escaped")
+            << fooHex + "  Setup_Foo_1.0.exe\n" + barHex + "  Tools\\Setup_Bar_2.0.exe\n" + theHex +
+                   "  " + theNfd + "\n"
+            << allChecked << QStringList();
+        QTest::newRow(".// and //")
+            << fooHex + "  .//Setup_Foo_1.0.exe\n" + barHex + "  ./Tools//Setup_Bar_2.0.exe\n" +
+                   theHex + "  ./" + theNfc + "\n"
+            << allChecked << QStringList();
+        QTest::newRow("the files beside the setups name files of the index")
+            << gnu("  ") + fooHex + "  Resources/packs.csv\n" + fooHex +
+                   "  Resources/SHA256SUMS.minisig\n" + fooHex + "  .hidden/unlisted.exe\n" +
+                   fooHex + "  Tools/.unlisted.exe\n"
+            << allChecked << QStringList();
+        QTest::newRow("duplicates: the same digest again, then another")
+            << gnu("  ") + fooHex + " *./Setup_Foo_1.0.exe\n" + theHex + "  " + theNfc + "\n" +
+                   fooHex + "  " + theNfd + "\n"
+            << QStringList{"Foo " + fooHex, "Tools/Setup_Bar_2.0.exe " + barHex,
+                           QStringLiteral("Thé: Setup_Thé_1.0.exe: the index's checksums give it "
+                                          "two digests"),
+                           "Baz -"}
+            << QStringList();
+        QTest::newRow("duplicates under two spellings")
+            << gnu("  ") + fooHex + "  Tools\\Setup_Bar_2.0.exe\n"
+            << QStringList{"Foo " + fooHex,
+                           "Tools/Setup_Bar_2.0.exe: Tools/Setup_Bar_2.0.exe: the index's "
+                           "checksums "
+                           "give it two digests",
+                           QStringLiteral("Thé ") + theHex, "Baz -"}
+            << QStringList();
+        QTest::newRow("lines naming nothing")
+            << fooHex + "  Setup_Foo_1.0.exe\n" + barHex + "  Tools/Setup%5FBar_2.0.exe\n# \n" +
+                   barHex + "  tools/setup_bar_2.0.exe\n" + theHex + "  " + theNfc + "\n"
+            << QStringList{"Foo " + fooHex, "Tools/Setup_Bar_2.0.exe -",
+                           QStringLiteral("Thé ") + theHex, "Baz -"}
+            << QStringList{namingNothing("2, 4")};
+        QTest::newRow("lines naming none of the setups")
+            << fooHex + "  Setup_Foo_1.1.exe\n" + barHex + "  Setup_Bar_2.0.exe\n"
+            << noneChecked
+            << QStringList{"No line of Resources/SHA256SUMS names a setup of the index" + unchecked,
+                           namingNothing("1, 2")};
+        QTest::newRow("no line read")
+            << "# sha1sum\n" + sha256(foo).toHex().left(40) + "  Setup_Foo_1.0.exe\n" + "MD5 (" +
+                   theNfc + ") = " + fooHex.left(32) + "\n"
+            << noneChecked
+            << QStringList{"No line of Resources/SHA256SUMS has a form Torvane reads (those of "
+                           "sha256sum, with or without --tag; line 2 for one)" +
+                           unchecked};
+        QTest::newRow("only comments")
+            << QByteArray("# nothing yet\n\n") << noneChecked
+            << QStringList{"Resources/SHA256SUMS lists no file" + unchecked};
+        QTest::newRow("over the bound")
+            << gnu("  ") + QByteArray(32 * 1024 * 1024, '#') << noneChecked
+            << QStringList{"Resources/SHA256SUMS is larger than 32 MiB: it is not read, and no "
+                           "setup is checked against it"};
+    }
+
+    void checksumsFileForms() {
+        QFETCH(QByteArray, sums);
+        QFETCH(QStringList, softwares);
+        QFETCH(QStringList, warnings);
+        TestHttpServer server;
+        server.setListing({}, {QStringLiteral("Resources/"), QStringLiteral("Tools/"),
+                               QStringLiteral("Setup_Foo_1.0.exe"),
+                               QStringLiteral("Setup_Th%C3%A9_1.0.exe"),
+                               QStringLiteral("Setup_Baz_3.0.exe")});
+        server.setListing(QStringLiteral("Tools/"), {QStringLiteral("Setup_Bar_2.0.exe")});
+        server.setListing(QStringLiteral("Resources/"),
+                          {QStringLiteral("packs.csv"), QStringLiteral("SHA256SUMS")});
+        server.setFile(QStringLiteral("Resources/packs.csv"),
+                       QStringLiteral("Software;Base\nFoo;x\nTools/Setup_Bar_2.0.exe "
+                                      "[unversioned];x\nThé;x\nBaz;x\n")
+                           .toUtf8());
+        server.setFile(QStringLiteral("Resources/SHA256SUMS"), sums, "text/plain");
+        IndexClient client(*m_network);
+        const Logger logger(QStringLiteral("Torvane"));
+
+        const auto outcome = runTask(readCatalogue(client, server.baseLink(), logger));
+
+        QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+        QStringList read;
+        for (const auto& software : outcome.value->packsFile.softwares) {
+            read << (software->notOfferedReason
+                         ? software->name + QStringLiteral(": ") +
+                               software->notOfferedReason(Language::English)
+                         : software->name + u' ' +
+                               (software->sha256 ? software->sha256->toHex() : QByteArray("-")));
+        }
+        QCOMPARE(read, softwares);
+        QStringList told;
+        for (const Text& warning : outcome.value->warnings) {
+            told << warning(Language::English);
+        }
+        QCOMPARE(told, warnings);
     }
 };
 

@@ -48,31 +48,66 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 names, ./ dropped")
             << a + "  ./Café/./Setup_Thé_1.0.exe\n"
             << QStringList{"Café/Setup_Thé_1.0.exe=" + hexA} << QStringList();
-        const QString form = QStringLiteral("not \"<64 hexadecimal digits>  <path>\"");
+        // What sha256sum "$dir/$f" writes with dir=./ or dir=Tools/.
+        QTest::newRow("empty parts dropped")
+            << a + "  .//Setup_Foo_1.0.exe\n" + b + "  Tools//.//Setup_Bar_2.0.exe\n"
+            << QStringList{"Setup_Foo_1.0.exe=" + hexA, "Tools/Setup_Bar_2.0.exe=" + hexB}
+            << QStringList();
+        QTest::newRow("a byte order mark before a path of empty parts")
+            << "\xEF\xBB\xBF" + a + "  .//Setup_Foo_1.0.exe\n"
+            << QStringList{"Setup_Foo_1.0.exe=" + hexA} << QStringList();
+        QTest::newRow("byte order marks in a path are the path's")
+            << "\xEF\xBB\xBF" + a + "  \xEF\xBB\xBF.exe\n\\" + b +
+                   " *\xEF\xBB\xBF\xEF\xBB\xBF.exe\n"
+            << QStringList{QStringLiteral("\uFEFF.exe=") + hexA,
+                           QStringLiteral("\uFEFF\uFEFF.exe=") + hexB}
+            << QStringList();
+        QTest::newRow("one blank, a tab")
+            << a + " Setup_Foo_1.0.exe\n" + b + "\tTools/Setup_Bar_2.0.exe\n"
+            << QStringList{"Setup_Foo_1.0.exe=" + hexA, "Tools/Setup_Bar_2.0.exe=" + hexB}
+            << QStringList();
+        QTest::newRow("tagged, as --tag and BSD tools write")
+            << "SHA256 (Setup_Foo_1.0.exe) = " + a + "\r\n" +
+                   "SHA256 (Tools/a) = (b).exe) = " + b.toUpper() +
+                   "\n\\SHA256 (back\\\\slash.exe) = " + a + "\n"
+            << QStringList{"Setup_Foo_1.0.exe=" + hexA, "Tools/a) = (b).exe=" + hexB,
+                           "back\\slash.exe=" + hexA}
+            << QStringList();
+        const QString form = QStringLiteral("not \"<64 hexadecimal digits>  <path>\" nor "
+                                            "\"SHA256 (<path>) = <64 hexadecimal digits>\"");
+        QTest::newRow("malformed tagged lines")
+            << "SHA256 (short.exe) = " + a.left(63) + "\nSHA256 () = " + a +
+                   "\nSHA1 (sha1.exe) = " + a.left(40) + "\nSHA256 (space.exe)= " + a +
+                   "\nSHA256 (/etc/passwd) = " + a + "\n"
+            << QStringList()
+            << QStringList{"line 1: " + form, "line 2: no path", "line 3: " + form,
+                           "line 4: " + form, "line 5: its path leads out of the index"};
         QTest::newRow("malformed lines reported by number, the rest used")
             << a.left(40) + "  sha1.exe\n" + a + "  Good.exe\n" + a.left(63) + "g  nothex.exe\n" +
-                   a + " one-blank.exe\n" + a + "\n" + a + "  \n" + a + "x  glued.exe\n" +
-                   "SHA256 (tagged.exe) = " + a + "\n" + "\\" + a + "  bad\\tescape.exe\n" + a +
+                   a + "\t\n" + a + "\n" + a + "  \n" + a + "x  glued.exe\n" + a +
+                   "  //absolute.exe\n" + "\\" + a + "  bad\\tescape.exe\n" + a +
                    "  latin1-\xE9.exe\n" + a + "  ../outside.exe\n" + a + "  /etc/passwd\n" + a +
                    "  Tools/../../up.exe\n" + a + "  ./\n"
             << QStringList{"Good.exe=" + hexA}
             << QStringList{"line 1: " + form,
                            "line 3: " + form,
-                           "line 4: " + form,
+                           "line 4: no path",
                            "line 5: " + form,
                            "line 6: no path",
                            "line 7: " + form,
-                           "line 8: " + form,
+                           "line 8: its path leads out of the index",
                            "line 9: an escape other than \\\\, \\n or \\r in its path",
                            "line 10: its path is not UTF-8",
                            "line 11: its path leads out of the index",
                            "line 12: its path leads out of the index",
                            "line 13: its path leads out of the index",
                            "line 14: no path"};
+        // sha256sum -c finds the file FAILED on one line or the other: neither digest is kept.
         QTest::newRow("a path listed twice: the same checksum again is no problem, another is")
-            << a + "  Setup.exe\n" + a + " *Setup.exe\n" + b + "  ./Setup.exe\n"
-            << QStringList{"Setup.exe=" + hexA}
-            << QStringList{"line 3: Setup.exe has another checksum on line 1, which is kept"};
+            << a + "  Setup.exe\n" + a + " *Setup.exe\n" + b + "  ./Setup.exe\n" + a +
+                   "  Other.exe\nSHA256 (Setup.exe) = " + a + "\n"
+            << QStringList{"Other.exe=" + hexA}
+            << QStringList{"line 3: Setup.exe has another checksum on line 1"};
     }
 
     void lines() {

@@ -297,9 +297,9 @@ private Q_SLOTS:
         QTest::newRow("a release before a beta of a greater version")
             << QStringList{"Setup_Foo_1.9.exe", "Setup_Foo_2.0_beta.exe"} << "Foo"
             << "Setup_Foo_1.9.exe";
-        QTest::newRow(".msi beside .exe at one version: the first")
+        QTest::newRow(".msi beside .exe at one version: the first by name, not by listing")
             << QStringList{"Setup_Foo_2.0_x64.msi", "Setup_Foo_2.0_x64.exe"} << "Foo"
-            << "Setup_Foo_2.0_x64.msi";
+            << "Setup_Foo_2.0_x64.exe";
         QTest::newRow("two languages at one version: the longer name")
             << QStringList{"Setup_Firefox_121.0_fr.exe", "Setup_Firefox_121.0_en-US.exe"}
             << "Firefox"
@@ -307,6 +307,24 @@ private Q_SLOTS:
         QTest::newRow("plain versions as the families give them")
             << QStringList{"Setup_Foo_1.9.exe", "Setup_Foo_1.10.exe", "Setup_Foo_1.2.exe"} << "Foo"
             << "Setup_Foo_1.10.exe";
+        // A file named as another with an extension more is about it (its signature, its
+        // checksum), whichever is listed first.
+        QTest::newRow("signature and checksum beside the setup")
+            << QStringList{"Setup_Foo_2.0_x64.exe.sha256", "Setup_Foo_2.0_x64.exe",
+                           "Setup_Foo_2.0_x64.exe.sig", "Setup_Foo_1.9_x64.exe"}
+            << "Foo"
+            << "Setup_Foo_2.0_x64.exe";
+        QTest::newRow("signature of a setup of another version")
+            << QStringList{"Setup_Foo_2.1_x64.msi.asc", "Setup_Foo_2.1_x64.msi",
+                           "Setup_Foo_2.0_x64.msi", "Setup_Foo_2.0_x64.msi.asc"}
+            << "Foo"
+            << "Setup_Foo_2.1_x64.msi";
+        QTest::newRow("a setup whose name holds another's, with more than an extension")
+            << QStringList{"Setup_Foo_2.0.exe", "Setup_Foo_2.0.exe_x64.exe"} << "Foo"
+            << "Setup_Foo_2.0.exe_x64.exe";
+        QTest::newRow("an archive alone, though named as a setup and an extension")
+            << QStringList{"Foo_3.1.exe.zip", "Foo_3.0.exe"} << "Foo"
+            << "Foo_3.1.exe.zip";
     }
 
     void vendorNames() {
@@ -314,6 +332,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, indexPath);
         QCOMPARE(versionedMatch(entries, name).value_or(QString()), indexPath);
+        QCOMPARE(literalVersionedMatch(entries, name).value_or(QString()), indexPath);
+        QCOMPARE(rankSetups(entries, name, {}).front().fileName, indexPath);
     }
 
     // On random indexes the matcher gives what trying both patterns on every entry gives, and

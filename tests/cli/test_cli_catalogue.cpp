@@ -174,6 +174,45 @@ private Q_SLOTS:
         QCOMPARE(server.requestCount("GET", "Resources/SHA256SUMS.minisig"), keyed ? 2 : 0);
     }
 
+    // A checksums file whose lines name none of the setups is told on standard error and in the
+    // JSON, in the system's language, and the catalogue is read all the same.
+    void checksumsThatCheckNothingAreWarned_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("English")
+            << "en_US.UTF-8"
+            << "No line of Resources/SHA256SUMS names a setup of the index: no "
+               "setup is checked against it";
+        QTest::newRow("French") << "fr_FR.UTF-8"
+                                << "Aucune ligne de Resources/SHA256SUMS ne nomme un setup de "
+                                   "l'index : aucun setup n'est vérifié avec";
+    }
+
+    void checksumsThatCheckNothingAreWarned() {
+        QFETCH(QString, language);
+        QFETCH(QString, warning);
+#ifdef Q_OS_WIN
+        if (language != u"en_US.UTF-8") {
+            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+        }
+#endif
+        TestHttpServer server;
+        serveWorkedExample(server);
+        server.setFile("Resources/SHA256SUMS", QByteArray(64, 'c') + "  Resources/packs.csv\n",
+                       "text/plain");
+        const QStringList arguments{"catalogue", "--index-link", server.baseLink()};
+
+        const CliRun table = runCli(arguments, {.language = language});
+        const CliRun json = runCli(arguments + QStringList{"--json"}, {.language = language});
+
+        QCOMPARE(table.exitCode, 0);
+        QVERIFY2(table.err.contains(QStringLiteral(": ") + warning + u'\n'), qPrintable(table.err));
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8())["warnings"].toArray(),
+                 QJsonArray{warning});
+        QVERIFY2(json.err.contains(warning), qPrintable(json.err));
+    }
+
     // The key is checked before the index is read.
     void indexKeyThatIsNoKey() {
         TestHttpServer server;
@@ -562,6 +601,48 @@ private Q_SLOTS:
                      json.out.toUtf8())[QStringLiteral("softwares")][0][QStringLiteral("indexPath")]
                      .toString(),
                  first);
+    }
+
+    // A first choice the PC cannot run, or a pre-release, is the best there is: --why says so.
+    void whyOnlyWhatThereIs_data() {
+        QTest::addColumn<QStringList>("setups");
+        QTest::addColumn<QString>("architecture");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("ARM only on an x64 PC")
+            << QStringList{"Setup_Foo_1.0_arm64.msi"} << "x64"
+            << "  1. Setup_Foo_1.0_arm64.msi  [for ARM (the PC cannot run it): no setup of it "
+               "the PC can run]\n";
+        QTest::newRow("x64 only on a 32-bit PC")
+            << QStringList{"Setup_Foo_1.0_x64.msi", "Setup_Foo_0.9_x64.msi"} << "x86"
+            << "  1. Setup_Foo_1.0_x64.msi  [64-bit build (the PC cannot run it): no setup of it "
+               "the PC can run]\n"
+               "  2. Setup_Foo_0.9_x64.msi  [d. older version]\n";
+        QTest::newRow("pre-releases only")
+            << QStringList{"Setup_Foo_2.0_nightly.msi", "Setup_Foo_2.1_beta_arm64.msi"} << "x64"
+            << "  1. Setup_Foo_2.0_nightly.msi  [pre-release: no release of it]\n"
+               "  2. Setup_Foo_2.1_beta_arm64.msi  [b. for ARM (the PC cannot run it)]\n";
+        QTest::newRow("a release the PC runs: no remark")
+            << QStringList{"Setup_Foo_2.0.msi", "Setup_Foo_2.1_beta.msi"} << "x86"
+            << "  1. Setup_Foo_2.0.msi\n"
+               "  2. Setup_Foo_2.1_beta.msi  [c. pre-release]\n";
+    }
+
+    void whyOnlyWhatThereIs() {
+        QFETCH(QStringList, setups);
+        QFETCH(QString, architecture);
+        QFETCH(QString, output);
+        TestHttpServer server;
+        server.setListing({}, QStringList{"Resources/"} + setups);
+        server.setListing("Resources/", {"packs.csv"});
+        server.setFile("Resources/packs.csv", "Software;Base\nFoo;x\n", "text/csv");
+        for (const QString& setup : setups) {
+            server.setFile(setup, msiSample());
+        }
+        const CliRun run = runCli({"catalogue", "--index-link", server.baseLink(), "--why", "Foo",
+                                   "--arch", architecture},
+                                  {.language = QStringLiteral("en_US.UTF-8")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out.section(u'\n', 1), output);
     }
 
     // A software matched by its exact path, and one without a setup, say so.

@@ -76,6 +76,74 @@ private Q_SLOTS:
         QCOMPARE(readFile(sumsPath), sums);
     }
 
+    // The folder is read relative to the current one, as sha256sum reads it, and every file it
+    // serves is listed: hidden names, and through symbolic links (a link back to a folder above
+    // is not followed twice, a broken one is no file). The checksums file and its signature are
+    // never listed in themselves.
+    void relativeFolders_data() {
+        QTest::addColumn<QString>("workingDirectory"); // under the temporary folder
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("shown"); // where the checksums are said to be written
+        QTest::newRow("a folder") << ""
+                                  << "site"
+                                  << "site/Resources/SHA256SUMS";
+        QTest::newRow("with ./ and a final /") << ""
+                                               << "./site/"
+                                               << "./site/Resources/SHA256SUMS";
+        QTest::newRow("the current folder") << "site"
+                                            << "."
+                                            << "./Resources/SHA256SUMS";
+        QTest::newRow("the folder above") << "site/Tools"
+                                          << ".."
+                                          << "../Resources/SHA256SUMS";
+    }
+
+    void relativeFolders() {
+        QFETCH(QString, workingDirectory);
+        QFETCH(QString, folder);
+        QFETCH(QString, shown);
+        QTemporaryDir temporary;
+        const QDir site(temporary.filePath("site"));
+        QStringList files{"Setup_Foo_1.0.exe", "Tools/Setup_Bar_2.0.msi", "Resources/packs.csv",
+                          ".hidden.exe", "Tools/.config/.dotted"};
+        for (const QString& file : files) {
+            write(site.filePath(file), "MZ " + file.toUtf8());
+        }
+        write(site.filePath("Resources/SHA256SUMS"), "an old list\n");
+        write(site.filePath("Resources/SHA256SUMS.minisig"), "an old signature");
+#ifndef Q_OS_WIN
+        write(temporary.filePath("outside/Setup_Out_1.0.exe"), "MZ outside");
+        QVERIFY(QFile::link(QStringLiteral("Tools"), site.filePath("Linked")));
+        QVERIFY(QFile::link(QStringLiteral("Setup_Foo_1.0.exe"), site.filePath("FileLink.exe")));
+        QVERIFY(QFile::link(temporary.filePath("outside"), site.filePath("Outside")));
+        QVERIFY(QFile::link(QStringLiteral(".."), site.filePath("Tools/Loop")));
+        QVERIFY(QFile::link(QStringLiteral("missing.exe"), site.filePath("Broken.exe")));
+        files << "Linked/Setup_Bar_2.0.msi"
+              << "Linked/.config/.dotted"
+              << "FileLink.exe"
+              << "Outside/Setup_Out_1.0.exe";
+#endif
+
+        const CliRun run = runCli({"checksums", folder},
+                                  {.workingDirectory = temporary.filePath(workingDirectory)});
+
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.endsWith(QStringLiteral("%1 files listed in %2\n")
+                                      .arg(files.size())
+                                      .arg(QDir::toNativeSeparators(shown))),
+                 qPrintable(run.out));
+        const ChecksumsFile read =
+            readChecksumsFile(readFile(site.filePath("Resources/SHA256SUMS")));
+        QCOMPARE(read.problems, QStringList{});
+        QStringList listed = read.digests.keys();
+        listed.sort();
+        files.sort();
+        QCOMPARE(listed, files);
+        for (const QString& file : files) {
+            QCOMPARE(read.digestOf(file), sha256OfFile(site.filePath(file)));
+        }
+    }
+
     void notAFolder() {
         QTemporaryDir index;
         write(index.filePath("file"), "MZ");

@@ -1,3 +1,4 @@
+#include "can_start.h"
 #include "cli_runner.h"
 #include "download_test_support.h"
 #include "test_http_server.h"
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -139,6 +141,66 @@ private Q_SLOTS:
                          qPrintable(reason.key() + u' ' + failed.value(reason.key())));
             }
         }
+    }
+
+    // What the refresh warns of is in the report, and the batch goes on: lines of the checksums
+    // that name no file, the setups they meant stored unchecked.
+    void refreshWarningsAreInTheReport() {
+        TestHttpServer server;
+        serveIndex(server);
+        server.setFile("Resources/SHA256SUMS",
+                       QByteArray(64, 'c') + "  Setup_Editor_2.0.exe\n" + QByteArray(64, 'd') +
+                           "  Setup%20Editor_2.0.exe\n",
+                       "text/plain");
+        QTemporaryDir folder;
+
+        const CliRun run = runCli({"download", "--index-link", server.baseLink(), "--select",
+                                   "Compiler", "--to", folder.path(), "--json"});
+
+        QCOMPARE(run.exitCode, 0);
+        const QString warning = QStringLiteral("In Resources/SHA256SUMS, these lines name no file "
+                                               "of the index (a name written otherwise?): 2");
+        QCOMPARE(json(run).value("warnings").toArray(), QJsonArray{warning});
+        QCOMPARE(json(run).value("downloaded").toArray(), QJsonArray{"Compiler"});
+        QVERIFY2(run.err.contains(warning), qPrintable(run.err));
+    }
+
+    // On a terminal the live line ends at 100 % once the last setup is handled, and a log line
+    // never lands inside it: the line is cleared first, and drawn again after.
+    void liveLineOnATerminal() {
+        if (!canStart(QStringLiteral("script"), {QStringLiteral("--version")})) {
+            QSKIP("no script(1) to make a terminal with");
+        }
+        TestHttpServer server;
+        serveIndex(server);
+        QTemporaryDir folder;
+
+        // What the terminal receives, standard output and standard error as they interleave.
+        const CliRun run =
+            runCli({"download", "--index-link", server.baseLink(), "--pack", "Base", "--pack",
+                    "Dev", "--unselect", "Gone", "--to", folder.path()},
+                   {.wrapper = {"bash", "-c", R"sh(script -qec "$(printf '%q ' "$@")" /dev/null)sh",
+                                "bash"}});
+
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out));
+        const QRegularExpression liveLine(QStringLiteral(R"(\[ *(\d+|\?)%\] \d+ left)"));
+        QStringList drawn;
+        for (auto match = liveLine.globalMatch(run.out); match.hasNext();) {
+            drawn << match.next().captured();
+        }
+        QVERIFY2(drawn.size() > 1, qPrintable(run.out));
+        QCOMPARE(drawn.filter(QStringLiteral("[100%] 0 left")), QStringList{drawn.last()});
+        // What stays on screen of each line: the text after its last carriage return.
+        int logLines = 0;
+        for (const QString& line : run.out.split(u'\n')) {
+            const QString shown = line.section(u'\r', -1);
+            if (line.contains(QStringLiteral("[INFO]"))) {
+                ++logLines;
+                QVERIFY2(shown.contains(QStringLiteral("[INFO]")) && !shown.contains(liveLine),
+                         qPrintable(line));
+            }
+        }
+        QVERIFY2(logLines > 0, qPrintable(run.out));
     }
 
     void skipExistingFetchesOnlyWhatIsMissing() {
@@ -529,8 +591,7 @@ private Q_SLOTS:
     }
 
     // A script reads standard output: with --json it holds one JSON document and nothing else,
-    // the lines for the console included (here those of a connectivity failure, whose flag is
-    // reset while the batch goes on).
+    // whatever fails while the batch goes on (a connection reset, a late answer).
     void jsonIsTheWholeOutput() {
         TestHttpServer server;
         serveIndex(server);
@@ -546,7 +607,6 @@ private Q_SLOTS:
         QJsonParseError error;
         QJsonDocument::fromJson(run.out.toUtf8(), &error);
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(run.out));
-        QVERIFY2(run.err.contains("error is resetted after delay\n"), qPrintable(run.err));
     }
 
     // Output that cannot be written (a full disk) fails the command, whatever else went well.

@@ -184,6 +184,15 @@ private Q_SLOTS:
                                                              errorText(outcome.error))));
             QVERIFY2(errorIsNetworkError(outcome.error) == c.networkError, c.name);
             QVERIFY2(!errorText(outcome.error).isEmpty(), c.name);
+            // Torvane words every failure in French too; only what the system's sockets say of a
+            // connection they could not make or keep comes as they give it.
+            const bool systemWords =
+                QByteArrayView(c.name) == "refused" || QByteArrayView(c.name) == "unknown host" ||
+                QByteArrayView(c.name) == "reset" || (c.kind == Kind::Tls && underWine());
+            QVERIFY2(systemWords || errorText(outcome.error, Language::French) !=
+                                        errorText(outcome.error, Language::English),
+                     qPrintable(QStringLiteral("%1: %2").arg(
+                         QString::fromLatin1(c.name), errorText(outcome.error, Language::French))));
         }
         QVERIFY(runTask(client.getText(at("page/"))).value);
         QVERIFY(errorText(runTask(client.getText(at("trickle/"))).error)

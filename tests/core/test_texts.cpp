@@ -1,28 +1,134 @@
+#include "catalogue/downloadables.h"
+#include "catalogue/packs_file.h"
+#include "download/minisign_signature.h"
 #include "net/errors.h"
+#include "net/http_response_parser.h"
 #include "net/network_error.h"
+#include "net/text_body.h"
 #include "state/connectivity_advice.h"
+#include "state/stored_file_name.h"
 #include "text/language.h"
 #include "text/localized_texts.h"
 
 #include <QSet>
 #include <QTest>
+#include <QUrl>
 
 using namespace torvane;
 
 Q_DECLARE_METATYPE(std::exception_ptr)
+
+namespace {
+
+template <typename Call>
+std::exception_ptr failureOf(Call call) {
+    try {
+        call();
+    } catch (const std::exception&) {
+        return std::current_exception();
+    }
+    return {};
+}
+
+// The parser's failure on `answer`, followed by the end of the connection, as the client words it.
+std::exception_ptr parserFailureOf(const QByteArray& answer) {
+    HttpResponseParser parser;
+    QByteArray input = answer;
+    QByteArray body;
+    if (parser.parse(input, body) != HttpResponseParser::State::Failed) {
+        parser.endOfInput();
+    }
+    if (parser.state() != HttpResponseParser::State::Failed) {
+        return {};
+    }
+    return std::make_exception_ptr(
+        HttpProtocolError(parser.error(), parser.error(Language::French)));
+}
+
+} // namespace
 
 class TestTexts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void everyTextHasBothValues() {
-        QCOMPARE(texts::all().size(), size_t(78));
+        QCOMPARE(texts::all().size(), size_t(160));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
             QVERIFY2(!text->french.isEmpty() && !text->english.isEmpty(), text->key);
             keys.insert(QString::fromLatin1(text->key));
         }
-        QCOMPARE(keys.size(), 78);
+        QCOMPARE(keys.size(), 160);
+    }
+
+    // Every failure of Torvane's own that a dialog or the command line can show, raised by the
+    // code that raises it, has a French form of its own.
+    void everyFailureHasAFrenchForm_data() {
+        QTest::addColumn<std::exception_ptr>("failure");
+        const auto storing = [](const QString& name) {
+            return failureOf([&] { checkStoredFileName(name); });
+        };
+        QTest::newRow("no file name") << storing(QStringLiteral(".."));
+        QTest::newRow("control character") << storing(QStringLiteral("a\tb.exe"));
+        QTest::newRow("forbidden character") << storing(QStringLiteral("a:b.exe"));
+        QTest::newRow("final dot") << storing(QStringLiteral("a.exe."));
+        QTest::newRow("device name") << storing(QStringLiteral("NUL.exe"));
+        QTest::newRow("name taken") << failureOf([] {
+            StoredNameClaims claims;
+            claims.claim(QStringLiteral("a.exe"), QStringLiteral("A"));
+            claims.claim(QStringLiteral("A.exe"), QStringLiteral("B"));
+            claims.claim(QStringLiteral("a.exe"), QStringLiteral("C"));
+        });
+        QTest::newRow("no public key") << failureOf([] { parseMinisignPublicKey({}); });
+        QTest::newRow("malformed public key")
+            << failureOf([] { parseMinisignPublicKey(QStringLiteral("RWQ=")); });
+        QTest::newRow("malformed signature file")
+            << failureOf([] { parseMinisignSignature("one line"); });
+        QTest::newRow("malformed signature") << failureOf([] {
+            parseMinisignSignature("untrusted comment: x\nAAAA\ntrusted comment: y\nAAAA\n");
+        });
+        QTest::newRow("signature of a file")
+            << failureOf([] { verifyMinisignSignature("bytes", "x", {}, "a", "Resources/SUMS"); });
+        const auto packs = [](const QString& text) {
+            return failureOf([&] { readPacksFile(text, {}, Downloadables()); });
+        };
+        QTest::newRow("mark beyond the header") << packs(QStringLiteral("S;Base\nFoo;;x\n"));
+        QTest::newRow("too many pack columns")
+            << packs(QStringLiteral("S") + QString(maxPacksFileColumns + 1, u';') + u'\n');
+        QTest::newRow("answer cut short")
+            << parserFailureOf("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+        QTest::newRow("last chunk missing")
+            << parserFailureOf("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n");
+        QTest::newRow("closed before any answer") << parserFailureOf({});
+        QTest::newRow("closed in the head") << parserFailureOf("HTTP/1.1 200 OK\r\n");
+        QTest::newRow("not HTTP") << parserFailureOf("SSH-2.0-OpenSSH\r\n\r\n");
+        QTest::newRow("no valid status") << parserFailureOf("HTTP/1.1 2x0 OK\r\n\r\n");
+        QTest::newRow("malformed field") << parserFailureOf("HTTP/1.1 200 OK\r\nNo colon\r\n\r\n");
+        QTest::newRow("length not a number")
+            << parserFailureOf("HTTP/1.1 200 OK\r\nContent-Length: ten\r\n\r\n");
+        QTest::newRow("two lengths")
+            << parserFailureOf("HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n");
+        QTest::newRow("transfer coding")
+            << parserFailureOf("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n");
+        QTest::newRow("malformed chunk")
+            << parserFailureOf("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n");
+        QTest::newRow("protocols switched")
+            << parserFailureOf("HTTP/1.1 101 Switching Protocols\r\n\r\n");
+        QTest::newRow("binary answer") << failureOf(
+            [] { decodeTextBody(QByteArray("a\0b", 3), {}, QUrl(QStringLiteral("http://nas/"))); });
+        QTest::newRow("not valid text") << failureOf([] {
+            decodeTextBody("\xff\xfe\xfd", QStringLiteral("text/html; charset=utf-8"),
+                           QUrl(QStringLiteral("http://nas/")));
+        });
+    }
+
+    void everyFailureHasAFrenchForm() {
+        QFETCH(std::exception_ptr, failure);
+        QVERIFY(failure);
+        const QString english = errorText(failure, Language::English);
+        const QString french = errorText(failure, Language::French);
+        QVERIFY(!english.isEmpty());
+        QVERIFY2(french != english, qPrintable(french));
     }
 
     void valuesAsWritten_data() {

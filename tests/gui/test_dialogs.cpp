@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -84,6 +85,14 @@ private Q_SLOTS:
                  return startTask(f.state().refresh());
              },
              "connectivityDialog", true, "okButton"},
+            {"refresh warning",
+             [&f] {
+                 f.server.setFile(QStringLiteral("Resources/SHA256SUMS"), "# nothing listed\n",
+                                  "text/plain");
+                 f.state().indexLink = f.server.baseLink();
+                 return startTask(f.state().refresh());
+             },
+             "alertDialog", true, "okButton"},
         };
         for (const Case& c : cases) {
             for (const bool beside : {true, false}) {
@@ -163,8 +172,7 @@ private Q_SLOTS:
         f.state().setState([&f] { f.state().packActivations = {true, true}; });
 
         f.click("downloadButton");
-        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"alertDialog");
-        f.clickInDialog("okButton"); // the error of Bravo
+        // No dialog for Bravo's failure: the end dialog says why.
         QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
         DialogPanel* end = f.topDialog();
         QCOMPARE(textOf(end, "dialogTitle"), QStringLiteral("End of downloading"));
@@ -174,7 +182,19 @@ private Q_SLOTS:
         QCOMPARE(textOf(end, "successNames"), QStringLiteral("Alpha\nEcho Fox"));
         QCOMPARE(textOf(end, "failureHeading"), texts::downloadFailure.english);
         QCOMPARE(colorOf(end, "failureHeading"), colors::attention);
-        QCOMPARE(textOf(end, "failureNames"), QStringLiteral("Bravo"));
+        // Delta, not on the index, first: it is known before the batch starts.
+        const QStringList failures = textOf(end, "failureNames").split(u'\n');
+        QCOMPARE(failures.size(), 2);
+        QCOMPARE(failures[0], QStringLiteral("Delta: not found on the index"));
+        QVERIFY2(failures[1].startsWith(QStringLiteral("Bravo: HTTP status 404")),
+                 qPrintable(failures[1]));
+        f.setSystemLocales({QStringLiteral("fr_FR")});
+        QTRY_COMPARE(textOf(end, "failureNames").section(u'\n', 0, 0),
+                     QStringLiteral("Delta : introuvable sur l'index"));
+        QVERIFY(textOf(end, "failureNames")
+                    .section(u'\n', 1)
+                    .startsWith(QStringLiteral("Bravo : Statut HTTP 404")));
+        f.setSystemLocales({QStringLiteral("en_US")});
         f.clickBeside();
         QCOMPARE(f.topDialog(), end);
         f.clickInDialog("okButton");
@@ -184,7 +204,8 @@ private Q_SLOTS:
         f.click("downloadButton");
         QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"downloadEndDialog");
         QCOMPARE(textOf(f.topDialog(), "successNames"), QStringLiteral("Bravo"));
-        QVERIFY(!f.topDialog()->findChild<QWidget*>(QStringLiteral("failureHeading")));
+        QCOMPARE(textOf(f.topDialog(), "failureNames"),
+                 QStringLiteral("Delta: not found on the index"));
         f.clickInDialog("okButton");
         QTRY_COMPARE(f.state().pendingDownloads, 0);
     }
@@ -210,6 +231,12 @@ private Q_SLOTS:
         QTRY_VERIFY(f.topDialog());
         QCOMPARE(textOf(f.topDialog(), "dialogTitle"),
                  QStringLiteral("Index website link selection"));
+        // The link in use, selected: typing replaces it, and nothing is wrong before.
+        auto* field = f.topDialog()->findChild<QLineEdit*>(QStringLiteral("indexLinkField"));
+        QCOMPARE(field->text(), before);
+        QCOMPARE(field->selectedText(), before);
+        QCOMPARE(validation(), QString());
+        QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(validation(), texts::linkShouldStartWithHTTP.english);
         f.clickInDialog("okButton");
         QVERIFY(f.topDialog());
@@ -228,15 +255,35 @@ private Q_SLOTS:
 
         f.click("indexLinkAction");
         QTRY_VERIFY(f.topDialog());
-        QVERIFY(f.topDialog()
-                    ->findChild<QLineEdit*>(QStringLiteral("indexLinkField"))
-                    ->text()
-                    .isEmpty());
+        QCOMPARE(f.topDialog()->findChild<QLineEdit*>(QStringLiteral("indexLinkField"))->text(),
+                 before);
         type(QStringLiteral("http://127.0.0.1:8080/setups"));
         f.clickInDialog("okButton");
         QTRY_VERIFY(f.log.lines.contains(
             QStringLiteral("[INFO] indexLink is now: http://127.0.0.1:8080/setups/")));
         QCOMPARE(f.state().indexLink, QStringLiteral("http://127.0.0.1:8080/setups/"));
+    }
+
+    // The folder picker opens no larger than the screen leaves free, and on it (run again at
+    // twice the scale, where its own size would not fit).
+    void folderPickerFitsTheScreen() {
+        GuiFixture f;
+        QVERIFY(f.startRefreshed());
+        f.click("folderAction");
+        QFileDialog* picker = nullptr;
+        QTRY_VERIFY((picker = f.app->window().findChild<QFileDialog*>(
+                         QStringLiteral("folderPicker"))) != nullptr &&
+                    picker->isVisible());
+        const QRect room = picker->screen()->availableGeometry();
+        QVERIFY2(room.contains(picker->frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 at %3,%4 on %5x%6")
+                                .arg(picker->frameGeometry().width())
+                                .arg(picker->frameGeometry().height())
+                                .arg(picker->frameGeometry().x())
+                                .arg(picker->frameGeometry().y())
+                                .arg(room.width())
+                                .arg(room.height())));
+        picker->reject();
     }
 
     // The folder picker is the platform's, in a window of its own, awaited like the others.

@@ -35,6 +35,15 @@ QScrollArea* contentOf(DialogPanel* dialog) {
 // What of `text` is not shown whole, or nothing: every line lies within the text's width, the
 // text shows all its lines, and the text lies where the dialog shows it, in its content (which
 // scrolls as far as it reaches) or above it for the title.
+// The software a batch could not download, each for the same short reason.
+NotDownloadedList notDownloaded(const QStringList& names) {
+    NotDownloadedList list;
+    for (const QString& name : names) {
+        list.append({name, verbatim(QStringLiteral("HTTP status 404"))});
+    }
+    return list;
+}
+
 QString cutOf(DialogPanel* dialog, WrappedText* text) {
     if (!text || !text->isVisible()) {
         return QStringLiteral("not shown");
@@ -107,12 +116,19 @@ private Q_SLOTS:
         QVERIFY(f.startRefreshed());
 
         // The failures once more as cancelled, a third section as long.
-        auto shown = startTask(f.app->dialogs().showDownloadEnd(succeeded, failed, failed));
+        auto shown =
+            startTask(f.app->dialogs().showDownloadEnd(succeeded, notDownloaded(failed), failed));
         QTRY_VERIFY(f.topDialog());
         DialogPanel* dialog = f.topDialog();
         QVERIFY(dialog->width() <= DialogPanel::maximumCardWidth + 16);
+        // A software not downloaded says why after its name.
+        QStringList failedLines;
+        for (const QString& name : failed) {
+            failedLines << name + texts::colon.get(resolveLanguage({locale})) +
+                               QStringLiteral("HTTP status 404");
+        }
         for (const auto& [name, list] :
-             {std::pair{"successNames", succeeded}, std::pair{"failureNames", failed},
+             {std::pair{"successNames", succeeded}, std::pair{"failureNames", failedLines},
               std::pair{"cancelledNames", failed}}) {
             auto* names = dialog->findChild<WrappedText*>(QString::fromLatin1(name));
             if (list.isEmpty()) {
@@ -166,7 +182,8 @@ private Q_SLOTS:
         f.systemLocales = {locale};
         QVERIFY(f.startRefreshed());
 
-        auto shown = startTask(f.app->dialogs().showDownloadEnd(succeeded, failed, {}));
+        auto shown =
+            startTask(f.app->dialogs().showDownloadEnd(succeeded, notDownloaded(failed), {}));
         QTRY_VERIFY(f.topDialog());
         DialogPanel* dialog = f.topDialog();
         QScrollArea* content = contentOf(dialog);

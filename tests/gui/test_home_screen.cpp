@@ -4,6 +4,7 @@
 #include "home/software_list.h"
 #include "net/errors.h"
 #include "platform/command_runner.h"
+#include "text/localized_texts.h"
 #include "widgets/floating_button.h"
 #include "widgets/icon_button.h"
 #include "widgets/linear_progress.h"
@@ -78,6 +79,11 @@ private Q_SLOTS:
         const Controls batch{false, false, false, false, false, true, true};
         const Controls batchAndRefreshing{false, false, false, true, false, true, true};
 
+        // Nothing chosen, nothing to download: the button says so.
+        const Controls nothingChosen{true, true, true, false, false, false, false};
+        QCOMPARE(describe(shown(f)), describe(nothingChosen));
+        QCOMPARE(f.find("downloadButton")->toolTip(), texts::nothingSelected.english);
+        togglePack(f, 0); // Base: Alpha, whose transfer stalls
         QCOMPARE(describe(shown(f)), describe(idle));
         QVERIFY(f.find("aboutAction")->isEnabled());
 
@@ -88,9 +94,9 @@ private Q_SLOTS:
             QStringLiteral("Downloading will be possible once the software list is refreshed"));
         QVERIFY(f.log.lines.contains(QStringLiteral("[FINE] Refreshing...")));
         QTRY_VERIFY(!f.state().isRefreshing);
+        // The refresh kept Base on.
         QCOMPARE(describe(shown(f)), describe(idle));
 
-        togglePack(f, 0); // Base: Alpha, whose transfer stalls
         f.click("downloadButton");
         QCOMPARE(f.state().pendingDownloads, 1);
         QCOMPARE(describe(shown(f)), describe(batch));
@@ -234,6 +240,16 @@ private Q_SLOTS:
         f.serveCatalogue();
         f.start();
         QTRY_VERIFY(!f.state().isRefreshing);
+        const QString folder = f.state().downloadDirectory.value_or(QString());
+        QVERIFY(QDir().mkpath(folder));
+        QFile setup(folder + QStringLiteral("Setup_Alpha_1.0.exe"));
+        QVERIFY(setup.open(QIODevice::WriteOnly));
+        setup.close();
+        // The action says where it installs from.
+        QCOMPARE(
+            f.find("installAllAction")->toolTip(),
+            texts::installAllExecutable.english +
+                QStringLiteral("\nFrom the folder '%1'").arg(QDir::toNativeSeparators(folder)));
         f.click("installAllAction");
         QTRY_VERIFY(f.topDialog());
         QCOMPARE(f.topDialog()->findChild<WrappedText*>(QStringLiteral("message"))->text(),

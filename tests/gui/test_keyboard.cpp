@@ -69,8 +69,9 @@ std::shared_ptr<Pending<QString>> openDialog(GuiFixture& f, const QString& which
         return startTask(outcome(f.state().showAboutDialog()));
     }
     if (which == u"download end") {
-        return startTask(outcome(
-            dialogs.showDownloadEnd({QStringLiteral("Alpha")}, {QStringLiteral("Bravo")}, {})));
+        return startTask(outcome(dialogs.showDownloadEnd(
+            {QStringLiteral("Alpha")},
+            {{QStringLiteral("Bravo"), verbatim(QStringLiteral("HTTP status 404"))}}, {})));
     }
     if (which == u"index link") {
         return startTask(outcome(f.state().showIndexLinkSelectionDialog()));
@@ -122,6 +123,8 @@ private Q_SLOTS:
         f.start();
         QTRY_VERIFY(!f.state().isRefreshing);
         QTRY_VERIFY(softwareList(f)->hasFocus());
+        // Something to download, or the download button takes no focus.
+        f.state().setState([&f] { f.state().packActivations[0] = true; });
 
         QStringList reached;
         for (int press = 0; press < 30; ++press) {
@@ -218,10 +221,9 @@ private Q_SLOTS:
         QTRY_VERIFY(packs->hasFocus());
         arrowTo(packs, QStringLiteral("Office"));
         QTest::keyClick(packs, key);
-        QCOMPARE(toggles->toggleStates(), (QList<bool>{false, true}));
+        QCOMPARE(toggles->toggleStates(), (QList<bool>{true, true}));
         QCOMPARE(f.state().packActivations, (QList<bool>{true, true}));
         QTest::keyClick(packs, Qt::Key_Up);
-        QTest::keyClick(packs, key);
         QTest::keyClick(packs, key);
         QCOMPARE(toggles->toggleStates(), (QList<bool>{false, true}));
         QCOMPARE(f.state().packActivations, (QList<bool>{false, true}));
@@ -242,6 +244,15 @@ private Q_SLOTS:
         QTest::keyClick(softwareList(f), Qt::Key_F, Qt::ControlModifier);
         QTRY_VERIFY(field->hasFocus());
         QCOMPARE(field->selectedText(), QStringLiteral("al"));
+        // Down goes on to the first result, whatever row the list had.
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, QStringLiteral("ph"));
+        QTest::keyClick(field, Qt::Key_Down);
+        QTRY_VERIFY(softwareList(f)->hasFocus());
+        QCOMPARE(softwareList(f)->currentIndex().row(), 0);
+        QCOMPARE(softwareList(f)->currentIndex().data().toString(), QStringLiteral("Alpha"));
+        QTest::keyClick(softwareList(f), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasFocus());
 
         QTest::keyClick(field, Qt::Key_Escape);
         QTRY_VERIFY(!field->isEnabled());

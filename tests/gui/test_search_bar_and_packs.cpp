@@ -113,23 +113,20 @@ private Q_SLOTS:
                           row.topLeft() + QPoint(20, row.height() / 2));
         QCOMPARE(toggles->toggleStates(), (QList<bool>{false, true}));
 
-        // Other names, as many: the positions stay by index.
-        f.state().setState([&f] { f.state().packs = {QStringLiteral("X"), QStringLiteral("Y")}; });
-        QCOMPARE(toggles->toggleStates(), (QList<bool>{false, true}));
-
-        // A refresh empties the packs and fills them again: every switch is off.
+        // A refresh keeps the switch of every pack still in the packs file, by its name.
         f.click("refreshButton");
         QTRY_VERIFY(!f.state().isRefreshing);
-        QCOMPARE(toggles->toggleStates(), (QList<bool>{false, false}));
-        QCOMPARE(f.state().packActivations, (QList<bool>{false, false}));
+        QCOMPARE(toggles->toggleStates(), (QList<bool>{false, true}));
+        QCOMPARE(f.state().packActivations, (QList<bool>{false, true}));
 
-        // A packs file with three packs: three switches, all off.
+        // A packs file with three packs, one of them new and Office gone: Base stays on.
         clickPackSwitch(f, 0);
         f.server.setFile(QStringLiteral("Resources/packs.csv"),
-                         "Software;Base;Office;Tools\nAlpha;x;;\nBravo;;x;\nCharlie;;;x\n");
+                         "Software;Base;Tools;Zeta\nAlpha;x;;\nBravo;;x;\nCharlie;;;x\n");
         f.click("refreshButton");
         QTRY_VERIFY(!f.state().isRefreshing);
-        QCOMPARE(toggles->toggleStates(), (QList<bool>{false, false, false}));
+        QCOMPARE(f.state().packs, (QStringList{"Base", "Tools", "Zeta"}));
+        QCOMPARE(toggles->toggleStates(), (QList<bool>{true, false, false}));
     }
 
     // A pack name cut to fit the panel shows whole over it; one that fits shows nothing.

@@ -3,11 +3,13 @@
 #include "home/software_row_delegate.h"
 #include "home/togglable_search_bar.h"
 #include "text/localized_texts.h"
+#include "unreachable_link.h"
 #include "widgets/switch_painter.h"
 #include "widgets/theme.h"
 
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QtMath>
@@ -159,12 +161,24 @@ private Q_SLOTS:
                                                            QStringLiteral("Setup_Delta_1.0.exe"));
         };
 
-        const SoftwareRowLook look = softwareList(f)->rows().look(rowOf(f, "Delta"));
+        SoftwareListModel& rows = softwareList(f)->rows();
+        const SoftwareRowLook look = rows.look(rowOf(f, "Delta"));
 
+        QCOMPARE(look.stateIcon.icon, MaterialIcon::block);
+        QCOMPARE(look.stateIcon.color, colors::attention);
         QCOMPARE(look.stateIcon.tooltip,
-                 texts::tooltipNotFoundInIndex.english +
-                     QStringLiteral("\nSetup_Delta_1.0.exe is not listed in the index's signed "
-                                    "checksums"));
+                 QStringLiteral("The index holds a setup of this software but does not offer it: "
+                                "Setup_Delta_1.0.exe is not listed in the index's signed "
+                                "checksums. It will not be downloaded."));
+        QCOMPARE(look.secondLine,
+                 QStringLiteral("Not offered: Setup_Delta_1.0.exe is not listed in the index's "
+                                "signed checksums"));
+        QCOMPARE(look.secondLineColor, colors::attention);
+        QVERIFY(!look.activated);
+        f.setSystemLocales({QStringLiteral("fr_FR")});
+        QTRY_COMPARE(rows.look(rowOf(f, "Delta")).secondLine,
+                     QStringLiteral("Non proposé : Setup_Delta_1.0.exe n'est pas dans les sommes "
+                                    "de contrôle signées de l'index"));
     }
 
     // The switches act on the software's flags; Control unlocks the included ones only while the
@@ -312,9 +326,53 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << all;
         QTest::newRow("middle of a name, lower case") << "fox" << QStringList{"Echo Fox"};
         QTest::newRow("upper case") << "HARL" << QStringList{"Charlie"};
-        QTest::newRow("a blank") << " " << QStringList{"Echo Fox"};
+        QTest::newRow("a blank alone") << " " << all;
+        QTest::newRow("blanks around") << " fox  " << QStringList{"Echo Fox"};
+        QTest::newRow("a blank inside") << "o f" << QStringList{"Echo Fox"};
+        QTest::newRow("accents") << "ÉCHÔ" << QStringList{"Echo Fox"};
         QTest::newRow("index path only") << "setup" << QStringList{};
         QTest::newRow("several") << "a" << QStringList{"Alpha", "Bravo", "Charlie", "Delta"};
+    }
+
+    // In the list's place, or over the rows a refresh is replacing: the pages read so far, that
+    // nothing matches the search, or why the index could not be read with a way to change the
+    // link.
+    void listNoteSaysWhatIsGoingOn() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        gui::SoftwareList* list = softwareList(f);
+        QCOMPARE(list->note(), QString());
+
+        f.server.setFault(QStringLiteral("Resources/packs.csv"), Fault{.delayMs = 300});
+        f.click("refreshButton");
+        QTRY_COMPARE(list->note(), QStringLiteral("Reading the index… pages read: 2"));
+        QCOMPARE(list->model()->rowCount(), 5);
+        QTRY_VERIFY(!f.state().isRefreshing);
+        QCOMPARE(list->note(), QString());
+
+        f.state().setState([&f] { f.state().searchText = QStringLiteral("zulu "); });
+        QCOMPARE(list->note(), QStringLiteral("No software matches \"zulu\""));
+        f.setSystemLocales({QStringLiteral("fr_FR")});
+        QTRY_COMPARE(list->note(), QStringLiteral("Aucun logiciel ne correspond à « zulu »"));
+        f.setSystemLocales({QStringLiteral("en_US")});
+        f.state().setState([&f] { f.state().searchText.clear(); });
+
+        const QString unreachable = unreachableLink();
+        f.state().indexLink = unreachable;
+        f.click("refreshButton");
+        QTRY_VERIFY(f.topDialog());
+        f.clickInDialog("okButton");
+        QTRY_VERIFY(!f.state().isRefreshing);
+        QVERIFY2(list->note().startsWith(
+                     QStringLiteral("The index at %1 could not be read: ").arg(unreachable)),
+                 qPrintable(list->note()));
+        auto* change = list->findChild<QPushButton*>(QStringLiteral("listNoteAction"));
+        QVERIFY(change->isVisible());
+        QCOMPARE(change->text(), texts::changeIndexLink.english);
+        change->click();
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"indexLinkDialog");
     }
 
     void searchFilter() {
@@ -456,8 +514,94 @@ private Q_SLOTS:
         QCOMPARE(seen(0.625), late);
     }
 
+    // The row of every way a download can end: its ring, and a tooltip that gives a failure
+    // first and then what the selection does, without promising a download.
+    void rowOfEveryEndStatus_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("unselected");
+        QTest::addColumn<bool>("ring");
+        QTest::addColumn<QColor>("ringColor");
+        QTest::addColumn<bool>("looksFailed");
+        QTest::addColumn<QString>("tooltip");
+        const QString folderFull = QStringLiteral("The disk of the folder '/s' is full.");
+        QTest::newRow("downloaded")
+            << int(DownloadStatus::Ended) << QString() << false << true << colors::primary << false
+            << texts::tooltipIncludedIntoSelectedPack.english;
+        QTest::newRow("failed") << int(DownloadStatus::Error) << "HTTP status 500" << false << true
+                                << colors::attention << true
+                                << "The download failed: HTTP status 500\n" +
+                                       texts::tooltipTriedAgain.english;
+        QTest::newRow("left out by a full disk")
+            << int(DownloadStatus::Error) << folderFull << false << true << colors::attention
+            << true
+            << "The download failed: " + folderFull + u'\n' + texts::tooltipTriedAgain.english;
+        QTest::newRow("failed, then unselected")
+            << int(DownloadStatus::Error) << "HTTP status 500" << true << true << colors::attention
+            << true
+            << "The download failed: HTTP status 500\n" + texts::tooltipManuallyUnselected.english;
+        QTest::newRow("cancelled")
+            << int(DownloadStatus::NotStarted) << QString() << false << false << QColor() << false
+            << texts::tooltipIncludedIntoSelectedPack.english;
+    }
+
+    void rowOfEveryEndStatus() {
+        QFETCH(int, status);
+        QFETCH(QString, failure);
+        QFETCH(bool, unselected);
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        const std::shared_ptr<Software> alpha = f.software(QStringLiteral("Alpha"));
+        f.state().setState([&] {
+            f.state().packActivations[0] = true;
+            alpha->status = DownloadStatus(status);
+            alpha->progress.setValue(status == int(DownloadStatus::Ended) ? 1.0 : 0.3);
+            alpha->manuallyUnselected = unselected;
+            if (!failure.isEmpty()) {
+                alpha->failureReason = verbatim(failure);
+            }
+        });
+
+        const SoftwareRowLook look = softwareList(f)->rows().look(rowOf(f, "Alpha"));
+
+        QTEST(look.indicator.has_value(), "ring");
+        if (look.indicator) {
+            QTEST(look.indicator->color, "ringColor");
+            QTEST(look.indicator->failed, "looksFailed");
+        }
+        QTEST(look.stateIcon.tooltip, "tooltip");
+    }
+
+    // A row whose transfer broke off says it resumes, and which attempt it is.
+    void resumingRowSaysSo() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        const std::shared_ptr<Software> alpha = f.software(QStringLiteral("Alpha"));
+        f.state().setState([&] {
+            alpha->status = DownloadStatus::InProgress;
+            alpha->progress.setValue(0.4);
+            alpha->resumption = 2;
+        });
+        SoftwareListModel& rows = softwareList(f)->rows();
+
+        SoftwareRowLook look = rows.look(rowOf(f, "Alpha"));
+        QCOMPARE(look.secondLine, QStringLiteral("Connection lost, resuming (2 of 5)…"));
+        QCOMPARE(look.secondLineColor, colors::attention);
+        QVERIFY(look.indicator && !look.indicator->failed);
+        f.setSystemLocales({QStringLiteral("fr_FR")});
+        QTRY_COMPARE(rows.look(rowOf(f, "Alpha")).secondLine,
+                     QStringLiteral("Connexion perdue, reprise (2 sur 5)…"));
+        f.state().setState([&] { alpha->resumption = 0; });
+        QCOMPARE(rows.look(rowOf(f, "Alpha")).secondLine, GuiFixture::setupFile("Alpha"));
+    }
+
     // A setup that fails before its first byte says why in its row's tooltip, in both languages,
-    // before what its selection means.
+    // first, and then promises nothing; hovering its name says the same. The batch shows no
+    // dialog of the failure's own.
     void failedRowSaysWhy() {
         GuiFixture f;
         f.serveCatalogue();
@@ -466,19 +610,23 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.state().isRefreshing);
         f.state().setState([&f] { f.state().packActivations[0] = true; });
         f.click("downloadButton");
-        // The failure's own dialog, then the end dialog.
-        for (const char* dialog : {"alertDialog", "downloadEndDialog"}) {
-            QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == QLatin1String(dialog));
-            f.clickInDialog("okButton");
-        }
+        QTRY_VERIFY(f.topDialog() &&
+                    f.topDialog()->objectName() == QLatin1String("downloadEndDialog"));
+        f.clickInDialog("okButton");
         QTRY_COMPARE(f.state().pendingDownloads, 0);
 
         SoftwareListModel& rows = softwareList(f)->rows();
         const QString english = rows.look(rowOf(f, QStringLiteral("Alpha"))).stateIcon.tooltip;
         QVERIFY2(english.startsWith(QStringLiteral("The download failed: HTTP status 404")),
                  qPrintable(english));
-        QVERIFY(
-            english.endsWith(QLatin1Char('\n') + texts::tooltipIncludedIntoSelectedPack.english));
+        QVERIFY(english.endsWith(QLatin1Char('\n') + texts::tooltipTriedAgain.english));
+        QVERIFY(!english.contains(QStringLiteral("It will be downloaded")));
+        gui::SoftwareList* list = softwareList(f);
+        const QRect alpha = list->visualRect(list->model()->index(rowOf(f, "Alpha"), 0));
+        const QPoint name(alpha.left() + 80, alpha.top() + alpha.height() / 3);
+        QHelpEvent help(QEvent::ToolTip, name, list->viewport()->mapToGlobal(name));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        QTRY_COMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), english);
         f.setSystemLocales({QStringLiteral("fr_FR")});
         QTRY_VERIFY(
             rows.look(rowOf(f, QStringLiteral("Alpha")))

@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace torvane;
 using setup_rule::Architecture;
 using setup_rule::Pc;
@@ -150,11 +152,11 @@ private Q_SLOTS:
         row("_x64_BETA2.msi", Architecture::x64, true);
         row("-preview_x64", Architecture::x64, true);
         for (const char* text : {"_alpha", "_Pre", "-dev", ".nightly", "_snapshot", "_Canary",
-                                 "_insider", "_preview3"}) {
+                                 "_insider", "_preview3", "_Prerelease", "-prerelease2"}) {
             row(text, Architecture::unnamed, true);
         }
         for (const char* text : {"_alphabet", "_betamax", "_device", "_prepare", "_arc", "_src",
-                                 "_developer", "_ultrarc"}) {
+                                 "_developer", "_ultrarc", "_prereleased"}) {
             row(text, Architecture::unnamed);
         }
         row("_en-US.exe", Architecture::unnamed, false, "en");
@@ -309,6 +311,11 @@ private Q_SLOTS:
             "x64", "en", "Setup_Foo_1.02.exe", {"Setup_Foo_1.2.exe: same version"});
         row("h: .msi beside .exe, the first", {"Setup_Foo_2.0_x64.exe", "Setup_Foo_2.0_x64.msi"},
             "Foo", "x64", "en", "Setup_Foo_2.0_x64.exe", {"Setup_Foo_2.0_x64.msi: same version"});
+        // Servers list names that differ only by case in either order (http.server in the order
+        // of the folder): the first by name, whatever the listing's order.
+        row("h: names differing only by case, the lower listed first",
+            {"setup_dupe_1.0.exe", "SETUP_DUPE_1.0.EXE"}, "Dupe", "x64", "en", "SETUP_DUPE_1.0.EXE",
+            {"setup_dupe_1.0.exe: same version"});
         // Letter case.
         row("case: all capitals", {"SETUP_FOO_3.1.EXE"}, "Foo", "x64", "en", "SETUP_FOO_3.1.EXE",
             {});
@@ -425,8 +432,9 @@ private Q_SLOTS:
                 made.insert(file, {software, prefixed, !tag.isEmpty(), named, version});
             }
             const FolderPlan plan = folderPlan(made.keys(), pc);
-            // The catalogue's crawl order is the folder's run order.
-            const QStringList& entries = plan.order;
+            // The server lists the folder in an order of its own.
+            QStringList entries = plan.order;
+            std::shuffle(entries.begin(), entries.end(), random);
             for (const QString& software : softwareNames) {
                 QStringList mine;
                 for (const QString& file : entries) {

@@ -3,7 +3,10 @@
 #include "state_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace torvane;
 using Fault = TestHttpServer::Fault;
@@ -102,7 +105,85 @@ private Q_SLOTS:
         files.sort();
         QCOMPARE(files,
                  (QStringList{setupPath("Good"), setupPath("Resumed"), setupPath("Unlisted")}));
-        QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "simple error", "download end"}));
+        // The reasons come together at the end of the batch, with no dialog of their own.
+        QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
+        QCOMPARE(f.dialogs.endReasons.value("Corrupted"),
+                 f.server.baseLink() + setupPath("Corrupted") +
+                     QStringLiteral(" does not match the checksum of the index"));
+    }
+
+    // A resumption whose bytes fail the check (the server served the tail of another copy under
+    // the same validator) is followed by one download from the first byte, whose bytes decide.
+    void aFailedCheckAfterAResumptionDownloadsAgain_data() {
+        QTest::addColumn<bool>("healed"); // whether the third request serves the right bytes
+        QTest::newRow("the fresh download matches") << true;
+        QTest::newRow("the fresh download does not match either") << false;
+    }
+
+    void aFailedCheckAfterAResumptionDownloadsAgain() {
+        QFETCH(bool, healed);
+        StateFixture f;
+        serveIndex(f, {"Foo"}, {"Foo"});
+        const QString path = setupPath("Foo");
+        f.server.setValidators(path, "\"v1\"", {});
+        f.server.setFault(path, {.breakAfterBytes = {50'000}});
+        QVERIFY(f.refresh());
+        f.server.setRequestHook([&](const QByteArray& method, const QString& requested, int count) {
+            if (method == "GET" && requested == path) {
+                f.server.setFile(path, count == 3 && healed
+                                           ? setupBytes("Foo")
+                                           : setupBytes("Foo").replace("Foo", "Fou"));
+            }
+        });
+        f.activateAllPacks();
+
+        runBatch(f);
+
+        QCOMPARE(f.server.requestCount("GET", path), 3);
+        const QList<QByteArray> lastRequest = f.server.requestHeaders("GET", path);
+        QVERIFY2(std::ranges::none_of(
+                     lastRequest,
+                     [](const QByteArray& line) { return line.toLower().startsWith("range:"); }),
+                 lastRequest.join('\n').constData());
+        if (healed) {
+            QCOMPARE(f.software("Foo")->status, DownloadStatus::Ended);
+            QCOMPARE(stored(f, "Foo"), setupBytes("Foo"));
+        } else {
+            QCOMPARE(f.software("Foo")->status, DownloadStatus::Error);
+            QCOMPARE(f.software("Foo")->failureReason(Language::English),
+                     f.server.baseLink() + path +
+                         QStringLiteral(" does not match the checksum of the index"));
+            QVERIFY(!QFileInfo::exists(f.state->storedPath(*f.software("Foo"))));
+        }
+        QCOMPARE(QDir(*f.state->downloadDirectory).entryList(QDir::Files).size(), healed ? 1 : 0);
+    }
+
+    // A setup downloaded into one folder is not downloaded in another: a second batch into a
+    // folder that holds a wrong copy of it downloads it there, and checks it.
+    void aSecondBatchIntoAnotherFolderDownloadsAgain() {
+        StateFixture f;
+        serveIndex(f, {"Foo", "Bar"}, {"Foo"});
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+        runBatch(f);
+        QCOMPARE(f.software("Foo")->status, DownloadStatus::Ended);
+        QCOMPARE(f.server.requestCount("GET", setupPath("Foo")), 1);
+
+        const QString second = f.folder.filePath(QStringLiteral("Second/"));
+        QVERIFY(QDir().mkpath(second));
+        QVERIFY(writeFile(second + setupPath("Foo"), "MZ an older, corrupted copy"));
+        QVERIFY(writeFile(second + setupPath("Bar"), "MZ another one"));
+        f.state->downloadDirectory = second;
+        runBatch(f);
+
+        QCOMPARE(f.server.requestCount("GET", setupPath("Foo")), 2);
+        QCOMPARE(f.server.requestCount("GET", setupPath("Bar")), 2);
+        QCOMPARE(stored(f, "Foo"), setupBytes("Foo"));
+        QCOMPARE(stored(f, "Bar"), setupBytes("Bar"));
+
+        // Downloaded there now: a third batch into that folder has nothing to do.
+        QVERIFY(!f.state->softwareShouldBeDownloaded(*f.software("Foo"), {"Base"}));
+        QVERIFY(!f.state->softwareShouldBeDownloaded(*f.software("Bar"), {"Base"}));
     }
 
     // A setup that fails its check leaves an earlier file of its name as it was.

@@ -1,8 +1,10 @@
+#include "catalogue/software.h"
 #include "download_test_support.h"
 #include "net/errors.h"
 #include "platform/file_lock.h"
 #include "state/stored_file_name.h"
 #include "state_fixture.h"
+#include "text/localized_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,8 +124,8 @@ private Q_SLOTS:
         QCOMPARE(runEnded.size(), 1);
         QVERIFY(f.state->succeededDownloads.isEmpty() && f.state->failedDownloads.isEmpty());
 
-        // Each failure once, with its reason; the connectivity dialog for the dropped transfer,
-        // the software error dialog for the others.
+        // Each failure once, with its reason, told as it happens and again in the end dialog,
+        // which is the only dialog of the batch.
         QCOMPARE(failed.size(), failures.size());
         QHash<QString, QString> reasons;
         for (const QList<QVariant>& emission : failed) {
@@ -132,16 +134,8 @@ private Q_SLOTS:
         QVERIFY(reasons.value("NUL.exe").contains(QStringLiteral("cannot be stored")));
         QVERIFY(reasons.value("Gone").startsWith(QStringLiteral("HTTP status 404")));
         QVERIFY(reasons.value("Broken").startsWith(QStringLiteral("HTTP status 500")));
-        QCOMPARE(kinds.count(QStringLiteral("connectivity")), 1);
-        QCOMPARE(kinds.count(QStringLiteral("simple error")), 5);
-        for (const auto& shown : f.dialogs.shown) {
-            if (shown.title == u"Error while downloading Missing") {
-                QVERIFY2(shown.text.startsWith(QStringLiteral("Error: HTTP status 404")),
-                         qPrintable(shown.text));
-            } else if (shown.kind == u"connectivity") {
-                QCOMPARE(shown.title, QStringLiteral("Error while downloading softwares"));
-            }
-        }
+        QVERIFY(kinds.isEmpty());
+        QCOMPARE(f.dialogs.endReasons, reasons);
         // A failed software keeps the progress it had reached.
         const double dropped = f.software("Dropped")->progress.value().value_or(-1);
         QVERIFY2(dropped > 0 && dropped < 1, qPrintable(QString::number(dropped)));
@@ -165,6 +159,105 @@ private Q_SLOTS:
         QCOMPARE(
             log.filter(QStringLiteral("[WARNING] Missing could not be downloaded. Error: ")).size(),
             1);
+    }
+
+    // Every software the choices ask for that the batch does not download is listed in the end
+    // dialog with why, in the run's language: a failure, a setup not on the index, one the index
+    // does not offer. A software nothing asks for is not listed.
+    void everyChosenSoftwareNotDownloadedSaysWhy_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("statusStart");
+        QTest::newRow("English") << Language::English << "HTTP status 404";
+        QTest::newRow("French") << Language::French << "Statut HTTP 404";
+    }
+
+    void everyChosenSoftwareNotDownloadedSaysWhy() {
+        QFETCH(Language, language);
+        QFETCH(QString, statusStart);
+        StateFixture f;
+        f.state->language = language;
+        f.dialogs.setLanguage(language);
+        f.serveSetups({"Good", "Gone", "Refused"});
+        f.server.setFile("Resources/packs.csv",
+                         "Software;Base\nGood;x\nGone;x\nRefused;x\nGhost;x\nIdle;\n");
+        f.server.setFault(setupPath("Gone"), Fault{.method = "GET", .status = 404});
+        QVERIFY(f.refresh());
+        // What a refresh with an index key makes of a setup its signed checksums leave out.
+        for (auto& software : f.state->softwares) {
+            if (software->name == u"Refused") {
+                auto refused =
+                    std::make_shared<Software>(software->name, std::nullopt, software->packs);
+                refused->notOfferedReason = [](Language shown) {
+                    return texts::setupNotInSignedChecksums.filled(shown, setupPath("Refused"));
+                };
+                software = refused;
+            }
+        }
+        f.activateAllPacks();
+        QSignalSpy failed(f.state.get(), &MyHomePageState::softwareFailed);
+
+        runBatch(f);
+
+        QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
+        QCOMPARE(f.dialogs.shown.last().text,
+                 QStringLiteral("succeeded: Good; failed: Refused, Ghost, Gone"));
+        QCOMPARE(f.dialogs.endReasons.value("Ghost"), texts::notFoundOnIndex.get(language));
+        QCOMPARE(f.dialogs.endReasons.value("Refused"),
+                 texts::setupNotInSignedChecksums.filled(language, setupPath("Refused")));
+        QVERIFY2(f.dialogs.endReasons.value("Gone").startsWith(statusStart),
+                 qPrintable(f.dialogs.endReasons.value("Gone")));
+        QCOMPARE(f.software("Gone")->status, DownloadStatus::Error);
+        // Told as they happen in the same words.
+        QCOMPARE(failed.size(), 3);
+        for (const QList<QVariant>& emission : failed) {
+            QCOMPARE(emission[1].toString(), f.dialogs.endReasons.value(emission[0].toString()));
+        }
+    }
+
+    // A batch whose only chosen software is not on the index downloads nothing and says why.
+    void aBatchOfSoftwareNotOnTheIndexSaysWhy() {
+        StateFixture f;
+        f.serveSetups({"Good"});
+        f.server.setFile("Resources/packs.csv", "Software;Base;Other\nGood;;x\nGhost;x;\n");
+        QVERIFY(f.refresh());
+        f.state->packActivations[0] = true;
+        QSignalSpy runEnded(f.state.get(), &MyHomePageState::downloadRunEnded);
+        const int requestsBefore = f.server.totalRequests();
+
+        runBatch(f);
+
+        QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
+        QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("succeeded: ; failed: Ghost"));
+        QCOMPARE(f.dialogs.endReasons.value("Ghost"), QStringLiteral("not found on the index"));
+        QCOMPARE(runEnded.size(), 1);
+        QCOMPARE(f.server.totalRequests(), requestsBefore);
+        QVERIFY(f.state->failedDownloads.isEmpty());
+    }
+
+    // A transfer that breaks off and resumes says so in its software while it waits and asks
+    // again, and no more once its bytes flow again.
+    void aResumingTransferSaysSo() {
+        StateFixture f;
+        f.settings.network.resumePause = std::chrono::milliseconds(50);
+        f.useRunner(f.runner);
+        f.serveSetups({"Big"}, 300'000);
+        f.server.setValidators(setupPath("Big"), "\"v1\"", {});
+        f.server.setFault(setupPath("Big"), Fault{.breakAfterBytes = {50'000, 50'000}});
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+        QList<int> seen;
+        connect(f.state.get(), &MyHomePageState::changed, this, [&f, &seen] {
+            const int resumption = f.software("Big")->resumption;
+            if (seen.isEmpty() || seen.last() != resumption) {
+                seen << resumption;
+            }
+        });
+
+        runBatch(f);
+
+        QCOMPARE(f.software("Big")->status, DownloadStatus::Ended);
+        QCOMPARE(seen, (QList<int>{0, 1, 0, 2, 0}));
+        QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
     }
 
     // Two index paths that give one stored name (and on Windows, names that differ only by
@@ -209,19 +302,20 @@ private Q_SLOTS:
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(stored.readAll(), fileOfKind(firstPath, "first"));
         if (clash) {
-            QCOMPARE(f.dialogs.shown[0].title,
-                     QStringLiteral("Error while downloading ") + secondPath);
+            const QString reason = f.dialogs.endReasons.value(secondPath);
             QVERIFY2(
-                f.dialogs.shown[0].text.contains(
+                reason.contains(
                     QStringLiteral("the setup of %1 is stored under the same name").arg(firstPath)),
-                qPrintable(f.dialogs.shown[0].text));
+                qPrintable(reason));
             QCOMPARE(f.server.requestCount("GET", secondPath), 0);
         }
         QCOMPARE(f.dialogs.shown.last().text.contains(QStringLiteral("failed: ") + secondPath),
                  clash);
     }
 
-    void burstOfNetworkErrorsShowsOneDialog() {
+    // Network errors in a batch fail their software only: the batch goes on, and the end dialog
+    // gathers them, with no dialog of their own.
+    void networkErrorsOfABatchShowNoDialogOfTheirOwn() {
         StateFixture f;
         f.serveSetups({"A", "B", "C"});
         for (const char* name : {"A", "B", "C"}) {
@@ -232,11 +326,14 @@ private Q_SLOTS:
 
         runBatch(f);
 
-        QCOMPARE(f.dialogs.kinds(), (QStringList{"connectivity", "download end"}));
+        QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
         // The three probes fail together, in the order the system reports the resets.
         QCOMPARE(sortedNames(f.dialogs.shown.last().text, QStringLiteral("failed")),
                  (QStringList{"A", "B", "C"}));
-        QVERIFY(f.state->recentConnectionError.error());
+        QCOMPARE(f.dialogs.endReasons.size(), 3);
+        for (const QString& reason : std::as_const(f.dialogs.endReasons)) {
+            QVERIFY(!reason.isEmpty());
+        }
     }
 
     void cancelWhileOneStreamsAndOthersWait() {
@@ -558,7 +655,8 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.shown[1].text,
                  QStringLiteral("succeeded: %1; failed: %2, %3").arg(first, failed, leftOut[0]));
         QCOMPARE(f.software(failed)->status, DownloadStatus::Error);
-        QCOMPARE(f.software(leftOut[0])->status, DownloadStatus::NotStarted);
+        // Left out, it looks failed as the one being written does.
+        QCOMPARE(f.software(leftOut[0])->status, DownloadStatus::Error);
         QCOMPARE(reasons.size(), 2);
         QCOMPARE(reasons[1],
                  leftOut[0] + QStringLiteral(": The folder '%1' does not exist.").arg(folder));
@@ -645,9 +743,9 @@ private Q_SLOTS:
 
         runBatch(f);
 
-        QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "simple error", "download end"}));
-        QVERIFY2(f.dialogs.shown[0].text.contains(QStringLiteral("cannot be stored")),
-                 qPrintable(f.dialogs.shown[0].text));
+        QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
+        QVERIFY2(f.dialogs.endReasons.value("NUL.exe").contains(QStringLiteral("cannot be stored")),
+                 qPrintable(f.dialogs.endReasons.value("NUL.exe")));
         QCOMPARE(f.dialogs.shown.last().text,
                  QStringLiteral("succeeded: ; failed: NUL.exe, aux.txt"));
         QCOMPARE(runEnded.size(), 1);

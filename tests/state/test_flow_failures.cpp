@@ -2,6 +2,8 @@
 #include "state_fixture.h"
 #include "unreachable_link.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace torvane;
@@ -86,6 +88,12 @@ private Q_SLOTS:
         }
         if (flow == u"download") {
             f.state->downloadDirectory.reset();
+        }
+        if (flow == u"install-all") {
+            // A setup to install, or install-all refuses the folder before it starts anything.
+            QDir().mkpath(*f.state->downloadDirectory);
+            QFile setup(*f.state->downloadDirectory + QStringLiteral("Setup_A_1.0.exe"));
+            QVERIFY(setup.open(QIODevice::WriteOnly));
         }
         f.dialogs.folderChoiceFailure =
             std::make_exception_ptr(FileSystemError(QStringLiteral("no folder picker")));

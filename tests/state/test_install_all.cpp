@@ -27,6 +27,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
+// A setup in `folder`, for install-all to install.
+void placeSetup(const QString& folder) {
+    QDir().mkpath(folder);
+    writeFile(folder + QStringLiteral("Setup_A_1.0.exe"), "MZ");
+}
+
 // The kit's lines, its comments aside.
 QStringList kitLines(const QString& folder) {
     QStringList lines;
@@ -49,7 +55,7 @@ private Q_SLOTS:
     void copiesTheScriptAndStartsItInTheFolder() {
         StateFixture f;
         const QString folder = *f.state->downloadDirectory;
-        QDir().mkpath(folder);
+        placeSetup(folder);
         QFile old(folder + QStringLiteral("install_all.bat"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("an older script");
@@ -59,7 +65,7 @@ private Q_SLOTS:
 
         QVERIFY(asset().contains("install_all.exe"));
         QCOMPARE(contentOf(folder + QStringLiteral("install_all.bat")), asset());
-        QCOMPARE(kitLines(folder), QStringList());
+        QCOMPARE(kitLines(folder).size(), 1);
         QCOMPARE(f.runner.runs.size(), 1);
         QCOMPARE(f.runner.runs[0].script,
                  QStringLiteral("    start \"\" install_all.exe\n    exit"));
@@ -71,7 +77,7 @@ private Q_SLOTS:
     void aLinkInThePlaceOfTheScriptIsReplaced() {
         StateFixture f;
         const QString folder = *f.state->downloadDirectory;
-        QDir().mkpath(folder);
+        placeSetup(folder);
         const QString outside = f.folder.path() + QStringLiteral("/outside.txt");
         QFile target(outside);
         QVERIFY(target.open(QIODevice::WriteOnly));
@@ -86,11 +92,15 @@ private Q_SLOTS:
         QCOMPARE(contentOf(script.filePath()), asset());
         QCOMPARE(contentOf(outside), QByteArray("not the script's"));
         // Only what install-all writes: the program too where the build has one (on Windows).
-        QStringList written{QStringLiteral("install_all.bat"), QStringLiteral("install_all.kit")};
+        QStringList written{QStringLiteral("Setup_A_1.0.exe"), QStringLiteral("install_all.bat"),
+                            QStringLiteral("install_all.kit")};
         if (!f.settings.installProgram.isEmpty()) {
-            written.insert(1, QStringLiteral("install_all.exe"));
+            written << QStringLiteral("install_all.exe");
         }
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), written);
+        written.sort();
+        QStringList found = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        found.sort();
+        QCOMPARE(found, written);
     }
 
     // Each setup with its kind and switches, the administrator's where switches.csv names its
@@ -194,7 +204,7 @@ private Q_SLOTS:
         StateFixture f;
         f.settings.installProgram = f.folder.filePath(QStringLiteral("gone/install_all.exe"));
         f.useRunner(f.runner);
-        QDir().mkpath(*f.state->downloadDirectory);
+        placeSetup(*f.state->downloadDirectory);
 
         QVERIFY(runTask(f.state->installAll()).value);
 
@@ -209,7 +219,7 @@ private Q_SLOTS:
     void folderPickedDuringTheCheckIsUsed() {
         StateFixture f;
         const QString chosen = f.folder.path() + QStringLiteral("/chosen");
-        QDir().mkpath(chosen);
+        placeSetup(chosen + u'/');
         f.state->downloadDirectory = f.folder.path() + QStringLiteral("/no/parent/");
         f.dialogs.folderChoices = {chosen};
 
@@ -219,7 +229,35 @@ private Q_SLOTS:
         QCOMPARE(f.runner.runs[0].workingDirectory, chosen + u'/');
     }
 
-    void copyFailureShowsTheCopyErrorAndStartsNothing() {
+    // A folder with no setup is refused, as torvane-cli install-all refuses it, in the user's
+    // language: nothing is written there and nothing starts.
+    void aFolderWithNoSetupIsRefused_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("English") << Language::English << "'%1' holds no setup (.exe or .msi file).";
+        QTest::newRow("French") << Language::French
+                                << "« %1 » ne contient aucun installeur (fichier .exe ou .msi).";
+    }
+
+    void aFolderWithNoSetupIsRefused() {
+        QFETCH(Language, language);
+        QFETCH(QString, reason);
+        StateFixture f;
+        f.dialogs.setLanguage(language);
+        const QString folder = *f.state->downloadDirectory;
+        QDir().mkpath(folder);
+        writeFile(folder + QStringLiteral("notes.txt"), "not a setup");
+
+        QVERIFY(runTask(f.state->installAll()).value);
+
+        QCOMPARE(f.dialogs.kinds(), QStringList{"simple error"});
+        QCOMPARE(f.dialogs.shown[0].text, reason.arg(QDir::toNativeSeparators(folder)));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"notes.txt"});
+        QVERIFY(f.runner.runs.isEmpty());
+    }
+
+    // A folder that cannot be used, no other chosen: refused, since it holds no setup.
+    void unusableFolderStartsNothing() {
         StateFixture f;
         f.dialogs.folderChoices = {};
         f.state->downloadDirectory = f.folder.path() + QStringLiteral("/no/parent/");
@@ -228,9 +266,26 @@ private Q_SLOTS:
 
         QCOMPARE(f.dialogs.kinds(), (QStringList{"simple error", "folder choice", "simple error"}));
         QCOMPARE(f.dialogs.shown[2].title, QStringLiteral("Error"));
-        QVERIFY2(f.dialogs.shown[2].text.startsWith(
+        QVERIFY2(
+            f.dialogs.shown[2].text.endsWith(QStringLiteral("holds no setup (.exe or .msi file).")),
+            qPrintable(f.dialogs.shown[2].text));
+        QVERIFY(f.runner.runs.isEmpty());
+    }
+
+    void copyFailureShowsTheCopyErrorAndStartsNothing() {
+        StateFixture f;
+        const QString folder = *f.state->downloadDirectory;
+        placeSetup(folder);
+        // A folder where the script should go: it cannot be written.
+        QDir().mkpath(folder + QStringLiteral("install_all.bat"));
+
+        QVERIFY(runTask(f.state->installAll()).value);
+
+        QCOMPARE(f.dialogs.kinds(), QStringList{"simple error"});
+        QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Error"));
+        QVERIFY2(f.dialogs.shown[0].text.startsWith(
                      QStringLiteral("Error while copying the installation script: Cannot write ")),
-                 qPrintable(f.dialogs.shown[2].text));
+                 qPrintable(f.dialogs.shown[0].text));
         QVERIFY(f.runner.runs.isEmpty());
     }
 

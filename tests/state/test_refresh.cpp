@@ -1,3 +1,4 @@
+#include "catalogue/software.h"
 #include "state_fixture.h"
 #include "unreachable_link.h"
 
@@ -37,6 +38,68 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
+    // A refresh keeps the user's choices for every software and pack still in the packs file,
+    // including those made while it read the index, and shows the catalogue it replaces until it
+    // has the new one, with the pages read so far.
+    void keepsTheChoicesOfWhatIsStillThere() {
+        StateFixture f;
+        f.serveSetups({"Foo", "Bar", "Baz", "Gone"});
+        f.server.setFile("Resources/packs.csv", "S;Base;Dev;Old\nFoo;x;;\nBar;;x;\nBaz;;;x\n"
+                                                "Gone;;;\n");
+        QVERIFY(f.refresh());
+        const auto packOn = [&f](const QString& pack) {
+            f.state->packActivations[f.state->packs.indexOf(pack)] = true;
+        };
+        packOn("Dev");
+        packOn("Old");
+        f.software("Foo")->manuallyUnselected = true;
+        f.software("Gone")->manuallySelected = true;
+        f.server.setFile("Resources/packs.csv", "S;Base;Dev;New\nFoo;x;;\nBar;;x;\nBaz;;;x\n"
+                                                "Fresh;x;;\n");
+        f.server.setFault("Resources/packs.csv", Fault{.delayMs = 200});
+        QSignalSpy pages(f.state.get(), &MyHomePageState::refreshProgressed);
+        QCoro::Task<> refreshing = f.state->refresh();
+        QVERIFY(f.state->isRefreshing);
+        // Switched on while the index is read: kept too.
+        f.software("Baz")->manuallySelected = true;
+        QCOMPARE(f.state->softwares.size(), size_t(4));
+        QTRY_VERIFY(!f.state->isRefreshing);
+
+        QVERIFY(pages.size() >= 2);
+        QCOMPARE(f.state->refreshPagesRead, pages.size());
+        QCOMPARE(f.state->packs, (QStringList{"Base", "Dev", "New"}));
+        QCOMPARE(f.state->getActivatedPacks(), QStringList{"Dev"});
+        QVERIFY(f.software("Foo")->manuallyUnselected);
+        QVERIFY(f.software("Baz")->manuallySelected);
+        QVERIFY(!f.software("Bar")->manuallySelected && !f.software("Bar")->manuallyUnselected);
+        QVERIFY(!f.software("Fresh")->manuallySelected);
+        QVERIFY(!f.software("Gone"));
+    }
+
+    // A refresh that cannot read the index leaves no catalogue, and says why in the list's place.
+    void aFailedRefreshSaysWhy() {
+        StateFixture f;
+        f.serveSetups({"Foo"});
+        QVERIFY(f.refresh());
+        const QString unreachable = unreachableLink();
+        f.state->indexLink = unreachable;
+
+        QVERIFY(f.refresh());
+
+        QVERIFY(f.state->softwares.empty());
+        QVERIFY(f.state->refreshFailure);
+        const QString english = f.state->refreshFailure(Language::English);
+        QVERIFY2(english.startsWith(
+                     QStringLiteral("The index at %1 could not be read: ").arg(unreachable)),
+                 qPrintable(english));
+        QVERIFY(f.state->refreshFailure(Language::French)
+                    .startsWith(QStringLiteral("L'index à l'adresse %1 n'a pas pu être lu : ")
+                                    .arg(unreachable)));
+        f.state->indexLink = f.server.baseLink();
+        QVERIFY(f.refresh());
+        QVERIFY(!f.state->refreshFailure);
+    }
+
     // The update found earlier is kept while its server cannot be read, and forgotten for
     // another server's.
     void unreachableServerShowsTheConnectivityDialog_data() {
@@ -66,6 +129,27 @@ private Q_SLOTS:
         QCOMPARE(f.state->updateSetupName.has_value(), sameLink);
         QCOMPARE(f.log.lines.filter(QStringLiteral("[WARNING] Error while refreshing: ")).size(),
                  1);
+    }
+
+    // A checksums file that checks no setup is no silent "unchecked": the window says so once the
+    // list is on screen, and the list is usable.
+    void checksumsThatCheckNothingAreAWarning() {
+        StateFixture f;
+        f.serveSetups({QStringLiteral("Foo")});
+        f.server.setFile(QStringLiteral("Resources/SHA256SUMS"),
+                         QByteArray(40, 'a') + "  Setup_Foo_1.0.exe\n", "text/plain");
+
+        QVERIFY(f.refresh());
+
+        QCOMPARE(f.dialogs.kinds(), QStringList{"warning"});
+        QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("The index's checksums"));
+        QCOMPARE(
+            f.dialogs.shown[0].text,
+            QStringLiteral("No line of Resources/SHA256SUMS has a form Torvane reads (those of "
+                           "sha256sum, with or without --tag; line 1 for one): no setup is "
+                           "checked against it"));
+        QCOMPARE(f.state->softwares.size(), size_t(1));
+        QVERIFY(!f.state->isRefreshing);
     }
 
     void missingPacksFileShowsTheRefreshErrorDialog() {

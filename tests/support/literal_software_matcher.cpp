@@ -16,10 +16,11 @@ std::optional<QString> literalVersionedMatch(const QStringList& entries, const Q
     const QRegularExpression prefixed(QStringLiteral("^Setup_") + escaped + suffix,
                                       QRegularExpression::CaseInsensitiveOption);
 
+    const IndexEntryNames names(entries);
     std::optional<QString> best;
     std::optional<setup_rule::SetupFacts> bestFacts;
     for (const QString& entry : entries) {
-        if (!joinsAFamily(entry) ||
+        if (!joinsAFamily(entry) || names.isAboutAnother(entry) ||
             (!prefixed.match(entry).hasMatch() && !bare.match(entry).hasMatch())) {
             continue;
         }
@@ -28,7 +29,8 @@ std::optional<QString> literalVersionedMatch(const QStringList& entries, const Q
             // The patterns found a setup the rule does not: no answer can be right.
             return QStringLiteral("(%1 matches no rule)").arg(entry);
         }
-        if (!bestFacts || setup_rule::compareSetups(*facts, *bestFacts, pc).order < 0) {
+        if (!bestFacts || setup_rule::ranksAbove(*facts, entry.toStdString(), *bestFacts,
+                                                 best->toStdString(), pc)) {
             best = entry;
             bestFacts = facts;
         }

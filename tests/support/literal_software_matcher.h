@@ -8,7 +8,7 @@
 #include <optional>
 
 // The plain way to find a software's setup: both name patterns (letter case aside) against every
-// entry of the index in crawl order, the first of the highest rank winning. Tests and benchmarks
-// hold the fast matcher to it.
+// entry of the index but the files about another one, the one of the highest rank winning. Tests
+// and benchmarks hold the fast matcher to it.
 std::optional<QString> literalVersionedMatch(const QStringList& entries, const QString& name,
                                              const torvane::setup_rule::Pc& pc = {});

@@ -20,6 +20,11 @@ QCoro::Task<> ScriptedDialogs::showSimpleError(Text title, Text text) {
     co_return;
 }
 
+QCoro::Task<> ScriptedDialogs::showWarning(Text title, Text text) {
+    shown.append({QStringLiteral("warning"), title(m_language), text(m_language)});
+    co_return;
+}
+
 QCoro::Task<> ScriptedDialogs::showConnectivity(Text title, Text advice, Text errorMessage) {
     shown.append({QStringLiteral("connectivity"), title(m_language),
                   advice(m_language) + QLatin1Char('\n') + texts::error.get(m_language) +
@@ -33,11 +38,17 @@ QCoro::Task<> ScriptedDialogs::showRefreshError(QString errorMessage) {
     co_return;
 }
 
-QCoro::Task<> ScriptedDialogs::showDownloadEnd(QStringList succeeded, QStringList failed,
+QCoro::Task<> ScriptedDialogs::showDownloadEnd(QStringList succeeded, NotDownloadedList failed,
                                                QStringList cancelled) {
+    QStringList failedNames;
+    endReasons.clear();
+    for (const NotDownloaded& software : failed) {
+        failedNames << software.name;
+        endReasons.insert(software.name, software.reason(m_language));
+    }
     QString text =
         QStringLiteral("succeeded: %1; failed: %2")
-            .arg(succeeded.join(QStringLiteral(", ")), failed.join(QStringLiteral(", ")));
+            .arg(succeeded.join(QStringLiteral(", ")), failedNames.join(QStringLiteral(", ")));
     if (!cancelled.isEmpty()) {
         text += QStringLiteral("; cancelled: ") + cancelled.join(QStringLiteral(", "));
     }
@@ -93,7 +104,7 @@ QCoro::Task<bool> ScriptedDialogs::confirmClose() {
     co_return answer;
 }
 
-QCoro::Task<std::optional<QString>> ScriptedDialogs::chooseIndexLink() {
+QCoro::Task<std::optional<QString>> ScriptedDialogs::chooseIndexLink(QString) {
     shown.append({QStringLiteral("index link"), texts::indexLinkSelection.get(m_language), {}});
     if (indexLinkAnswers.empty()) {
         co_return std::nullopt;

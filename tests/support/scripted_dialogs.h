@@ -2,6 +2,7 @@
 
 #include "state/dialogs.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,8 @@ public:
     void setLanguage(torvane::Language language) { m_language = language; }
 
     QList<Shown> shown;
+    // Why each software the last download end dialog lists as not downloaded was not, by name.
+    QHash<QString, QString> endReasons;
     // Answers of chooseFolder(), in order; nothing is chosen once they run out.
     std::deque<std::optional<QString>> folderChoices;
     // chooseFolder() throws this when set.
@@ -48,13 +51,14 @@ public:
     QCoro::Task<> showSimpleError(torvane::Text title, torvane::Text text) override;
     QCoro::Task<> showConnectivity(torvane::Text title, torvane::Text advice,
                                    torvane::Text errorMessage) override;
+    QCoro::Task<> showWarning(torvane::Text title, torvane::Text text) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
-    QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
+    QCoro::Task<> showDownloadEnd(QStringList succeeded, torvane::NotDownloadedList failed,
                                   QStringList cancelled) override;
     QCoro::Task<std::optional<QString>> chooseFolder() override;
     QCoro::Task<torvane::SelfUpdateAnswer> showSelfUpdate(torvane::SelfUpdateModel& model) override;
     QCoro::Task<bool> confirmClose() override;
-    QCoro::Task<std::optional<QString>> chooseIndexLink() override;
+    QCoro::Task<std::optional<QString>> chooseIndexLink(QString current) override;
     QCoro::Task<> showAbout() override;
 
 private:

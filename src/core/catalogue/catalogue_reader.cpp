@@ -35,7 +35,7 @@ QString indexLinkAt(const QString& indexLink, const QUrl& finalUrl) {
 
 QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
                                      CrawlSettings settings, QString indexPublicKey,
-                                     setup_rule::Pc pc) {
+                                     setup_rule::Pc pc, PageReadObserver onPageRead) {
     // The client and the logger belong to the reader's owner, who may go while the reader waits:
     // after every wait, the reader goes on only while the client (and so its owner) is there.
     const std::weak_ptr<const void> clientLifetime = client.lifetime();
@@ -65,6 +65,7 @@ QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, con
                                  : client.send(QUrl(catalogue.indexLink + checksumsSignaturePath));
     logger.fine(QStringLiteral("Parsing..."));
     IndexCrawler crawler(client, catalogue.indexLink, logger, settings);
+    crawler.setPageReadObserver(std::move(onPageRead));
     QCoro::Task<QStringList> crawling = crawler.getDownloadablesFromIndexData(root);
     catalogue.entries = co_await crawling;
     throwIfOwnerGone();
@@ -83,8 +84,9 @@ QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, con
         throwIfOwnerGone();
     }
     applyChecksums(catalogue.packsFile.softwares,
-                   indexChecksumsOf(*checksumsReply, signatureReply.get(), indexPublicKey, logger),
-                   !indexPublicKey.isEmpty(), logger);
+                   indexChecksumsOf(*checksumsReply, signatureReply.get(), indexPublicKey, logger,
+                                    catalogue.warnings),
+                   !indexPublicKey.isEmpty(), catalogue.entries, logger, catalogue.warnings);
     catalogue.packs = getPacks(catalogue.packsFile.softwares);
     catalogue.update = checkForUpdate(catalogue.downloadables, logger);
     co_return catalogue;

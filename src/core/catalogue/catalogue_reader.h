@@ -3,6 +3,7 @@
 #include "catalogue/downloadables.h"
 #include "catalogue/index_crawler.h"
 #include "catalogue/packs_file.h"
+#include "text/text.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,9 @@ struct Catalogue {
     // Every pack some software belongs to, sorted.
     QStringList packs;
     UpdateCheck update;
+    // What the user should know of a catalogue read all the same: a checksums file that checks
+    // no setup, lines of it that name no file.
+    QList<Text> warnings;
 };
 
 // Reads the whole catalogue from the index: the root page, the crawl, the families, the packs
@@ -41,9 +45,10 @@ struct Catalogue {
 // page that redirects elsewhere makes its final address the catalogue's index link (logged once).
 // Failures of the root page, of the packs file, of the checksums or of their content are thrown; a
 // sub-folder that fails is only logged. Each software's setup is the one chosen for `pc`.
+// `onPageRead` follows the crawl, page by page.
 QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, const Logger& logger,
                                      CrawlSettings settings = {}, QString indexPublicKey = {},
-                                     setup_rule::Pc pc = {});
+                                     setup_rule::Pc pc = {}, PageReadObserver onPageRead = {});
 
 // Looks for a setup of the application newer than the running one, and logs what it found.
 UpdateCheck checkForUpdate(const Downloadables& downloadables, const Logger& logger);

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace torvane {
@@ -47,6 +48,36 @@ struct Line {
     QString path;
 };
 
+bool isHex(QByteArrayView text) {
+    return text.size() == hexDigits && std::ranges::all_of(text, [](char c) {
+               return hexDigitValue(static_cast<unsigned char>(c)).has_value();
+           });
+}
+
+// The digest and the path as written, in either form sha256sum reads: "<hex>  <path>" (or with
+// one blank, or "*" for binary mode), or the tagged "SHA256 (<path>) = <hex>".
+std::optional<std::pair<QByteArrayView, QByteArrayView>> split(QByteArrayView line) {
+    constexpr QByteArrayView tag("SHA256 (");
+    constexpr QByteArrayView tagEnd(") = ");
+    if (line.startsWith(tag)) {
+        const qsizetype pathEnd = line.size() - hexDigits - tagEnd.size();
+        if (pathEnd < tag.size() || line.sliced(pathEnd, tagEnd.size()) != tagEnd ||
+            !isHex(line.sliced(pathEnd + tagEnd.size()))) {
+            return std::nullopt;
+        }
+        return std::pair(line.sliced(pathEnd + tagEnd.size()),
+                         line.sliced(tag.size(), pathEnd - tag.size()));
+    }
+    if (line.size() < hexDigits + 1 || !isHex(line.first(hexDigits)) || !isBlank(line[hexDigits])) {
+        return std::nullopt;
+    }
+    qsizetype pathStart = hexDigits + 1;
+    if (pathStart < line.size() && (line[pathStart] == ' ' || line[pathStart] == '*')) {
+        ++pathStart;
+    }
+    return std::pair(line.first(hexDigits), line.sliced(pathStart));
+}
+
 // One line's digest and path, or why it has none.
 std::variant<Line, QString> readLine(QByteArrayView line) {
     qsizetype i = 0;
@@ -57,32 +88,35 @@ std::variant<Line, QString> readLine(QByteArrayView line) {
     if (escaped) {
         ++i;
     }
-    const QByteArrayView hex = line.sliced(i).first(std::min(hexDigits, line.size() - i));
-    const bool allHex = std::ranges::all_of(
-        hex, [](char c) { return hexDigitValue(static_cast<unsigned char>(c)).has_value(); });
-    if (hex.size() < hexDigits || !allHex || line.size() - i < hexDigits + 2 ||
-        !isBlank(line[i + hexDigits]) ||
-        (line[i + hexDigits + 1] != ' ' && line[i + hexDigits + 1] != '*')) {
-        return QStringLiteral("not \"<64 hexadecimal digits>  <path>\"");
+    const auto parts = split(line.sliced(i));
+    if (!parts) {
+        return QStringLiteral("not \"<64 hexadecimal digits>  <path>\" nor "
+                              "\"SHA256 (<path>) = <64 hexadecimal digits>\"");
     }
-    // Every byte after the mode is the path's, blanks included, as sha256sum reads it.
-    const QByteArrayView written = line.sliced(i + hexDigits + 2);
+    const auto [hex, written] = *parts;
+    // Every byte of the path is the path's, blanks included, as sha256sum reads it.
     std::optional<QByteArray> bytes =
         escaped ? unescaped(written) : std::optional<QByteArray>(written.toByteArray());
     if (!bytes) {
         return QStringLiteral("an escape other than \\\\, \\n or \\r in its path");
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A byte order mark inside a line is part of the path, as it is of the file's name.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString path = utf8.decode(*bytes);
     if (utf8.hasError()) {
         return QStringLiteral("its path is not UTF-8");
     }
-    QStringList parts = path.split(u'/');
-    parts.removeIf([](const QString& part) { return part == u"."; });
-    if (path.startsWith(u'/') || parts.contains(QStringLiteral(".."))) {
+    if (path.startsWith(u'/')) {
         return QStringLiteral("its path leads out of the index");
     }
-    path = parts.join(u'/');
+    // The file sha256sum -c opens: "a//b" and "./a" are "a/b" and "a".
+    QStringList names = path.split(u'/', Qt::SkipEmptyParts);
+    names.removeIf([](const QString& name) { return name == u"."; });
+    if (names.contains(QStringLiteral(".."))) {
+        return QStringLiteral("its path leads out of the index");
+    }
+    path = names.join(u'/');
     if (path.isEmpty()) {
         return QStringLiteral("no path");
     }
@@ -98,7 +132,6 @@ std::optional<QByteArray> ChecksumsFile::digestOf(const QString& path) const {
 
 ChecksumsFile readChecksumsFile(QByteArrayView bytes) {
     ChecksumsFile file;
-    QHash<QString, qsizetype> lineOfPath;
     // A byte order mark, as some Windows editors write, is no part of the first line.
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes = bytes.sliced(3);
@@ -124,17 +157,22 @@ ChecksumsFile readChecksumsFile(QByteArrayView bytes) {
             continue;
         }
         const Line& entry = std::get<Line>(read);
-        const auto listed = lineOfPath.constFind(entry.path);
-        if (listed == lineOfPath.cend()) {
-            lineOfPath.insert(entry.path, number);
+        const auto listed = file.lines.constFind(entry.path);
+        if (listed == file.lines.cend()) {
+            file.lines.insert(entry.path, number);
             file.digests.insert(entry.path, entry.digest);
-        } else if (file.digests.value(entry.path) != entry.digest) {
-            file.problems << QStringLiteral("line %1: %2 has another checksum on line %3, which is "
-                                            "kept")
+        } else if (file.digests.value(entry.path) != entry.digest &&
+                   !file.twoDigests.contains(entry.path)) {
+            file.twoDigests.insert(entry.path);
+            file.problems << QStringLiteral("line %1: %2 has another checksum on line %3")
                                  .arg(number)
                                  .arg(entry.path)
                                  .arg(*listed);
         }
+    }
+    // Which of two digests is the right one nobody can tell: the file is checked against neither.
+    for (const QString& path : std::as_const(file.twoDigests)) {
+        file.digests.remove(path);
     }
     return file;
 }

@@ -82,6 +82,9 @@ QCoro::Task<> IndexCrawler::crawlFolder(FetchedPage page, FolderPath path, Crawl
     }
     ++m_pagesRead;
     m_heldBytes += page.bytes;
+    if (m_onPageRead) {
+        m_onPageRead(m_pagesRead);
+    }
     const PageLinks links = std::move(page.links);
 
     for (qsizetype i = 0; i < links.subFolders.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,9 @@ struct CrawlSettings {
     int maxPagesInFlight = 8;
 };
 
+// Told the number of listing pages read so far, after each one: the crawl's progress.
+using PageReadObserver = std::function<void(int pagesRead)>;
+
 // Reads the index: follows every relative sub-folder link of a listing page, and lists the target
 // of every link as a path relative to the index link. The pages are read in order, one folder's
 // sub-folders before its next sibling, and fetched ahead of that order (PageFetchAhead).
@@ -48,6 +52,8 @@ public:
     // CancelException when the client is destroyed meanwhile (its requests are then aborted).
     QCoro::Task<QStringList> getDownloadablesFromIndexData(QString indexData,
                                                            QString pathPrefix = {});
+
+    void setPageReadObserver(PageReadObserver observer) { m_onPageRead = std::move(observer); }
 
 private:
     // Where a folder is, relative to the index link.
@@ -82,6 +88,7 @@ private:
     bool m_stopped = false;
     std::weak_ptr<const void> m_clientLifetime;
     PageFetchAhead* m_fetchAhead = nullptr;
+    PageReadObserver m_onPageRead;
 };
 
 } // namespace torvane

@@ -2,6 +2,7 @@
 
 #include "catalogue/software_matcher.h"
 #include "net/errors.h"
+#include "text/localized_texts.h"
 
 #include <QHash>
 #include <QSet>
@@ -60,10 +61,8 @@ PacksFile readPacksFile(const QString& text, const QStringList& entries,
     forEachLine(text, [&](QStringView line, qsizetype number) {
         if (number == 1) {
             if (const qsizetype columns = line.count(u';'); columns > maxPacksFileColumns) {
-                throw RangeError(QStringLiteral("Packs file: %1 pack columns, more than the %2 "
-                                                "a packs file may have")
-                                     .arg(columns)
-                                     .arg(maxPacksFileColumns));
+                throw RangeError(texts::packsFileTooManyColumns, QString::number(columns),
+                                 QString::number(maxPacksFileColumns));
             }
             header = trimmedCells(line);
             header.removeFirst();
@@ -77,10 +76,8 @@ PacksFile readPacksFile(const QString& text, const QStringList& entries,
             return;
         }
         if (number - 1 > maxPacksFileSoftwares) {
-            throw RangeError(QStringLiteral("Packs file, line %1: more than the %2 software "
-                                            "lines a packs file may have")
-                                 .arg(number)
-                                 .arg(maxPacksFileSoftwares));
+            throw RangeError(texts::packsFileTooManyLines, QString::number(number),
+                             QString::number(maxPacksFileSoftwares));
         }
         // Cell by cell, nothing kept but the marks: a line of millions of cells costs no more
         // than its text.
@@ -97,11 +94,8 @@ PacksFile readPacksFile(const QString& text, const QStringList& entries,
             }
             const qsizetype column = i - 2;
             if (column >= header.size()) {
-                throw RangeError(QStringLiteral("Packs file, line %1: a mark in column %2, but "
-                                                "the header names only %3 packs")
-                                     .arg(number)
-                                     .arg(i)
-                                     .arg(header.size()));
+                throw RangeError(texts::packsFileMarkBeyondHeader, QString::number(number),
+                                 QString::number(i), QString::number(header.size()));
             }
             // Two columns may name one pack; a software belongs to it once.
             const qsizetype pack = firstColumnOfPack[column];

@@ -56,19 +56,33 @@ std::optional<setup_rule::SetupFacts> setupFactsOf(QStringView entry, const QStr
         setup_rule::characterCount(text));
 }
 
+IndexEntryNames::IndexEntryNames(const QStringList& entries) {
+    m_names.reserve(entries.size());
+    for (const QString& entry : entries) {
+        m_names.insert(entry);
+    }
+}
+
+bool IndexEntryNames::isAboutAnother(QStringView entry) const {
+    const qsizetype extension = entry.lastIndexOf(u'.');
+    return extension > 0 && extension < entry.size() - 1 &&
+           m_names.contains(entry.first(extension));
+}
+
 std::vector<RankedSetup> rankSetups(const QStringList& entries, const QString& name,
                                     const setup_rule::Pc& pc) {
+    const IndexEntryNames names(entries);
     std::vector<RankedSetup> ranked;
     for (const QString& entry : entries) {
         if (std::optional<setup_rule::SetupFacts> facts = setupFactsOf(entry, name);
-            facts && joinsAFamily(entry)) {
+            facts && joinsAFamily(entry) && !names.isAboutAnother(entry)) {
             ranked.push_back({entry, std::move(*facts)});
         }
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [&pc](const RankedSetup& a, const RankedSetup& b) {
-                         return setup_rule::compareSetups(a.facts, b.facts, pc).order < 0;
-                     });
+    std::sort(ranked.begin(), ranked.end(), [&pc](const RankedSetup& a, const RankedSetup& b) {
+        return setup_rule::ranksAbove(a.facts, a.fileName.toStdString(), b.facts,
+                                      b.fileName.toStdString(), pc);
+    });
     return ranked;
 }
 

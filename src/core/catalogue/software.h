@@ -49,6 +49,12 @@ public:
     ObservableNumber progress;
     std::optional<qint64> fileLength;
     DownloadStatus status = DownloadStatus::NotStarted;
+    // Where its setup was stored once its status is Ended: a file of that name in another folder
+    // is none of this download's.
+    QString storedAt;
+    // The resumption its transfer waits for or makes after breaking off (1 to the most a
+    // transfer makes), 0 while its bytes flow.
+    int resumption = 0;
     // Why its last download did not end with the setup stored; empty when it did, or has not run.
     Text failureReason;
 };

@@ -1,6 +1,7 @@
 #include "catalogue/software_matcher.h"
 
 #include "catalogue/downloadables.h"
+#include "catalogue/setup_rank.h"
 #include "setup_rule/case_folding.h"
 #include "setup_rule/setup_software.h"
 
@@ -42,6 +43,7 @@ SoftwareMatcher::SoftwareMatcher(const QStringList& entries, const Downloadables
     for (const QString& name : wanted) {
         wantedFolded.insert(folded(name));
     }
+    const IndexEntryNames entryNames(entries);
     using setup_rule::foldedSetupPrefix;
     struct Match {
         std::string_view name;
@@ -67,7 +69,7 @@ SoftwareMatcher::SoftwareMatcher(const QStringList& entries, const Downloadables
             }
         });
         // Read only for the few entries that stand for a software asked about.
-        if (matches.isEmpty() || !joinsAFamily(entry)) {
+        if (matches.isEmpty() || !joinsAFamily(entry) || entryNames.isAboutAnother(entry)) {
             continue;
         }
         const std::size_t length = setup_rule::characterCount(viewOf(utf8));
@@ -77,9 +79,10 @@ SoftwareMatcher::SoftwareMatcher(const QStringList& entries, const Downloadables
             const auto chosen = m_chosen.find(borrowed(match.name));
             if (chosen == m_chosen.end()) {
                 m_chosen.insert(QByteArray(match.name.data(), qsizetype(match.name.size())),
-                                {entry, std::move(facts)});
-            } else if (setup_rule::compareSetups(facts, chosen->facts, pc).order < 0) {
-                *chosen = {entry, std::move(facts)};
+                                {entry, utf8, std::move(facts)});
+            } else if (setup_rule::ranksAbove(facts, viewOf(utf8), chosen->facts,
+                                              viewOf(chosen->utf8), pc)) {
+                *chosen = {entry, utf8, std::move(facts)};
             }
         }
     }

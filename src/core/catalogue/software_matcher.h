@@ -17,9 +17,10 @@ class Downloadables;
 // Finds the setup of software among the files of the index.
 //
 // A versioned setup of Foo is a file of a family whose name starts with "Foo" or "Setup_Foo",
-// followed by "_", an optional "v", digits and a dot, letter case aside (setup_rule). Among them
-// the software's setup is the one setup_rule::compareSetups() ranks first for the PC, the first in
-// crawl order among equals: vendors write an architecture, a language or a build after the
+// followed by "_", an optional "v", digits and a dot, letter case aside (setup_rule), and that is
+// not about another file (IndexEntryNames). Among them
+// the software's setup is the one setup_rule::ranksAbove() ranks first for the PC, whatever the
+// order of the listing: vendors write an architecture, a language or a build after the
 // version, so neither a family's latest file nor the longest name is the setup.
 // The matcher is built for the names it will be asked about: every entry is read once, the names
 // it can stand for (one per "_<digits>." in it) are looked up among those asked about, and only
@@ -39,6 +40,8 @@ public:
 private:
     struct Choice {
         QString fileName;
+        // Its UTF-8, which tells setups the rule ranks alike apart.
+        QByteArray utf8;
         setup_rule::SetupFacts facts;
     };
 

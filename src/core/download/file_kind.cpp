@@ -1,5 +1,7 @@
 #include "download/file_kind.h"
 
+#include "text/localized_texts.h"
+
 #include <QFileInfo>
 
 #include <array>
@@ -9,7 +11,7 @@ namespace torvane {
 
 namespace {
 
-const QString webPage = QStringLiteral("a web page");
+const FileKind::Mismatch webPage{texts::aWebPage.english, texts::aWebPage.french};
 
 // The first bytes of every file of a kind, by the kind's usual suffix.
 QByteArray signatureOf(const QString& suffix) {
@@ -44,7 +46,7 @@ FileKind::FileKind(const QString& fileName)
     , m_signature(signatureOf(m_suffix))
     , m_isPage(m_suffix == u"htm" || m_suffix == u"html" || m_suffix == u"xhtml") {}
 
-std::optional<QString> FileKind::mismatchOfType(QByteArrayView contentType) const {
+std::optional<FileKind::Mismatch> FileKind::mismatchOfType(QByteArrayView contentType) const {
     if (!m_signature.isEmpty() || m_isPage) {
         return std::nullopt;
     }
@@ -57,14 +59,15 @@ std::optional<QString> FileKind::mismatchOfType(QByteArrayView contentType) cons
     return std::nullopt;
 }
 
-std::optional<QString> FileKind::mismatchOfStart(QByteArrayView firstBytes) const {
+std::optional<FileKind::Mismatch> FileKind::mismatchOfStart(QByteArrayView firstBytes) const {
     if (m_signature.isEmpty() || firstBytes.startsWith(m_signature)) {
         return std::nullopt;
     }
     if (beginsAPage(firstBytes)) {
         return webPage;
     }
-    return QStringLiteral("a file that does not begin as .%1 files do").arg(m_suffix);
+    return Mismatch{texts::fileNotBeginningAsItsKind.english.arg(m_suffix),
+                    texts::fileNotBeginningAsItsKind.french.arg(m_suffix)};
 }
 
 } // namespace torvane

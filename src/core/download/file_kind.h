@@ -16,6 +16,12 @@ namespace torvane {
 // an answer the server calls a web page (text/html). Anything else is taken as served.
 class FileKind {
 public:
+    // What came instead of a file of this kind, in English and in French.
+    struct Mismatch {
+        QString english;
+        QString french;
+    };
+
     explicit FileKind(const QString& fileName);
 
     // The first bytes of a body that mismatchOfStart() looks at: a signature, and enough to tell
@@ -27,10 +33,10 @@ public:
 
     // What came instead of the file ("a web page"), when an answer with this Content-Type
     // cannot be one; nothing when it can.
-    std::optional<QString> mismatchOfType(QByteArrayView contentType) const;
+    std::optional<Mismatch> mismatchOfType(QByteArrayView contentType) const;
     // What came instead of the file, when a body whose first bytes are these (examinedBytes of
     // them, or all of a shorter body) cannot be one; nothing when it can.
-    std::optional<QString> mismatchOfStart(QByteArrayView firstBytes) const;
+    std::optional<Mismatch> mismatchOfStart(QByteArrayView firstBytes) const;
 
 private:
     QString m_suffix;

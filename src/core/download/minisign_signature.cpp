@@ -1,6 +1,7 @@
 #include "download/minisign_signature.h"
 
 #include "net/errors.h"
+#include "text/localized_texts.h"
 
 #include <QFile>
 #include <QList>
@@ -17,24 +18,33 @@ constexpr qsizetype algorithmBytes = 2;
 constexpr qsizetype readChunk = 1 << 20;
 constexpr char trustedCommentPrefix[] = "trusted comment: ";
 
-// Why a signature is refused; the public functions say of what.
+// Why a signature is refused, in both languages; the public functions say of what.
 struct Refusal {
-    QString reason;
+    QString english;
+    QString french;
 };
 
-[[noreturn]] void refuse(const QString& reason) {
-    throw Refusal{reason};
+template <typename... Values>
+[[noreturn]] void refuse(const LocalizedText& reason, const Values&... values) {
+    throw Refusal{reason.english.arg(values...), reason.french.arg(values...)};
 }
 
-const QString setupRefused = QStringLiteral("The setup's signature is not valid: ");
+[[noreturn]] void refuse(const LocalizedText& reason) {
+    throw Refusal{reason.english, reason.french};
+}
 
-// Runs the check, turning its refusal into a SignatureError that begins with `refused`.
+// Runs the check, turning its refusal into a SignatureError that begins with `refused` (whose
+// "%1" is `shownName`).
 template <typename Check>
-auto refusedAs(const QString& refused, Check check) {
+auto refusedAs(const LocalizedText& refused, const QString& shownName, Check check) {
     try {
         return check();
     } catch (const Refusal& refusal) {
-        throw SignatureError(refused + refusal.reason);
+        const auto opening = [&](const QString& text) {
+            return shownName.isNull() ? text : text.arg(shownName);
+        };
+        throw SignatureError(opening(refused.english) + refusal.english,
+                             opening(refused.french) + refusal.french);
     }
 }
 
@@ -50,11 +60,12 @@ QList<QByteArray> payloadLines(const QByteArray& text) {
     return lines;
 }
 
-QByteArray decodeBase64(const QByteArray& text, qsizetype expectedSize, const QString& what) {
+QByteArray decodeBase64(const QByteArray& text, qsizetype expectedSize,
+                        const LocalizedText& malformed) {
     const auto decoded =
         QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != expectedSize) {
-        refuse(QStringLiteral("malformed %1").arg(what));
+        refuse(malformed);
     }
     return decoded.decoded;
 }
@@ -73,8 +84,7 @@ bool verify(const QByteArray& signature, const QByteArray& message, const QByteA
 }
 
 [[noreturn]] void cannotRead(const QFile& file) {
-    throw FileSystemError(
-        QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
+    throw FileSystemError(texts::cannotReadFile, file.fileName(), file.errorString());
 }
 
 // The BLAKE2b-512 hash of the file, read in chunks.
@@ -123,13 +133,13 @@ bool namesFile(const QByteArray& trustedComment, const QString& fileName) {
 MinisignPublicKey readPublicKey(const QString& text) {
     const QList<QByteArray> lines = payloadLines(text.toUtf8());
     if (lines.isEmpty()) {
-        refuse(QStringLiteral("no public key is configured to check it"));
+        refuse(texts::signatureNoPublicKey);
     }
     const QByteArray key =
         decodeBase64(lines.last(), algorithmBytes + keyIdBytes + crypto_sign_PUBLICKEYBYTES,
-                     QStringLiteral("public key"));
+                     texts::signatureKeyMalformed);
     if (!key.startsWith("Ed")) {
-        refuse(QStringLiteral("the public key is not an Ed25519 key"));
+        refuse(texts::signatureKeyNotEd25519);
     }
     return {key.mid(algorithmBytes, keyIdBytes), key.mid(algorithmBytes + keyIdBytes)};
 }
@@ -137,17 +147,17 @@ MinisignPublicKey readPublicKey(const QString& text) {
 MinisignSignature readSignature(const QByteArray& text) {
     const QList<QByteArray> lines = payloadLines(text);
     if (lines.size() != 3 || !lines[1].startsWith(trustedCommentPrefix)) {
-        refuse(QStringLiteral("the signature file is malformed"));
+        refuse(texts::signatureFileMalformed);
     }
     const QByteArray block = decodeBase64(lines[0], algorithmBytes + keyIdBytes + crypto_sign_BYTES,
-                                          QStringLiteral("signature"));
+                                          texts::signatureMalformed);
     MinisignSignature signature{
         block.left(algorithmBytes), block.mid(algorithmBytes, keyIdBytes),
         block.mid(algorithmBytes + keyIdBytes),
         lines[1].mid(qsizetype(sizeof(trustedCommentPrefix)) - 1),
-        decodeBase64(lines[2], crypto_sign_BYTES, QStringLiteral("global signature"))};
+        decodeBase64(lines[2], crypto_sign_BYTES, texts::signatureGlobalMalformed)};
     if (signature.algorithm != "ED" && signature.algorithm != "Ed") {
-        refuse(QStringLiteral("unknown signature algorithm"));
+        refuse(texts::signatureUnknownAlgorithm);
     }
     return signature;
 }
@@ -158,39 +168,38 @@ template <typename FileMatches>
 void verifySigned(const QByteArray& signatureFile, const QString& publicKey,
                   const QString& fileName, FileMatches fileMatches) {
     if (sodium_init() < 0) {
-        refuse(QStringLiteral("the cryptography library cannot start"));
+        refuse(texts::signatureLibraryCannotStart);
     }
     const MinisignPublicKey key = readPublicKey(publicKey);
     const MinisignSignature signature = readSignature(signatureFile);
     if (signature.keyId != key.keyId) {
-        refuse(QStringLiteral("it was made with another key"));
+        refuse(texts::signatureMadeWithAnotherKey);
     }
     if (!fileMatches(signature, key)) {
-        refuse(QStringLiteral("the file does not match its signature"));
+        refuse(texts::signatureNotMatched);
     }
     if (!verify(signature.globalSignature, signature.signature + signature.trustedComment,
                 key.key)) {
-        refuse(QStringLiteral("the trusted comment does not match its signature"));
+        refuse(texts::signatureTrustedCommentNotMatched);
     }
     if (!namesFile(signature.trustedComment, fileName)) {
-        refuse(QStringLiteral("it is not for %1 (its trusted comment names no file:%1)")
-                   .arg(fileName));
+        refuse(texts::signatureForAnotherFile, fileName);
     }
 }
 
 } // namespace
 
 MinisignPublicKey parseMinisignPublicKey(const QString& text) {
-    return refusedAs(setupRefused, [&] { return readPublicKey(text); });
+    return refusedAs(texts::signatureOfSetupInvalid, {}, [&] { return readPublicKey(text); });
 }
 
 MinisignSignature parseMinisignSignature(const QByteArray& text) {
-    return refusedAs(setupRefused, [&] { return readSignature(text); });
+    return refusedAs(texts::signatureOfSetupInvalid, {}, [&] { return readSignature(text); });
 }
 
 void verifyMinisignSignature(const QString& filePath, const QByteArray& signatureFile,
                              const QString& publicKey, const QString& fileName) {
-    refusedAs(setupRefused, [&] {
+    refusedAs(texts::signatureOfSetupInvalid, {}, [&] {
         verifySigned(signatureFile, publicKey, fileName,
                      [&](const MinisignSignature& signature, const MinisignPublicKey& key) {
                          QFile file(filePath);
@@ -207,7 +216,7 @@ void verifyMinisignSignature(const QString& filePath, const QByteArray& signatur
 void verifyMinisignSignature(QByteArrayView content, const QByteArray& signatureFile,
                              const QString& publicKey, const QString& fileName,
                              const QString& shownName) {
-    refusedAs(QStringLiteral("The signature of %1 is not valid: ").arg(shownName), [&] {
+    refusedAs(texts::signatureOfFileInvalid, shownName, [&] {
         verifySigned(signatureFile, publicKey, fileName,
                      [&](const MinisignSignature& signature, const MinisignPublicKey& key) {
                          const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());

@@ -240,7 +240,7 @@ void SingleDownload::onHeadReceived() {
 }
 
 void SingleDownload::acceptResponse() {
-    if (const std::optional<QString> came =
+    if (const std::optional<FileKind::Mismatch> came =
             m_kind.mismatchOfType(m_response->head().field("Content-Type"))) {
         failRequest(notTheFile(*came));
         return;
@@ -269,11 +269,8 @@ void SingleDownload::acceptResumedResponse() {
         range && (m_announcedLength == unknownLength || range->total == m_announcedLength);
     if (!range || range->first != m_receivedLength || !sameTotal) {
         onError(std::make_exception_ptr(HttpProtocolError(
-            QStringLiteral("Asked for %1 from byte %2 of %3, the server sent \"%4\"")
-                .arg(m_uri.toDisplayString())
-                .arg(m_receivedLength)
-                .arg(lengthText(m_announcedLength))
-                .arg(QString::fromLatin1(contentRange)))));
+            texts::resumptionRefused, m_uri.toDisplayString(), QString::number(m_receivedLength),
+            lengthText(m_announcedLength), u'"' + QString::fromLatin1(contentRange) + u'"')));
         return;
     }
     if (m_announcedLength == unknownLength) {
@@ -291,24 +288,28 @@ void SingleDownload::acceptWholeFileAgain() {
                                : m_contentLength > 0              ? m_contentLength
                                                                   : unknownLength;
     const bool sameFile = namesFileBy(head, m_validator);
-    QString refusal;
+    const LocalizedText* refusal = nullptr;
+    QString refused;
     if (!head.field("Content-Range").isNull()) {
-        refusal = QStringLiteral("a part of it (\"%1\") as the whole file")
-                      .arg(QString::fromLatin1(head.field("Content-Range")));
+        refusal = &texts::resumedPartAsWhole;
+        refused = QString::fromLatin1(head.field("Content-Range"));
     } else if (sameFile && knownLength != unknownLength && length != unknownLength &&
                length != knownLength) {
-        refusal = QStringLiteral("the same file with another length (%1 bytes)").arg(length);
+        refusal = &texts::resumedOtherLength;
+        refused = QString::number(length);
     }
-    if (const std::optional<QString> came = m_kind.mismatchOfType(head.field("Content-Type"))) {
+    if (const std::optional<FileKind::Mismatch> came =
+            m_kind.mismatchOfType(head.field("Content-Type"))) {
         onError(notTheFile(*came));
         return;
     }
-    if (!refusal.isEmpty()) {
-        onError(std::make_exception_ptr(
-            HttpProtocolError(QStringLiteral("Asked for %1 from byte %2 of %3, the server sent %4")
-                                  .arg(m_uri.toDisplayString())
-                                  .arg(m_receivedLength)
-                                  .arg(lengthText(knownLength), refusal))));
+    if (refusal) {
+        const QString address = m_uri.toDisplayString();
+        const QString from = QString::number(m_receivedLength);
+        const QString of = lengthText(knownLength);
+        onError(std::make_exception_ptr(HttpProtocolError(
+            texts::resumptionRefused.english.arg(address, from, of, refusal->english.arg(refused)),
+            texts::resumptionRefused.french.arg(address, from, of, refusal->french.arg(refused)))));
         return;
     }
     if (!m_file->restart()) {
@@ -348,6 +349,7 @@ bool SingleDownload::resumeAfter(const std::exception_ptr& error) {
     cancelSubscription();
     m_attemptStart = m_receivedLength;
     m_pause.start(m_settings.resumePause * (1 << (m_resumptions - 1)));
+    Q_EMIT resuming(m_resumptions);
     return true;
 }
 
@@ -424,24 +426,28 @@ void SingleDownload::onFinished() {
 }
 
 bool SingleDownload::firstBytesFit() {
-    if (const std::optional<QString> came = m_kind.mismatchOfStart(m_firstBytes)) {
+    if (const std::optional<FileKind::Mismatch> came = m_kind.mismatchOfStart(m_firstBytes)) {
         onError(notTheFile(*came));
         return false;
     }
     return true;
 }
 
-std::exception_ptr SingleDownload::notTheFile(const QString& came) const {
+std::exception_ptr SingleDownload::notTheFile(const FileKind::Mismatch& came) const {
+    const QString name = QFileInfo(m_filePath).fileName();
+    const QString address = m_uri.toDisplayString();
     return std::make_exception_ptr(
-        FormatError(QStringLiteral("The server sent %1 for %2 (%3)")
-                        .arg(came, QFileInfo(m_filePath).fileName(), m_uri.toDisplayString())));
+        FormatError(texts::serverSentInstead.english.arg(came.english, name, address),
+                    texts::serverSentInstead.french.arg(came.french, name, address)));
 }
 
 void SingleDownload::onDownloadedDone() {
     cancelSubscription();
     if (m_hash && m_hash->result() != m_expectedSha256) {
-        onError(std::make_exception_ptr(
-            ChecksumError(texts::setupDoesNotMatchChecksum, m_uri.toDisplayString())));
+        if (!downloadAgainAfterFailedCheck()) {
+            onError(std::make_exception_ptr(
+                ChecksumError(texts::setupDoesNotMatchChecksum, m_uri.toDisplayString())));
+        }
         return;
     }
     // commit() renames the complete temporary file over the target; on failure the temporary
@@ -454,6 +460,32 @@ void SingleDownload::onDownloadedDone() {
     }
     m_file.reset();
     m_completer.fulfil();
+}
+
+// The bytes of a resumed transfer may be those of two versions of the file, or of a server that
+// misreads ranges: once, the whole file is asked for again, from its first byte.
+bool SingleDownload::downloadAgainAfterFailedCheck() {
+    if (m_resumptions == 0 || m_downloadedAgain) {
+        return false;
+    }
+    m_downloadedAgain = true;
+    static const Logger logger(QStringLiteral("Torvane"));
+    logger.info(QStringLiteral("%1 does not match its checksum after %2 resumptions: downloading "
+                               "it again from its first byte")
+                    .arg(m_uri.toDisplayString())
+                    .arg(m_resumptions));
+    if (!m_file->restart()) {
+        onError(fileError(texts::cannotWriteFile, *m_file));
+        return true;
+    }
+    m_receivedLength = 0;
+    m_attemptStart = 0;
+    m_firstBytes.clear();
+    m_hash->reset();
+    reportProgress();
+    // Answered with a 200, taken as the whole file again.
+    sendRequest();
+    return true;
 }
 
 void SingleDownload::onError(std::exception_ptr error) {

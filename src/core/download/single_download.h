@@ -97,7 +97,8 @@ public:
 
     // Before start(): the stored file must have this SHA-256 (32 bytes). Its bytes are hashed as
     // they are written, across resumptions, and a file that differs fails the completion with
-    // ChecksumError before it is put in place: nothing is stored.
+    // ChecksumError before it is put in place: nothing is stored. A file that was resumed and
+    // differs is first downloaded once more from its first byte, and judged by that download.
     void setExpectedSha256(QByteArray digest);
 
     // Stops the transfer, removes the partial file and fails the completion with
@@ -109,6 +110,11 @@ public:
     // answer included: the completion fails with CancelException unless it has ended, a pending
     // or later retrieveLength() or start() throws it, and no partial file stays.
     void cancel();
+
+Q_SIGNALS:
+    // The transfer broke off and is asked for again from where it stopped: the `attempt`th
+    // resumption of at most maxResumptions, after its pause.
+    void resuming(int attempt);
 
 private:
     void sendRequest(std::optional<qint64> rangeFrom = std::nullopt);
@@ -123,8 +129,9 @@ private:
     // Whether the body's first bytes can begin a file of its kind; fails the job when not.
     bool firstBytesFit();
     // The failure of an answer that is not the file: `came` says what it is.
-    std::exception_ptr notTheFile(const QString& came) const;
+    std::exception_ptr notTheFile(const FileKind::Mismatch& came) const;
     void onDownloadedDone();
+    bool downloadAgainAfterFailedCheck();
     void onError(std::exception_ptr error);
     void failRequest(std::exception_ptr error);
     void cancelSubscription();
@@ -148,6 +155,8 @@ private:
     // The stored length when the current attempt began.
     qint64 m_attemptStart = 0;
     int m_resumptions = 0;
+    // Whether the file has been asked for again after a resumed transfer failed its check.
+    bool m_downloadedAgain = false;
     // The body's first bytes, as many as its kind is judged by.
     QByteArray m_firstBytes;
     QTimer m_pause;

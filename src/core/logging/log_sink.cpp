@@ -9,15 +9,19 @@
 
 namespace torvane {
 
-void installLogSink() {
+void installLogSink(LogLineWriter writeLine) {
     Logger& root = Logger::root();
     root.setThreshold(LogLevel::all);
-    root.subscribe([](const LogRecord& record) {
+    root.subscribe([writeLine](const LogRecord& record) {
         // One record, one line: a line break or another control character from the index is
         // shown, neither played on the terminal nor starting a line of its own.
         const QByteArray line =
             escapeControlCharacters(formatLogLine(record), u"\t").toUtf8() + '\n';
-        writeUtf8To(stderr, line);
+        if (writeLine) {
+            writeLine(line);
+        } else {
+            writeUtf8To(stderr, line);
+        }
     });
 }
 

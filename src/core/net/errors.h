@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <exception>
+#include <utility>
 
 namespace torvane {
 
@@ -116,6 +117,19 @@ private:
 class FormatError : public Error {
 public:
     using Error::Error;
+};
+
+// An answer larger than its request allows: more than `limit()` bytes.
+class TooLargeError : public FormatError {
+public:
+    // `text` in both languages, with "%1" for the address and "%2" for the limit.
+    TooLargeError(const LocalizedText& text, const QString& address, qint64 limit)
+        : FormatError(text, address, QString::number(limit))
+        , m_limit(limit) {}
+    qint64 limit() const { return m_limit; }
+
+private:
+    qint64 m_limit;
 };
 
 // A file whose bytes are not those its checksum names: corrupted, replaced or padded on its way.

@@ -101,7 +101,7 @@ QByteArray HttpReply::readAll() {
 
 void HttpReply::abort() {
     if (!m_finished) {
-        failHere(QStringLiteral("Operation canceled"));
+        failHere(texts::operationCancelled);
     }
 }
 
@@ -119,12 +119,12 @@ void HttpReply::startHop() {
     const QString scheme = m_url.scheme().toLower();
     if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         m_url.host().isEmpty()) {
-        fail(std::make_exception_ptr(
-            HttpProtocolError(describe(QStringLiteral("Not an http or https address")))));
+        fail(std::make_exception_ptr(HttpProtocolError(describe(texts::notAnHttpAddress.english),
+                                                       describe(texts::notAnHttpAddress.french))));
         return;
     }
     if (!m_client) {
-        failHere(QStringLiteral("Operation canceled"));
+        failHere(texts::operationCancelled);
         return;
     }
     m_ways = m_client->proxiesFor(m_url);
@@ -315,7 +315,8 @@ void HttpReply::pump() {
                 retryOnNewConnection();
                 return;
             }
-            fail(std::make_exception_ptr(HttpProtocolError(describe(m_parser.error()))));
+            fail(std::make_exception_ptr(HttpProtocolError(
+                describe(m_parser.error()), describe(m_parser.error(Language::French)))));
             return;
         }
         if (!hadHead && state != HttpResponseParser::State::ReadingHead) {
@@ -328,10 +329,8 @@ void HttpReply::pump() {
         if (m_request.maxBodyBytes != HttpRequest::noLimit &&
             m_parser.bodyReceived() > m_request.maxBodyBytes) {
             m_pumping = false;
-            fail(std::make_exception_ptr(
-                FormatError(QStringLiteral("The answer of %1 is larger than %2 bytes")
-                                .arg(m_url.toDisplayString())
-                                .arg(m_request.maxBodyBytes))));
+            fail(std::make_exception_ptr(TooLargeError(
+                texts::answerTooLarge, m_url.toDisplayString(), m_request.maxBodyBytes)));
             return;
         }
         if (state == HttpResponseParser::State::Complete) {
@@ -405,11 +404,11 @@ bool HttpReply::handleHead() {
         return false;
     }
     if (m_request.wholeFile && status != 200 && !(m_request.rangeFrom && status == 206)) {
+        const QString what =
+            (QString::number(status) + u' ' + QString::fromLatin1(head.reason)).trimmed();
         fail(std::make_exception_ptr(
-            HttpProtocolError(describe(QStringLiteral("HTTP status %1 %2 is not the whole file")
-                                           .arg(status)
-                                           .arg(QString::fromLatin1(head.reason))
-                                           .trimmed()))));
+            HttpProtocolError(describe(texts::statusNotWholeFile.english.arg(what)),
+                              describe(texts::statusNotWholeFile.french.arg(what)))));
         return false;
     }
     m_headAccepted = true;
@@ -484,7 +483,9 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
                 TlsError(texts::certificateAuthorityNotTrusted, m_tlsPeer, m_tlsError)));
             return;
         }
-        fail(std::make_exception_ptr(TlsError(describe(text))));
+        fail(std::make_exception_ptr(
+            TlsError(describe(texts::secureConnectionFailed.english.arg(text)),
+                     describe(texts::secureConnectionFailed.french.arg(text)))));
         return;
     default:
         break;
@@ -538,10 +539,12 @@ void HttpReply::judgeClosedConnection() {
             failAtProxy(texts::proxyBrokeOff);
             return;
         }
-        fail(std::make_exception_ptr(SocketError(describe(m_parser.error()))));
+        fail(std::make_exception_ptr(
+            SocketError(describe(m_parser.error()), describe(m_parser.error(Language::French)))));
         return;
     }
-    fail(std::make_exception_ptr(HttpProtocolError(describe(m_parser.error()))));
+    fail(std::make_exception_ptr(
+        HttpProtocolError(describe(m_parser.error()), describe(m_parser.error(Language::French)))));
 }
 
 void HttpReply::retryOnNewConnection() {
@@ -572,7 +575,7 @@ void HttpReply::failTimedOut(bool pastDeadline) {
             QString::number(std::chrono::duration<double>(m_request.deadline).count()))));
         return;
     }
-    failHere(QStringLiteral("Connection timed out"));
+    failHere(texts::connectionTimedOut);
 }
 
 bool HttpReply::heldBack() const {
@@ -647,8 +650,8 @@ void HttpReply::fail(std::exception_ptr error) {
     finish();
 }
 
-void HttpReply::failHere(const QString& what) {
-    fail(std::make_exception_ptr(SocketError(describe(what))));
+void HttpReply::failHere(const LocalizedText& what) {
+    fail(std::make_exception_ptr(SocketError(describe(what.english), describe(what.french))));
 }
 
 void HttpReply::finish() {

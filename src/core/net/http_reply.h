@@ -109,7 +109,7 @@ private:
     void leaveClient();
     void finishWhole();
     void fail(std::exception_ptr error);
-    void failHere(const QString& what);
+    void failHere(const LocalizedText& what);
     void finish();
     QString describe(const QString& what) const;
 

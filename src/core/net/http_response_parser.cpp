@@ -1,5 +1,7 @@
 #include "net/http_response_parser.h"
 
+#include "text/localized_texts.h"
+
 #include <limits>
 
 namespace torvane {
@@ -124,9 +126,8 @@ HttpResponseParser::State HttpResponseParser::parse(QByteArray& input, QByteArra
 
 HttpResponseParser::State HttpResponseParser::endOfInput() {
     if (m_state == State::ReadingHead) {
-        return fail(m_receivedAnything
-                        ? QStringLiteral("Connection closed in the middle of the answer's head")
-                        : QStringLiteral("Connection closed before any answer"));
+        return fail(m_receivedAnything ? texts::connectionClosedInHead
+                                       : texts::connectionClosedBeforeAnswer);
     }
     if (m_state != State::ReadingBody) {
         return m_state;
@@ -136,12 +137,10 @@ HttpResponseParser::State HttpResponseParser::endOfInput() {
         m_state = State::Complete;
         return m_state;
     case Framing::Length:
-        return fail(QStringLiteral("Connection closed after %1 of %2 bytes")
-                        .arg(m_bodyReceived)
-                        .arg(m_contentLength));
+        return fail(texts::connectionClosedPartWay, QString::number(m_bodyReceived),
+                    QString::number(m_contentLength));
     default:
-        return fail(QStringLiteral("Connection closed after %1 bytes, before the last chunk")
-                        .arg(m_bodyReceived));
+        return fail(texts::connectionClosedBeforeLastChunk, QString::number(m_bodyReceived));
     }
 }
 
@@ -162,7 +161,7 @@ bool HttpResponseParser::parseHead(QByteArray& input) {
     static constexpr QByteArrayView statusLineStart("HTTP/1.");
     const QByteArrayView start(input.constData(), std::min(input.size(), statusLineStart.size()));
     if (start != "\r" && !statusLineStart.startsWith(start)) {
-        fail(QStringLiteral("The server's answer is not HTTP/1.x"));
+        fail(texts::answerIsNotHttp);
         return false;
     }
     m_answerBegan = m_answerBegan || start.size() == statusLineStart.size();
@@ -182,12 +181,12 @@ bool HttpResponseParser::parseHead(QByteArray& input) {
     }
     if (headLength < 0) {
         if (input.size() > maxHeadBytes) {
-            fail(QStringLiteral("The answer's head is longer than %1 bytes").arg(maxHeadBytes));
+            fail(texts::answerHeadTooLong, QString::number(maxHeadBytes));
         }
         return false;
     }
     if (headLength > maxHeadBytes) {
-        fail(QStringLiteral("The answer's head is longer than %1 bytes").arg(maxHeadBytes));
+        fail(texts::answerHeadTooLong, QString::number(maxHeadBytes));
         return false;
     }
 
@@ -207,8 +206,7 @@ bool HttpResponseParser::parseHead(QByteArray& input) {
         // A carriage return inside a line could end it for another reader (a value echoed into
         // a request, a log line), and NUL ends C strings: HTTP forbids both there.
         if (line.contains('\r') || line.contains('\0')) {
-            fail(
-                QStringLiteral("The answer's head holds a carriage return or a NUL inside a line"));
+            fail(texts::answerHeadHoldsControl);
             return false;
         }
         if (first) {
@@ -216,12 +214,12 @@ bool HttpResponseParser::parseHead(QByteArray& input) {
             // HTTP/1.x SSS[ reason]
             if (line.size() < 12 || !line.startsWith("HTTP/1.") || line[8] != ' ' ||
                 (line[7] != '0' && line[7] != '1') || (line.size() > 12 && line[12] != ' ')) {
-                fail(QStringLiteral("The server's answer is not HTTP/1.x"));
+                fail(texts::answerIsNotHttp);
                 return false;
             }
             qint64 status = 0;
             if (!parseDecimal(line.sliced(9, 3), status) || status < 100) {
-                fail(QStringLiteral("The server's answer has no valid status"));
+                fail(texts::answerHasNoValidStatus);
                 return false;
             }
             m_head.status = static_cast<int>(status);
@@ -232,13 +230,13 @@ bool HttpResponseParser::parseHead(QByteArray& input) {
         }
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0 || isBlank(line.front())) {
-            fail(QStringLiteral("The answer's head holds a malformed field"));
+            fail(texts::answerHeadMalformedField);
             return false;
         }
         const QByteArrayView name = line.first(colon);
         for (const char c : name) {
             if (!isTokenChar(c)) {
-                fail(QStringLiteral("The answer's head holds a malformed field"));
+                fail(texts::answerHeadMalformedField);
                 return false;
             }
         }
@@ -248,7 +246,7 @@ bool HttpResponseParser::parseHead(QByteArray& input) {
 
     if (m_head.status >= 100 && m_head.status <= 199) {
         if (m_head.status == 101) {
-            fail(QStringLiteral("The server switched protocols unasked (HTTP status 101)"));
+            fail(texts::answerSwitchedProtocols);
             return false;
         }
         // An interim answer: the final one follows on the same connection.
@@ -266,14 +264,11 @@ bool HttpResponseParser::acceptHead() {
     for (const QByteArray& item : listItems(m_head, "Content-Length")) {
         qint64 value = 0;
         if (!parseDecimal(item, value)) {
-            fail(QStringLiteral("The answer's length is not a number (%1)")
-                     .arg(QString::fromLatin1(item)));
+            fail(texts::answerLengthNotANumber, QString::fromLatin1(item));
             return false;
         }
         if (length != unknownLength && value != length) {
-            fail(QStringLiteral("The answer announces two lengths (%1 and %2 bytes)")
-                     .arg(length)
-                     .arg(value));
+            fail(texts::answerAnnouncesTwoLengths, QString::number(length), QString::number(value));
             return false;
         }
         length = value;
@@ -281,8 +276,7 @@ bool HttpResponseParser::acceptHead() {
 
     const QList<QByteArray> codings = listItems(m_head, "Transfer-Encoding");
     if (!codings.isEmpty() && (codings.size() != 1 || codings.front() != "chunked")) {
-        fail(QStringLiteral("The answer uses a transfer coding Torvane does not read (%1)")
-                 .arg(QString::fromLatin1(codings.join(", "))));
+        fail(texts::answerUnknownTransferCoding, QString::fromLatin1(codings.join(", ")));
         return false;
     }
 
@@ -335,7 +329,7 @@ void HttpResponseParser::parseChunked(QByteArray& input, QByteArray& body) {
             const qsizetype length = lineLength(input);
             if (length < 0 || length > maxLineBytes) {
                 if (length > maxLineBytes || (length < 0 && input.size() > maxLineBytes)) {
-                    fail(QStringLiteral("The answer holds a malformed chunk"));
+                    fail(texts::answerMalformedChunk);
                 }
                 return;
             }
@@ -344,14 +338,14 @@ void HttpResponseParser::parseChunked(QByteArray& input, QByteArray& body) {
             qsizetype digits = 0;
             for (; digits < line.size() && hexDigit(line[digits]) >= 0; ++digits) {
                 if (size > (std::numeric_limits<qint64>::max() >> 4)) {
-                    fail(QStringLiteral("The answer holds a malformed chunk"));
+                    fail(texts::answerMalformedChunk);
                     return;
                 }
                 size = size * 16 + hexDigit(line[digits]);
             }
             const QByteArrayView after = trimmed(line.sliced(digits));
             if (digits == 0 || (!after.isEmpty() && !after.startsWith(';'))) {
-                fail(QStringLiteral("The answer holds a malformed chunk"));
+                fail(texts::answerMalformedChunk);
                 return;
             }
             input.remove(0, length);
@@ -370,7 +364,7 @@ void HttpResponseParser::parseChunked(QByteArray& input, QByteArray& body) {
                 input.remove(0, input.startsWith('\n') ? 1 : 2);
                 m_chunkStep = ChunkStep::Size;
             } else if (input != "\r") {
-                fail(QStringLiteral("The answer holds a malformed chunk"));
+                fail(texts::answerMalformedChunk);
             } else {
                 return;
             }
@@ -379,15 +373,13 @@ void HttpResponseParser::parseChunked(QByteArray& input, QByteArray& body) {
             const qsizetype length = lineLength(input);
             if (length < 0) {
                 if (m_trailerBytes + input.size() > maxHeadBytes) {
-                    fail(QStringLiteral("The answer's trailer is longer than %1 bytes")
-                             .arg(maxHeadBytes));
+                    fail(texts::answerTrailerTooLong, QString::number(maxHeadBytes));
                 }
                 return;
             }
             m_trailerBytes += length;
             if (m_trailerBytes > maxHeadBytes) {
-                fail(QStringLiteral("The answer's trailer is longer than %1 bytes")
-                         .arg(maxHeadBytes));
+                fail(texts::answerTrailerTooLong, QString::number(maxHeadBytes));
                 return;
             }
             const bool last = lineText(input, length).isEmpty();
@@ -418,8 +410,9 @@ void HttpResponseParser::take(QByteArray& input, qint64 count, QByteArray& body)
     }
 }
 
-HttpResponseParser::State HttpResponseParser::fail(QString why) {
-    m_error = std::move(why);
+HttpResponseParser::State HttpResponseParser::failWith(QString english, QString french) {
+    m_error = std::move(english);
+    m_frenchError = std::move(french);
     m_state = State::Failed;
     return m_state;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "text/language.h"
+#include "text/localized_text.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -49,8 +52,11 @@ public:
     State state() const { return m_state; }
     // The final head; valid once the state is past ReadingHead.
     const HttpResponseHead& head() const { return m_head; }
-    // Why the response failed, without the address.
+    // Why the response failed, without the address: in English, and in a language.
     const QString& error() const { return m_error; }
+    const QString& error(Language language) const {
+        return language == Language::French ? m_frenchError : m_error;
+    }
     // The length the final head announces, or unknownLength.
     qint64 contentLength() const { return m_contentLength; }
     qint64 bodyReceived() const { return m_bodyReceived; }
@@ -70,12 +76,19 @@ private:
     void parseBody(QByteArray& input, QByteArray& body);
     void parseChunked(QByteArray& input, QByteArray& body);
     void take(QByteArray& input, qint64 count, QByteArray& body);
-    State fail(QString why);
+    // Fails with `why`, its "%1", "%2"... replaced by `values`.
+    template <typename... Values>
+    State fail(const LocalizedText& why, const Values&... values) {
+        return failWith(why.english.arg(values...), why.french.arg(values...));
+    }
+    State fail(const LocalizedText& why) { return failWith(why.english, why.french); }
+    State failWith(QString english, QString french);
 
     bool m_bodyless;
     State m_state = State::ReadingHead;
     HttpResponseHead m_head;
     QString m_error;
+    QString m_frenchError;
     Framing m_framing = Framing::None;
     ChunkStep m_chunkStep = ChunkStep::Size;
     qint64 m_contentLength = unknownLength;

@@ -3,6 +3,7 @@
 #include "net/content_coding.h"
 #include "net/errors.h"
 #include "net/text_body.h"
+#include "text/localized_texts.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "net/text_body.h"
 
 #include "net/errors.h"
+#include "text/localized_texts.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -53,9 +54,8 @@ QString decodeTextBody(const QByteArray& body, const QString& contentType, const
     if (std::optional<QStringDecoder> declared = declaredDecoder(contentType)) {
         text = declared->decode(body);
         if (declared->hasError()) {
-            throw FormatError(
-                QStringLiteral("The answer of %1 is not valid %2 text")
-                    .arg(url.toDisplayString(), QString::fromLatin1(declared->name())));
+            throw FormatError(texts::answerIsNotValidText, url.toDisplayString(),
+                              QString::fromLatin1(declared->name()));
         }
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8, wholeBody);
@@ -65,8 +65,7 @@ QString decodeTextBody(const QByteArray& body, const QString& contentType, const
         }
     }
     if (text.contains(QChar(u'\0'))) {
-        throw FormatError(
-            QStringLiteral("The answer of %1 is binary data, not text").arg(url.toDisplayString()));
+        throw FormatError(texts::answerIsBinary, url.toDisplayString());
     }
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "download/completion.h"
 #include "net/errors.h"
+#include "text/localized_texts.h"
 
 #include <QDir>
 #include <QProcess>
@@ -38,15 +39,14 @@ runProcess(QString program, QStringList arguments, QString workingDirectory,
     QCoro::Task<> starting = startEnded.wait();
     co_await starting;
     if (process->state() == QProcess::NotRunning && process->error() == QProcess::FailedToStart) {
-        throw FileSystemError(
-            QStringLiteral("Cannot start %1: %2").arg(program, process->errorString()));
+        throw FileSystemError(texts::cannotStart, program, process->errorString());
     }
     co_await qCoro(process.get()).waitForFinished(-1);
     if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
         throw FileSystemError(
-            QStringLiteral("The command %1 %2 ended with status %3")
-                .arg(program, (arguments + QStringList{nativeArguments}).join(u' ').trimmed())
-                .arg(process->exitCode()));
+            texts::commandEndedWithStatus,
+            (QStringList{program} + arguments + QStringList{nativeArguments}).join(u' ').trimmed(),
+            QString::number(process->exitCode()));
     }
 }
 

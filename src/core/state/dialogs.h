@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/not_downloaded.h"
 #include "text/text.h"
 
 #include <QString>
@@ -32,11 +33,15 @@ public:
     // failure means: pcNotConnectedToInternet, or serverNotReached naming the server) and the error
     // line built from `errorMessage`. A click outside closes it.
     virtual QCoro::Task<> showConnectivity(Text title, Text advice, Text errorMessage) = 0;
+    // Something the user should know of work done all the same (a catalogue whose checksums check
+    // no setup): an alert with "Ok". A click outside closes it.
+    virtual QCoro::Task<> showWarning(Text title, Text text) = 0;
     // The refresh failed for another reason: title errorWhileRefreshing, one error line, "Ok". A
     // click outside closes it.
     virtual QCoro::Task<> showRefreshError(QString errorMessage) = 0;
-    // What a download batch downloaded, what it could not and what the user cancelled.
-    virtual QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
+    // What a download batch downloaded, what it could not (each with why) and what the user
+    // cancelled.
+    virtual QCoro::Task<> showDownloadEnd(QStringList succeeded, NotDownloadedList failed,
                                           QStringList cancelled) = 0;
     // The user's choice of a folder, or nothing.
     virtual QCoro::Task<std::optional<QString>> chooseFolder() = 0;
@@ -44,9 +49,9 @@ public:
     virtual QCoro::Task<SelfUpdateAnswer> showSelfUpdate(SelfUpdateModel& model) = 0;
     // The warning that installing closes Torvane; true for "Ok".
     virtual QCoro::Task<bool> confirmClose() = 0;
-    // A new index link typed by the user and accepted by indexLinkProblem(), or nothing when
-    // cancelled. Only its buttons close it.
-    virtual QCoro::Task<std::optional<QString>> chooseIndexLink() = 0;
+    // A new index link typed by the user, from `current` (the link in use), and accepted by
+    // indexLinkProblem(), or nothing when cancelled. Only its buttons close it.
+    virtual QCoro::Task<std::optional<QString>> chooseIndexLink(QString current) = 0;
     // The application's name, maker and version.
     virtual QCoro::Task<> showAbout() = 0;
 };

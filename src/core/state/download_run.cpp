@@ -4,9 +4,7 @@
 #include "download/part_file.h"
 #include "download/single_download.h"
 #include "net/errors.h"
-#include "net/network_error.h"
 #include "platform/folder_problem.h"
-#include "state/connectivity_advice.h"
 #include "state/dialogs.h"
 #include "state/folder_problem_text.h"
 #include "state/my_home_page_state.h"
@@ -75,6 +73,19 @@ QCoro::Task<> MyHomePageState::download() {
     // before its first wait (a name that cannot be stored) ends at once, and the batch must not
     // look over when it does.
     const QStringList activePacks = getActivatedPacks();
+    // A software the choices ask for whose setup the index does not offer is not downloaded
+    // either: the end of the batch says so, with why.
+    for (const std::shared_ptr<Software>& software : softwares) {
+        if (software->indexPath || !softwareIsChosen(*software, activePacks)) {
+            continue;
+        }
+        Text reason = software->notOfferedReason ? software->notOfferedReason
+                                                 : localized(texts::notFoundOnIndex);
+        logger.warning(software->name + QStringLiteral(" could not be downloaded. Error: ") +
+                       reason(Language::English));
+        Q_EMIT softwareFailed(software->name, reason(language));
+        failedDownloads.append({software->name, std::move(reason)});
+    }
     StoredNameClaims storedNames;
     QList<std::pair<std::shared_ptr<Software>, std::exception_ptr>> batch;
     for (const std::shared_ptr<Software>& software : softwares) {
@@ -85,6 +96,7 @@ QCoro::Task<> MyHomePageState::download() {
         software->progress.setValue(0.0);
         software->status = DownloadStatus::InProgress;
         software->failureReason = nullptr;
+        software->resumption = 0;
         pendingDownloads += 1;
         std::exception_ptr refusal;
         try {
@@ -100,6 +112,13 @@ QCoro::Task<> MyHomePageState::download() {
     setState([] {});
     recomputeDownloadProgress();
     if (batch.isEmpty()) {
+        if (!failedDownloads.isEmpty()) {
+            QCoro::Task<> shown = showDownloadEndDialog();
+            co_await shown;
+            if (!self) {
+                co_return;
+            }
+        }
         Q_EMIT downloadRunEnded();
     }
 }
@@ -120,9 +139,11 @@ QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> sof
         }
     }
 
+    software->resumption = 0;
     if (!failure) {
         logger.info(QStringLiteral("Successfully downloaded ") + software->toString());
         software->status = DownloadStatus::Ended;
+        software->storedAt = storedPath(*software);
         software->progress.setValue(1.0);
         succeededDownloads.append(software->name);
     } else {
@@ -151,13 +172,17 @@ QCoro::Task<> MyHomePageState::runSoftwareDownload(std::shared_ptr<Software> sof
 QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> software) {
     const QUrl url = setupUrl(*software);
     if (!url.isValid()) {
-        throw FormatError(
-            QStringLiteral("Invalid address %1: %2").arg(url.toString(), url.errorString()));
+        throw FormatError(texts::invalidAddress, url.toString(), url.errorString());
     }
 
     const QPointer<MyHomePageState> self(this);
     auto lastReported = std::make_shared<double>(0.0);
     const auto onProgress = [self, software, lastReported](double fraction) {
+        // Bytes flow again after a resumption: the row says so no more.
+        if (self && software->resumption != 0) {
+            software->resumption = 0;
+            self->setState([] {});
+        }
         // Forward by whole hundredths, or back to where a transfer that starts over is.
         if (self &&
             (fraction > *lastReported + 0.01 || (fraction >= 0 && fraction < *lastReported))) {
@@ -171,6 +196,9 @@ QCoro::Task<> MyHomePageState::downloadSoftware(std::shared_ptr<Software> softwa
     if (software->sha256) {
         job->setExpectedSha256(*software->sha256);
     }
+    connect(job.get(), &SingleDownload::resuming, this, [this, software](int attempt) {
+        setState([&software, attempt] { software->resumption = attempt; });
+    });
     // Until the manager holds it, the job is cancelled through the batch's list.
     std::erase_if(m_batchJobs,
                   [](const std::weak_ptr<SingleDownload>& held) { return held.expired(); });
@@ -209,15 +237,16 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
         const StorageError& stop = storageErrorOf(m_batchStop);
         const QString reason = folderProblemText(stop.problem(), stop.folder(), language);
         logger.warning(software->name + QStringLiteral(" could not be downloaded. Error: ") +
-                       reason);
-        software->status = DownloadStatus::NotStarted;
+                       folderProblemText(stop.problem(), stop.folder(), Language::English));
+        // Not downloaded, as a failed one: its row looks failed too.
+        software->status = DownloadStatus::Error;
         software->progress.setValue(0.0);
         software->failureReason = [problem = stop.problem(),
                                    folder = stop.folder()](Language shown) {
             return folderProblemText(problem, folder, shown);
         };
         setState([] {});
-        failedDownloads.append(software->name);
+        failedDownloads.append({software->name, software->failureReason});
         Q_EMIT softwareFailed(software->name, reason);
         co_return;
     }
@@ -234,45 +263,42 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
         software->failureReason = [error](Language shownIn) {
             return errorText(error, shownIn);
         };
-        if (folderTakesNoFile) {
-            // The folder takes no more setups: the batch stops, with one dialog for all of them.
-            if (!m_batchStop) {
-                m_batchStop = error;
-                cancelBatchJobs();
-                downloadManager.abortAll();
-                QCoro::Task<> shown = showBatchStoppedDialog(error);
-                co_await shown;
+        // The row says why and the batch goes on; the end of the batch gathers the reasons. Only
+        // a folder that takes no more setups stops the batch, and says so at once, once.
+        if (folderTakesNoFile && !m_batchStop) {
+            m_batchStop = error;
+            cancelBatchJobs();
+            downloadManager.abortAll();
+            QCoro::Task<> shown = showBatchStoppedDialog(error);
+            co_await shown;
+            if (!self) {
+                co_return;
             }
-        } else if (!errorIsNetworkError(error)) {
-            QCoro::Task<> shown = showSoftwareErrorDialog(*software, error);
-            co_await shown;
-        } else if (!recentConnectionError.error()) {
-            recentConnectionError.setError(true);
-            QCoro::Task<> shown = m_dialogs.showConnectivity(
-                localized(texts::errorWhileDownloadingSoftwares),
-                connectivityAdvice(error, setupUrl(*software)),
-                [error](Language shownIn) { return errorText(error, shownIn); });
-            co_await shown;
-        }
-        if (!self) {
-            co_return;
         }
     }
     setState([] {});
-    (cancelled ? cancelledDownloads : failedDownloads).append(software->name);
-    Q_EMIT softwareFailed(software->name, cancelled ? QStringLiteral("Cancelled by user")
+    if (cancelled) {
+        cancelledDownloads.append(software->name);
+    } else {
+        failedDownloads.append({software->name, software->failureReason});
+    }
+    Q_EMIT softwareFailed(software->name, cancelled ? texts::cancelledByUser.get(language)
                                                     : errorText(error, language));
+}
+
+bool MyHomePageState::softwareIsChosen(const Software& software, const QStringList& activePacks) {
+    return !software.manuallyUnselected &&
+           (software.manuallySelected || software.isIncludedIntoAny(activePacks));
 }
 
 bool MyHomePageState::softwareShouldBeDownloaded(const Software& software,
                                                  const QStringList& activePacks) const {
-    if (!software.indexPath || software.manuallyUnselected) {
+    if (!software.indexPath || !softwareIsChosen(software, activePacks)) {
         return false;
     }
-    if (!software.manuallySelected && !software.isIncludedIntoAny(activePacks)) {
-        return false;
-    }
-    return software.status != DownloadStatus::Ended || !QFileInfo::exists(storedPath(software));
+    const QString path = storedPath(software);
+    return software.status != DownloadStatus::Ended || software.storedAt != path ||
+           !QFileInfo::exists(path);
 }
 
 QString MyHomePageState::storedPath(const Software& software) const {

@@ -8,7 +8,7 @@ namespace torvane {
 
 QCoro::Task<> MyHomePageState::showIndexLinkSelectionDialog() {
     const QPointer<MyHomePageState> self(this);
-    QCoro::Task<std::optional<QString>> choosing = m_dialogs.chooseIndexLink();
+    QCoro::Task<std::optional<QString>> choosing = m_dialogs.chooseIndexLink(indexLink);
     const std::optional<QString> chosen = co_await choosing;
     if (!self) {
         co_return;

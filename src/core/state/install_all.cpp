@@ -6,6 +6,7 @@
 #include "state/my_home_page_state.h"
 #include "text/localized_texts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QStringDecoder>
@@ -20,8 +21,7 @@ const QString scriptAsset = QStringLiteral(":/assets/install_all.bat");
 QByteArray loadScriptAsset() {
     QFile asset(scriptAsset);
     if (!asset.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(
-            QStringLiteral("Cannot read %1: %2").arg(scriptAsset, asset.errorString()));
+        throw FileSystemError(texts::cannotReadFile, scriptAsset, asset.errorString());
     }
     const QByteArray bytes = asset.readAll();
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -44,8 +44,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readProgram(const QString& path) {
     QFile program(path);
     if (!program.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(
-            QStringLiteral("Cannot read %1: %2").arg(path, program.errorString()));
+        throw FileSystemError(texts::cannotReadFile, path, program.errorString());
     }
     return program.readAll();
 }
@@ -134,6 +133,15 @@ QCoro::Task<bool> MyHomePageState::copyInstallScript() {
         co_await shown;
         co_return false;
     }
+    // Nothing to install: no kit is written nor started, as torvane-cli install-all refuses.
+    if (downloadDirectory && setupsIn(*downloadDirectory).isEmpty()) {
+        Text reason = [folder = QDir::toNativeSeparators(*downloadDirectory)](Language shown) {
+            return texts::folderHoldsNoSetup.filled(shown, folder);
+        };
+        QCoro::Task<> shown = showSimpleErrorDialog(localized(texts::error), std::move(reason));
+        co_await shown;
+        co_return false;
+    }
 
     QCoro::Task<std::optional<SwitchesFile>> reading =
         readAdministratorSwitches(m_httpClient, catalogueLink, logger);
@@ -144,7 +152,8 @@ QCoro::Task<bool> MyHomePageState::copyInstallScript() {
     std::exception_ptr copyFailure;
     try {
         if (!downloadDirectory) {
-            throw FileSystemError(QStringLiteral("No download folder has been chosen"));
+            throw FileSystemError(texts::noDownloadFolderChosen.english,
+                                  texts::noDownloadFolderChosen.french);
         }
         const QByteArray script = loadScriptAsset();
         // The script, the program it starts and what the program must know: a kit that installs

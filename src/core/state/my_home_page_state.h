@@ -8,6 +8,7 @@
 #include "net/http_client.h"
 #include "net/index_client.h"
 #include "state/home_page_settings.h"
+#include "state/not_downloaded.h"
 #include "text/language.h"
 #include "text/text.h"
 
@@ -62,7 +63,13 @@ public:
     QList<bool> packActivations;
     double pendingDownloads = 0;
     bool isRefreshing = false;
-    QStringList failedDownloads;
+    // The listing pages the refresh under way has read so far (refreshProgressed() tells each).
+    int refreshPagesRead = 0;
+    // Why the last refresh could not read the index, while the catalogue it left is empty.
+    Text refreshFailure;
+    // The software of the batch that could not be downloaded, with why: failed, left out by a
+    // folder that took no more setups, or chosen although the index does not offer its setup.
+    NotDownloadedList failedDownloads;
     QStringList succeededDownloads;
     // The software of the batch the user cancelled, apart from those that failed.
     QStringList cancelledDownloads;
@@ -83,6 +90,9 @@ public:
     QCoro::Task<> download();
     void cancel();
     bool softwareShouldBeDownloaded(const Software& software, const QStringList& activePacks) const;
+    // Whether the user's choices (a pack switched on, the software's own switch) ask for the
+    // software, whether or not the index offers its setup.
+    static bool softwareIsChosen(const Software& software, const QStringList& activePacks);
     QStringList getActivatedPacks() const;
     QCoro::Task<bool> createDownloadDirectory();
     QCoro::Task<> saveDirectorySelection();
@@ -126,8 +136,11 @@ Q_SIGNALS:
     void changed();
     // The self-update has started the new setup: close the window, which ends the application.
     void closeRequested();
-    // A software of the batch was not downloaded, and why ("Cancelled by user" when cancelled).
+    // A software of the batch was not downloaded, and why, in `language` (cancelledByUser when
+    // cancelled).
     void softwareFailed(const QString& name, const QString& reason);
+    // The refresh under way has read one more listing page (refreshPagesRead).
+    void refreshProgressed();
     // The run started by download() is over, once: every software it queued has been handled and
     // the end dialog closed, or it queued none.
     void downloadRunEnded();

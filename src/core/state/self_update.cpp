@@ -85,8 +85,7 @@ QCoro::Task<> MyHomePageState::startVerifiedSetup(QString setupFilePath, QString
     // checked, whatever happened to the file while the user made up their mind.
     HeldFile held;
     if (!held.open(setupFilePath)) {
-        throw FileSystemError(
-            QStringLiteral("Cannot open %1: %2").arg(setupFilePath, held.errorString()));
+        throw FileSystemError(texts::cannotOpenFile, setupFilePath, held.errorString());
     }
     verifyMinisignSignature(setupFilePath, signature, m_settings.updatePublicKey,
                             QFileInfo(setupFilePath).fileName());
@@ -109,11 +108,11 @@ QCoro::Task<> MyHomePageState::selfUpdate() {
     std::exception_ptr startFailure;
     try {
         if (!folder->isValid()) {
-            throw FileSystemError(folder->errorString());
+            throw FileSystemError(folder->errorString(), folder->frenchErrorString());
         }
         checkStoredFileName(fileName);
         if (!url.isValid()) {
-            throw FormatError(QStringLiteral("Invalid address %1").arg(url.toString()));
+            throw FormatError(texts::invalidAddress, url.toString(), url.errorString());
         }
         setupDownload = std::make_shared<SingleDownload>(
             m_network, [model](double fraction) { model->reportProgress(fraction); }, setupFilePath,

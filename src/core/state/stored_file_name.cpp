@@ -2,6 +2,7 @@
 
 #include "net/errors.h"
 #include "platform/file_name_key.h"
+#include "text/localized_texts.h"
 
 #include <QRegularExpression>
 
@@ -14,9 +15,24 @@ QString storedFileName(const QString& indexPath) {
 
 namespace {
 
-[[noreturn]] void refuse(const QString& fileName, const QString& why) {
-    throw FormatError(
-        QStringLiteral("The setup name \"%1\" cannot be stored: %2").arg(fileName, why));
+// Why a name cannot be stored, in both languages.
+struct Why {
+    QString english;
+    QString french;
+};
+
+template <typename... Values>
+Why why(const LocalizedText& text, const Values&... values) {
+    return {text.english.arg(values...), text.french.arg(values...)};
+}
+
+Why why(const LocalizedText& text) {
+    return {text.english, text.french};
+}
+
+[[noreturn]] void refuse(const QString& fileName, const Why& reason) {
+    throw FormatError(texts::setupNameCannotBeStored.english.arg(fileName, reason.english),
+                      texts::setupNameCannotBeStored.french.arg(fileName, reason.french));
 }
 
 } // namespace
@@ -26,21 +42,21 @@ void checkStoredFileName(const QString& fileName) {
         QStringLiteral(R"(^(CON|PRN|AUX|NUL|COM[0-9¹²³]|LPT[0-9¹²³]) *(\..*)?$)"),
         QRegularExpression::CaseInsensitiveOption);
     if (fileName.isEmpty() || fileName == u"." || fileName == u"..") {
-        refuse(fileName, QStringLiteral("it is no file name"));
+        refuse(fileName, why(texts::setupNameIsNoFileName));
     }
     for (const QChar c : fileName) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-            refuse(fileName, QStringLiteral("it holds a control character"));
+            refuse(fileName, why(texts::setupNameHoldsControl));
         }
         if (QStringView(u"\\:<>\"|?*").contains(c)) {
-            refuse(fileName, QStringLiteral("it holds the character \"%1\"").arg(c));
+            refuse(fileName, why(texts::setupNameHoldsCharacter, QString(c)));
         }
     }
     if (fileName.endsWith(u'.') || fileName.endsWith(u' ')) {
-        refuse(fileName, QStringLiteral("it ends with a dot or a blank"));
+        refuse(fileName, why(texts::setupNameEndsWithDot));
     }
     if (deviceName.match(fileName).hasMatch()) {
-        refuse(fileName, QStringLiteral("it is a device name on Windows"));
+        refuse(fileName, why(texts::setupNameIsDevice));
     }
 }
 
@@ -48,8 +64,7 @@ void StoredNameClaims::claim(const QString& fileName, const QString& softwareNam
     checkStoredFileName(fileName);
     const QString key = fileNameKey(fileName);
     if (const auto owner = m_owners.constFind(key); owner != m_owners.constEnd()) {
-        refuse(fileName,
-               QStringLiteral("the setup of %1 is stored under the same name").arg(*owner));
+        refuse(fileName, why(texts::setupNameTaken, *owner));
     }
     m_owners.insert(key, softwareName);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/private_folder.h"
+#include "text/localized_texts.h"
 
 #include <QDir>
 
@@ -27,13 +28,15 @@ std::unique_ptr<QFile> lockOf(const QString& folder, QIODevice::OpenMode mode) {
 UpdateFolder::UpdateFolder(const QString& base)
     : m_dir(base + u'/' + folderPrefix + QStringLiteral("XXXXXX")) {
     if (!m_dir.isValid()) {
-        m_error = QStringLiteral("Cannot create a folder in %1: %2").arg(base, m_dir.errorString());
+        m_error = texts::cannotCreateFolderIn.english.arg(base, m_dir.errorString());
+        m_frenchError = texts::cannotCreateFolderIn.french.arg(base, m_dir.errorString());
         return;
     }
     // Held as long as its process lives, however long the user takes to confirm.
     m_lock = lockOf(m_dir.path(), QIODevice::ReadWrite | QIODevice::NewOnly);
     if (!m_lock) {
-        m_error = QStringLiteral("Cannot lock %1").arg(m_dir.path());
+        m_error = texts::cannotLock.english.arg(m_dir.path());
+        m_frenchError = texts::cannotLock.french.arg(m_dir.path());
     }
 }
 

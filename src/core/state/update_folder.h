@@ -23,7 +23,9 @@ public:
     UpdateFolder& operator=(const UpdateFolder&) = delete;
 
     bool isValid() const { return m_lock != nullptr; }
+    // Why it is not valid, in English and in French.
     const QString& errorString() const { return m_error; }
+    const QString& frenchErrorString() const { return m_frenchError; }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
     QString path() const { return m_dir.path(); }
 
@@ -39,6 +41,7 @@ private:
     // After the folder: closed before it is removed, as Windows removes no open file.
     std::unique_ptr<QFile> m_lock;
     QString m_error;
+    QString m_frenchError;
 };
 
 } // namespace torvane

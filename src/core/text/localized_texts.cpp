@@ -2,17 +2,79 @@
 
 namespace torvane::texts {
 
+const LocalizedText aWebPage{"aWebPage", QStringLiteral("une page web"),
+                             QStringLiteral("a web page")};
 const LocalizedText about{"about", QStringLiteral("À propos"), QStringLiteral("About")};
+const LocalizedText answerAnnouncesTwoLengths{
+    "answerAnnouncesTwoLengths",
+    QStringLiteral("La réponse annonce deux longueurs (%1 et %2 octets)"),
+    QStringLiteral("The answer announces two lengths (%1 and %2 bytes)")};
+const LocalizedText answerHasNoValidStatus{
+    "answerHasNoValidStatus", QStringLiteral("La réponse du serveur n'a pas de statut valide"),
+    QStringLiteral("The server's answer has no valid status")};
+const LocalizedText answerHeadHoldsControl{
+    "answerHeadHoldsControl",
+    QStringLiteral("L'en-tête de la réponse contient un retour chariot ou un NUL dans une ligne"),
+    QStringLiteral("The answer's head holds a carriage return or a NUL inside a line")};
+const LocalizedText answerHeadMalformedField{
+    "answerHeadMalformedField",
+    QStringLiteral("L'en-tête de la réponse contient un champ mal formé"),
+    QStringLiteral("The answer's head holds a malformed field")};
+const LocalizedText answerHeadTooLong{"answerHeadTooLong",
+                                      QStringLiteral("L'en-tête de la réponse dépasse %1 octets"),
+                                      QStringLiteral("The answer's head is longer than %1 bytes")};
+const LocalizedText answerIsBinary{"answerIsBinary",
+                                   QStringLiteral("La réponse de %1 est binaire, pas du texte"),
+                                   QStringLiteral("The answer of %1 is binary data, not text")};
+const LocalizedText answerIsNotHttp{"answerIsNotHttp",
+                                    QStringLiteral("La réponse du serveur n'est pas du HTTP/1.x"),
+                                    QStringLiteral("The server's answer is not HTTP/1.x")};
+const LocalizedText answerIsNotValidText{
+    "answerIsNotValidText", QStringLiteral("La réponse de %1 n'est pas un texte %2 valide"),
+    QStringLiteral("The answer of %1 is not valid %2 text")};
+const LocalizedText answerLengthNotANumber{
+    "answerLengthNotANumber", QStringLiteral("La longueur de la réponse n'est pas un nombre (%1)"),
+    QStringLiteral("The answer's length is not a number (%1)")};
+const LocalizedText answerMalformedChunk{"answerMalformedChunk",
+                                         QStringLiteral("La réponse contient un bloc mal formé"),
+                                         QStringLiteral("The answer holds a malformed chunk")};
+const LocalizedText answerSwitchedProtocols{
+    "answerSwitchedProtocols",
+    QStringLiteral("Le serveur a changé de protocole sans qu'on le lui demande (statut HTTP 101)"),
+    QStringLiteral("The server switched protocols unasked (HTTP status 101)")};
+const LocalizedText answerTooLarge{"answerTooLarge",
+                                   QStringLiteral("La réponse de %1 dépasse %2 octets"),
+                                   QStringLiteral("The answer of %1 is larger than %2 bytes")};
 const LocalizedText answerTooLate{"answerTooLate",
                                   QStringLiteral("La réponse de %1 n'est pas arrivée en %2 s"),
                                   QStringLiteral("The answer of %1 did not arrive within %2 s")};
+const LocalizedText answerTrailerTooLong{
+    "answerTrailerTooLong", QStringLiteral("La fin de la réponse dépasse %1 octets"),
+    QStringLiteral("The answer's trailer is longer than %1 bytes")};
+const LocalizedText answerUnknownTransferCoding{
+    "answerUnknownTransferCoding",
+    QStringLiteral("La réponse utilise un codage de transfert que Torvane ne lit pas (%1)"),
+    QStringLiteral("The answer uses a transfer coding Torvane does not read (%1)")};
 const LocalizedText cancel{"cancel", QStringLiteral("Annuler"), QStringLiteral("Cancel")};
 const LocalizedText cancelDownloads{"cancelDownloads",
                                     QStringLiteral("Annuler les téléchargements en cours"),
                                     QStringLiteral("Cancel all downloads")};
+const LocalizedText cancelledByUser{"cancelledByUser", QStringLiteral("Annulé par l'utilisateur"),
+                                    QStringLiteral("Cancelled by user")};
 const LocalizedText cannotCreateFile{"cannotCreateFile",
                                      QStringLiteral("Impossible de créer %1 : %2"),
                                      QStringLiteral("Cannot create %1: %2")};
+const LocalizedText cannotCreateFolderIn{
+    "cannotCreateFolderIn", QStringLiteral("Impossible de créer un dossier dans %1 : %2"),
+    QStringLiteral("Cannot create a folder in %1: %2")};
+const LocalizedText cannotLock{"cannotLock", QStringLiteral("Impossible de verrouiller %1"),
+                               QStringLiteral("Cannot lock %1")};
+const LocalizedText cannotOpenFile{"cannotOpenFile", QStringLiteral("Impossible d'ouvrir %1 : %2"),
+                                   QStringLiteral("Cannot open %1: %2")};
+const LocalizedText cannotReadFile{"cannotReadFile", QStringLiteral("Impossible de lire %1 : %2"),
+                                   QStringLiteral("Cannot read %1: %2")};
+const LocalizedText cannotStart{"cannotStart", QStringLiteral("Impossible de lancer %1 : %2"),
+                                QStringLiteral("Cannot start %1: %2")};
 const LocalizedText cannotWriteFile{"cannotWriteFile",
                                     QStringLiteral("Impossible d'écrire %1 : %2"),
                                     QStringLiteral("Cannot write %1: %2")};
@@ -28,20 +90,45 @@ const LocalizedText changeDownloadFolder{"changeDownloadFolder",
                                          QStringLiteral("Change the download folder")};
 const LocalizedText changeIndexLink{"changeIndexLink", QStringLiteral("Changer le lien de l'index"),
                                     QStringLiteral("Change the index link")};
+const LocalizedText checksumsNotSigned{
+    "checksumsNotSigned",
+    QStringLiteral(
+        "%1 n'est pas signé (l'index n'a pas de %2) : avec une clé d'index, il doit l'être"),
+    QStringLiteral("%1 is not signed (the index has no %2): with an index key, it must be")};
 const LocalizedText chooseAnotherFolder{"chooseAnotherFolder",
                                         QStringLiteral("Choisissez un autre dossier."),
                                         QStringLiteral("Choose another folder.")};
 const LocalizedText close{"close", QStringLiteral("Fermer"), QStringLiteral("Close")};
 const LocalizedText colon{"colon", QStringLiteral(" : "), QStringLiteral(": ")};
+const LocalizedText commandEndedWithStatus{
+    "commandEndedWithStatus", QStringLiteral("La commande %1 s'est terminée avec le statut %2"),
+    QStringLiteral("The command %1 ended with status %2")};
 const LocalizedText connectionClosedAfter{
     "connectionClosedAfter", QStringLiteral("Connexion fermée après %1 octets sur %2 (%3)"),
     QStringLiteral("Connection closed after %1 of %2 bytes (%3)")};
+const LocalizedText connectionClosedBeforeAnswer{
+    "connectionClosedBeforeAnswer", QStringLiteral("Connexion fermée avant toute réponse"),
+    QStringLiteral("Connection closed before any answer")};
+const LocalizedText connectionClosedBeforeLastChunk{
+    "connectionClosedBeforeLastChunk",
+    QStringLiteral("Connexion fermée après %1 octets, avant le dernier bloc"),
+    QStringLiteral("Connection closed after %1 bytes, before the last chunk")};
+const LocalizedText connectionClosedInHead{
+    "connectionClosedInHead",
+    QStringLiteral("Connexion fermée au milieu de l'en-tête de la réponse"),
+    QStringLiteral("Connection closed in the middle of the answer's head")};
+const LocalizedText connectionClosedPartWay{
+    "connectionClosedPartWay", QStringLiteral("Connexion fermée après %1 octets sur %2"),
+    QStringLiteral("Connection closed after %1 of %2 bytes")};
 const LocalizedText connectionLost{"connectionLost", QStringLiteral("La connexion a été perdue."),
                                    QStringLiteral("The connection was lost.")};
 const LocalizedText connectionLostWhileReceiving{
     "connectionLostWhileReceiving",
     QStringLiteral("Connexion perdue pendant la réception des données (%1) (%2)"),
     QStringLiteral("Connection lost while receiving data (%1) (%2)")};
+const LocalizedText connectionTimedOut{"connectionTimedOut",
+                                       QStringLiteral("La connexion a expiré"),
+                                       QStringLiteral("Connection timed out")};
 const LocalizedText downloadAllSelectedSetups{
     "downloadAllSelectedSetups", QStringLiteral("Télécharger tous les installeurs sélectionnés"),
     QStringLiteral("Download all selected setups")};
@@ -97,9 +184,17 @@ const LocalizedText errorWhileInstallationStart{
 const LocalizedText errorWhileRefreshing{"errorWhileRefreshing",
                                          QStringLiteral("Erreur lors du rafraîchissement"),
                                          QStringLiteral("Error while refreshing")};
+const LocalizedText fileNotBeginningAsItsKind{
+    "fileNotBeginningAsItsKind",
+    QStringLiteral("un fichier qui ne commence pas comme les fichiers .%1"),
+    QStringLiteral("a file that does not begin as .%1 files do")};
 const LocalizedText folderHasNoSpace{"folderHasNoSpace",
                                      QStringLiteral("Le disque du dossier « {} » est plein."),
                                      QStringLiteral("The disk of the folder '{}' is full.")};
+const LocalizedText folderHoldsNoSetup{
+    "folderHoldsNoSetup",
+    QStringLiteral("« {} » ne contient aucun installeur (fichier .exe ou .msi)."),
+    QStringLiteral("'{}' holds no setup (.exe or .msi file).")};
 const LocalizedText folderIsMissing{"folderIsMissing",
                                     QStringLiteral("Le dossier « {} » n'existe pas."),
                                     QStringLiteral("The folder '{}' does not exist.")};
@@ -111,6 +206,42 @@ const LocalizedText folderIsReadOnly{"folderIsReadOnly",
                                      QStringLiteral("The folder '{}' is read-only.")};
 const LocalizedText httpStatus{"httpStatus", QStringLiteral("Statut HTTP %1 (%2)"),
                                QStringLiteral("HTTP status %1 (%2)")};
+const LocalizedText indexChecksums{"indexChecksums",
+                                   QStringLiteral("Sommes de contrôle de l'index"),
+                                   QStringLiteral("The index's checksums")};
+const LocalizedText indexChecksumsLinesNameNoFile{
+    "indexChecksumsLinesNameNoFile",
+    QStringLiteral(
+        "Dans %1, ces lignes ne nomment aucun fichier de l'index (un nom écrit autrement ?) : %2"),
+    QStringLiteral("In %1, these lines name no file of the index (a name written otherwise?): %2")};
+const LocalizedText indexChecksumsListNothing{
+    "indexChecksumsListNothing",
+    QStringLiteral("%1 ne liste aucun fichier : aucun setup n'est vérifié avec"),
+    QStringLiteral("%1 lists no file: no setup is checked against it")};
+const LocalizedText indexChecksumsNameNoSetup{
+    "indexChecksumsNameNoSetup",
+    QStringLiteral(
+        "Aucune ligne de %1 ne nomme un setup de l'index : aucun setup n'est vérifié avec"),
+    QStringLiteral("No line of %1 names a setup of the index: no setup is checked against it")};
+const LocalizedText indexChecksumsNoLineRead{
+    "indexChecksumsNoLineRead",
+    QStringLiteral("Aucune ligne de %1 n'a une forme que Torvane lit (celles de sha256sum, avec ou "
+                   "sans --tag ; ligne %2 par exemple) : aucun setup n'est vérifié avec"),
+    QStringLiteral("No line of %1 has a form Torvane reads (those of sha256sum, with or without "
+                   "--tag; line %2 for one): no setup is checked against it")};
+const LocalizedText indexChecksumsTooLarge{
+    "indexChecksumsTooLarge",
+    QStringLiteral("%1 dépasse %2 Mio : il n'est pas lu, et aucun setup n'est vérifié avec"),
+    QStringLiteral("%1 is larger than %2 MiB: it is not read, and no setup is checked against it")};
+const LocalizedText indexCouldNotBeRead{
+    "indexCouldNotBeRead", QStringLiteral("L'index à l'adresse %1 n'a pas pu être lu : %2"),
+    QStringLiteral("The index at %1 could not be read: %2")};
+const LocalizedText indexHasNoChecksums{
+    "indexHasNoChecksums",
+    QStringLiteral("L'index n'a pas de %1 : avec une clé d'index, ses installeurs doivent y être "
+                   "listés, signés"),
+    QStringLiteral(
+        "The index has no %1: with an index key, its setups must be listed there, signed")};
 const LocalizedText indexLinkSelection{"indexLinkSelection",
                                        QStringLiteral("Sélection du lien vers l'index"),
                                        QStringLiteral("Index website link selection")};
@@ -125,6 +256,10 @@ const LocalizedText insecureRedirect{"insecureRedirect",
 const LocalizedText installAllExecutable{"installAllExecutable",
                                          QStringLiteral("Installer tous les exécutables"),
                                          QStringLiteral("Install all the executables")};
+const LocalizedText installsFrom{"installsFrom", QStringLiteral("Depuis le dossier « {} »"),
+                                 QStringLiteral("From the folder '{}'")};
+const LocalizedText invalidAddress{"invalidAddress", QStringLiteral("Adresse invalide %1 : %2"),
+                                   QStringLiteral("Invalid address %1: %2")};
 const LocalizedText linkHoldsCredentials{
     "linkHoldsCredentials",
     QStringLiteral("Le lien ne peut pas contenir de nom d'utilisateur ni de mot de passe : il est "
@@ -141,11 +276,44 @@ const LocalizedText newUpdateAvailable{"newUpdateAvailable",
                                        QStringLiteral("New update available!")};
 const LocalizedText noAnswer{"noAnswer", QStringLiteral("Aucune réponse (%1)"),
                              QStringLiteral("No answer (%1)")};
+const LocalizedText noDownloadFolderChosen{
+    "noDownloadFolderChosen", QStringLiteral("Aucun dossier de téléchargement n'a été choisi"),
+    QStringLiteral("No download folder has been chosen")};
 const LocalizedText noNewUpdateAvailable{"noNewUpdateAvailable",
                                          QStringLiteral("Pas de mise à jour disponible."),
                                          QStringLiteral("No update available.")};
+const LocalizedText noSoftwareMatches{"noSoftwareMatches",
+                                      QStringLiteral("Aucun logiciel ne correspond à « {} »"),
+                                      QStringLiteral("No software matches \"{}\"")};
+const LocalizedText notAnHttpAddress{"notAnHttpAddress",
+                                     QStringLiteral("Ce n'est pas une adresse http ou https"),
+                                     QStringLiteral("Not an http or https address")};
+const LocalizedText notFoundOnIndex{"notFoundOnIndex", QStringLiteral("introuvable sur l'index"),
+                                    QStringLiteral("not found on the index")};
+const LocalizedText notOffered{"notOffered", QStringLiteral("Non proposé"),
+                               QStringLiteral("Not offered")};
+const LocalizedText nothingSelected{
+    "nothingSelected",
+    QStringLiteral(
+        "Aucun logiciel n'est sélectionné : activez un pack ou un logiciel pour le télécharger"),
+    QStringLiteral("No software is selected: switch a pack or a software on to download it")};
 const LocalizedText nowhereToBeFound{"nowhereToBeFound", QStringLiteral("Introuvable"),
                                      QStringLiteral("Nowhere to be found")};
+const LocalizedText operationCancelled{"operationCancelled", QStringLiteral("Opération annulée"),
+                                       QStringLiteral("Operation canceled")};
+const LocalizedText packsFileMarkBeyondHeader{
+    "packsFileMarkBeyondHeader",
+    QStringLiteral("Fichier des packs, ligne %1 : une marque en colonne %2, mais l'en-tête ne "
+                   "nomme que %3 packs"),
+    QStringLiteral("Packs file, line %1: a mark in column %2, but the header names only %3 packs")};
+const LocalizedText packsFileTooManyColumns{
+    "packsFileTooManyColumns",
+    QStringLiteral("Fichier des packs : %1 colonnes de packs, plus que les %2 permises"),
+    QStringLiteral("Packs file: %1 pack columns, more than the %2 a packs file may have")};
+const LocalizedText packsFileTooManyLines{
+    "packsFileTooManyLines",
+    QStringLiteral("Fichier des packs, ligne %1 : plus que les %2 lignes de logiciels permises"),
+    QStringLiteral("Packs file, line %1: more than the %2 software lines a packs file may have")};
 const LocalizedText pcNotConnectedToInternet{
     "pcNotConnectedToInternet",
     QStringLiteral("Le PC ne semble pas être connecté à internet.\nVeuillez vérifier votre "
@@ -190,12 +358,31 @@ const LocalizedText proxySpeaksSocks4{
                    "http ou SOCKS5 (socks5://hôte:port)"),
     QStringLiteral("%2 names %1, a SOCKS4 proxy, which Torvane does not speak: name an http or a "
                    "SOCKS5 proxy (socks5://host:port)")};
+const LocalizedText readingIndex{"readingIndex",
+                                 QStringLiteral("Lecture de l'index… pages lues : %1"),
+                                 QStringLiteral("Reading the index… pages read: %1")};
 const LocalizedText receivedPartOfFile{"receivedPartOfFile",
                                        QStringLiteral("%1 octets reçus sur %2 (%3)"),
                                        QStringLiteral("Received %1 of %2 bytes (%3)")};
 const LocalizedText refreshSoftwareList{"refreshSoftwareList",
                                         QStringLiteral("Rafraîchir la liste des logiciels"),
                                         QStringLiteral("Refresh the software list")};
+const LocalizedText resumedOtherLength{
+    "resumedOtherLength", QStringLiteral("le même fichier avec une autre longueur (%1 octets)"),
+    QStringLiteral("the same file with another length (%1 bytes)")};
+const LocalizedText resumedPartAsWhole{
+    "resumedPartAsWhole", QStringLiteral("une partie (« %1 ») comme le fichier entier"),
+    QStringLiteral("a part of it (\"%1\") as the whole file")};
+const LocalizedText resumingTransfer{"resumingTransfer",
+                                     QStringLiteral("Connexion perdue, reprise (%1 sur %2)…"),
+                                     QStringLiteral("Connection lost, resuming (%1 of %2)…")};
+const LocalizedText resumptionRefused{
+    "resumptionRefused",
+    QStringLiteral("Demandé %1 à partir de l'octet %2 sur %3, le serveur a envoyé %4"),
+    QStringLiteral("Asked for %1 from byte %2 of %3, the server sent %4")};
+const LocalizedText secureConnectionFailed{"secureConnectionFailed",
+                                           QStringLiteral("La connexion sécurisée a échoué : %1"),
+                                           QStringLiteral("The secure connection failed: %1")};
 const LocalizedText serverNotReached{
     "serverNotReached",
     QStringLiteral(
@@ -208,10 +395,39 @@ const LocalizedText serverCompressedFile{
     QStringLiteral("Le serveur a compressé le fichier (%1) alors qu'il lui était demandé de ne pas "
                    "le faire (%2)"),
     QStringLiteral("The server compressed the file (%1) although it was asked not to (%2)")};
+const LocalizedText serverSentInstead{"serverSentInstead",
+                                      QStringLiteral("Le serveur a envoyé %1 pour %2 (%3)"),
+                                      QStringLiteral("The server sent %1 for %2 (%3)")};
 const LocalizedText setupDoesNotMatchChecksum{
     "setupDoesNotMatchChecksum",
     QStringLiteral("%1 ne correspond pas à la somme de contrôle de l'index"),
     QStringLiteral("%1 does not match the checksum of the index")};
+const LocalizedText setupGivenTwoDigests{
+    "setupGivenTwoDigests",
+    QStringLiteral("{} : les sommes de contrôle de l'index lui donnent deux empreintes"),
+    QStringLiteral("{}: the index's checksums give it two digests")};
+const LocalizedText setupNameCannotBeStored{
+    "setupNameCannotBeStored",
+    QStringLiteral("Le nom d'installeur « %1 » ne peut pas être enregistré : %2"),
+    QStringLiteral("The setup name \"%1\" cannot be stored: %2")};
+const LocalizedText setupNameEndsWithDot{"setupNameEndsWithDot",
+                                         QStringLiteral("il finit par un point ou un blanc"),
+                                         QStringLiteral("it ends with a dot or a blank")};
+const LocalizedText setupNameHoldsCharacter{"setupNameHoldsCharacter",
+                                            QStringLiteral("il contient le caractère « %1 »"),
+                                            QStringLiteral("it holds the character \"%1\"")};
+const LocalizedText setupNameHoldsControl{"setupNameHoldsControl",
+                                          QStringLiteral("il contient un caractère de contrôle"),
+                                          QStringLiteral("it holds a control character")};
+const LocalizedText setupNameIsDevice{"setupNameIsDevice",
+                                      QStringLiteral("c'est un nom de périphérique sous Windows"),
+                                      QStringLiteral("it is a device name on Windows")};
+const LocalizedText setupNameIsNoFileName{"setupNameIsNoFileName",
+                                          QStringLiteral("ce n'est pas un nom de fichier"),
+                                          QStringLiteral("it is no file name")};
+const LocalizedText setupNameTaken{
+    "setupNameTaken", QStringLiteral("l'installeur de %1 est enregistré sous le même nom"),
+    QStringLiteral("the setup of %1 is stored under the same name")};
 const LocalizedText setupNotInSignedChecksums{
     "setupNotInSignedChecksums",
     QStringLiteral("{} n'est pas dans les sommes de contrôle signées de l'index"),
@@ -220,6 +436,54 @@ const LocalizedText setupsLeftOut{
     "setupsLeftOut",
     QStringLiteral("Les installeurs qui n'étaient pas encore téléchargés ne l'ont pas été."),
     QStringLiteral("The setups that were not downloaded yet were left out.")};
+const LocalizedText signatureFileMalformed{"signatureFileMalformed",
+                                           QStringLiteral("le fichier de signature est mal formé"),
+                                           QStringLiteral("the signature file is malformed")};
+const LocalizedText signatureForAnotherFile{
+    "signatureForAnotherFile",
+    QStringLiteral("elle n'est pas pour %1 (son commentaire de confiance ne nomme pas file:%1)"),
+    QStringLiteral("it is not for %1 (its trusted comment names no file:%1)")};
+const LocalizedText signatureGlobalMalformed{"signatureGlobalMalformed",
+                                             QStringLiteral("la signature globale est mal formée"),
+                                             QStringLiteral("malformed global signature")};
+const LocalizedText signatureKeyMalformed{"signatureKeyMalformed",
+                                          QStringLiteral("la clé publique est mal formée"),
+                                          QStringLiteral("malformed public key")};
+const LocalizedText signatureKeyNotEd25519{
+    "signatureKeyNotEd25519", QStringLiteral("la clé publique n'est pas une clé Ed25519"),
+    QStringLiteral("the public key is not an Ed25519 key")};
+const LocalizedText signatureLibraryCannotStart{
+    "signatureLibraryCannotStart",
+    QStringLiteral("la bibliothèque de cryptographie ne peut pas démarrer"),
+    QStringLiteral("the cryptography library cannot start")};
+const LocalizedText signatureMadeWithAnotherKey{
+    "signatureMadeWithAnotherKey", QStringLiteral("elle a été faite avec une autre clé"),
+    QStringLiteral("it was made with another key")};
+const LocalizedText signatureMalformed{"signatureMalformed",
+                                       QStringLiteral("la signature est mal formée"),
+                                       QStringLiteral("malformed signature")};
+const LocalizedText signatureNoPublicKey{
+    "signatureNoPublicKey", QStringLiteral("aucune clé publique n'est configurée pour la vérifier"),
+    QStringLiteral("no public key is configured to check it")};
+const LocalizedText signatureNotMatched{
+    "signatureNotMatched", QStringLiteral("le fichier ne correspond pas à sa signature"),
+    QStringLiteral("the file does not match its signature")};
+const LocalizedText signatureOfFileInvalid{"signatureOfFileInvalid",
+                                           QStringLiteral("La signature de %1 n'est pas valide : "),
+                                           QStringLiteral("The signature of %1 is not valid: ")};
+const LocalizedText signatureOfSetupInvalid{
+    "signatureOfSetupInvalid", QStringLiteral("La signature de l'installeur n'est pas valide : "),
+    QStringLiteral("The setup's signature is not valid: ")};
+const LocalizedText signatureTrustedCommentNotMatched{
+    "signatureTrustedCommentNotMatched",
+    QStringLiteral("le commentaire de confiance ne correspond pas à sa signature"),
+    QStringLiteral("the trusted comment does not match its signature")};
+const LocalizedText signatureUnknownAlgorithm{"signatureUnknownAlgorithm",
+                                              QStringLiteral("algorithme de signature inconnu"),
+                                              QStringLiteral("unknown signature algorithm")};
+const LocalizedText statusNotWholeFile{
+    "statusNotWholeFile", QStringLiteral("Le statut HTTP %1 n'est pas le fichier entier"),
+    QStringLiteral("HTTP status %1 is not the whole file")};
 const LocalizedText tooManyRedirects{"tooManyRedirects",
                                      QStringLiteral("Trop de redirections (%1 vers %2)"),
                                      QStringLiteral("Too many redirects (%1 to %2)")};
@@ -239,6 +503,12 @@ const LocalizedText tooltipNotFoundInIndex{
     QStringLiteral(
         "Ce logiciel n'a pas été trouvé dans l'index et ne pourra donc pas être téléchargé."),
     QStringLiteral("This software has not been found in index and thus will not be downloaded.")};
+const LocalizedText tooltipNotOffered{
+    "tooltipNotOffered",
+    QStringLiteral("L'index contient un installeur de ce logiciel mais ne le propose pas : {}. Il "
+                   "ne sera donc pas téléchargé."),
+    QStringLiteral("The index holds a setup of this software but does not offer it: {}. It will "
+                   "not be downloaded.")};
 const LocalizedText tooltipSelectedManually{
     "tooltipSelectedManually",
     QStringLiteral("Ce logiciel a été sélectionné manuellement et sera téléchargé."),
@@ -249,6 +519,10 @@ const LocalizedText tooltipSoftwareNotSelected{
                    "pour le télécharger."),
     QStringLiteral(
         "This software is not part of a selected pack, you can select it to download it.")};
+const LocalizedText tooltipTriedAgain{
+    "tooltipTriedAgain",
+    QStringLiteral("Il est sélectionné : le prochain téléchargement le réessaiera."),
+    QStringLiteral("It is selected: the next download will try it again.")};
 const LocalizedText updateFailed{"updateFailed", QStringLiteral("La mise à jour a échoué"),
                                  QStringLiteral("The update failed")};
 const LocalizedText updateInProgress{"updateInProgress", QStringLiteral("Mise à jour en cours..."),
@@ -266,21 +540,49 @@ const LocalizedText warningCloseDuringDownloads{
 
 const std::vector<const LocalizedText*>& all() {
     static const std::vector<const LocalizedText*> texts{
+        &aWebPage,
         &about,
+        &answerAnnouncesTwoLengths,
+        &answerHasNoValidStatus,
+        &answerHeadHoldsControl,
+        &answerHeadMalformedField,
+        &answerHeadTooLong,
+        &answerIsBinary,
+        &answerIsNotHttp,
+        &answerIsNotValidText,
+        &answerLengthNotANumber,
+        &answerMalformedChunk,
+        &answerSwitchedProtocols,
+        &answerTooLarge,
         &answerTooLate,
+        &answerTrailerTooLong,
+        &answerUnknownTransferCoding,
         &cancel,
         &cancelDownloads,
+        &cancelledByUser,
         &cannotCreateFile,
+        &cannotCreateFolderIn,
+        &cannotLock,
+        &cannotOpenFile,
+        &cannotReadFile,
+        &cannotStart,
         &cannotWriteFile,
         &certificateAuthorityNotTrusted,
         &changeDownloadFolder,
         &changeIndexLink,
+        &checksumsNotSigned,
         &chooseAnotherFolder,
         &close,
         &colon,
+        &commandEndedWithStatus,
         &connectionClosedAfter,
+        &connectionClosedBeforeAnswer,
+        &connectionClosedBeforeLastChunk,
+        &connectionClosedInHead,
+        &connectionClosedPartWay,
         &connectionLost,
         &connectionLostWhileReceiving,
+        &connectionTimedOut,
         &downloadAfterRefresh,
         &downloadAllSelectedSetups,
         &downloadCancelled,
@@ -299,23 +601,45 @@ const std::vector<const LocalizedText*>& all() {
         &errorWhileInstallationCopy,
         &errorWhileInstallationStart,
         &errorWhileRefreshing,
+        &fileNotBeginningAsItsKind,
         &folderHasNoSpace,
+        &folderHoldsNoSetup,
         &folderIsMissing,
         &folderIsNotAFolder,
         &folderIsReadOnly,
         &httpStatus,
+        &indexChecksums,
+        &indexChecksumsLinesNameNoFile,
+        &indexChecksumsListNothing,
+        &indexChecksumsNameNoSetup,
+        &indexChecksumsNoLineRead,
+        &indexChecksumsTooLarge,
+        &indexCouldNotBeRead,
+        &indexHasNoChecksums,
         &indexLinkSelection,
         &indexWebsite,
         &indexWebsiteDetailed,
         &insecureRedirect,
         &installAllExecutable,
+        &installsFrom,
+        &invalidAddress,
         &linkHoldsCredentials,
         &linkIsNotValid,
         &linkShouldStartWithHTTP,
         &newUpdateAvailable,
         &noAnswer,
+        &noDownloadFolderChosen,
         &noNewUpdateAvailable,
+        &noSoftwareMatches,
+        &notAnHttpAddress,
+        &notFoundOnIndex,
+        &notOffered,
+        &nothingSelected,
         &nowhereToBeFound,
+        &operationCancelled,
+        &packsFileMarkBeyondHeader,
+        &packsFileTooManyColumns,
+        &packsFileTooManyLines,
         &pcNotConnectedToInternet,
         &proxyAnswered,
         &proxyAsksForCredentials,
@@ -327,19 +651,51 @@ const std::vector<const LocalizedText*>& all() {
         &proxyRefusesCredentials,
         &proxySilent,
         &proxySpeaksSocks4,
+        &readingIndex,
         &receivedPartOfFile,
         &refreshSoftwareList,
+        &resumedOtherLength,
+        &resumedPartAsWhole,
+        &resumingTransfer,
+        &resumptionRefused,
+        &secureConnectionFailed,
         &serverNotReached,
         &serverCompressedFile,
+        &serverSentInstead,
         &setupDoesNotMatchChecksum,
+        &setupGivenTwoDigests,
+        &setupNameCannotBeStored,
+        &setupNameEndsWithDot,
+        &setupNameHoldsCharacter,
+        &setupNameHoldsControl,
+        &setupNameIsDevice,
+        &setupNameIsNoFileName,
+        &setupNameTaken,
         &setupNotInSignedChecksums,
         &setupsLeftOut,
+        &signatureFileMalformed,
+        &signatureForAnotherFile,
+        &signatureGlobalMalformed,
+        &signatureKeyMalformed,
+        &signatureKeyNotEd25519,
+        &signatureLibraryCannotStart,
+        &signatureMadeWithAnotherKey,
+        &signatureMalformed,
+        &signatureNoPublicKey,
+        &signatureNotMatched,
+        &signatureOfFileInvalid,
+        &signatureOfSetupInvalid,
+        &signatureTrustedCommentNotMatched,
+        &signatureUnknownAlgorithm,
+        &statusNotWholeFile,
         &tooManyRedirects,
         &tooltipIncludedIntoSelectedPack,
         &tooltipManuallyUnselected,
         &tooltipNotFoundInIndex,
+        &tooltipNotOffered,
         &tooltipSelectedManually,
         &tooltipSoftwareNotSelected,
+        &tooltipTriedAgain,
         &updateFailed,
         &updateInProgress,
         &warningClose,

@@ -36,26 +36,35 @@ WrappedText* names(QWidget* parent, const char* objectName, const QStringList& l
 
 } // namespace
 
-DownloadEndDialog::DownloadEndDialog(QStringList succeeded, QStringList failed,
+DownloadEndDialog::DownloadEndDialog(QStringList succeeded, NotDownloadedList failed,
                                      QStringList cancelled)
-    : DialogPanel(false, "downloadEndDialog") {
-    const auto section = [this](const QStringList& list, const char* headingName,
-                                const char* namesName, const QColor& color) -> WrappedText* {
-        if (list.isEmpty()) {
-            return nullptr;
+    : DialogPanel(false, "downloadEndDialog")
+    , m_failed(std::move(failed)) {
+    const auto section = [this](bool empty, const char* headingName, const QColor& color) {
+        if (empty) {
+            return static_cast<WrappedText*>(nullptr);
         }
         if (content()->count() > 0) {
             content()->addSpacing(8);
         }
         WrappedText* title = heading(this, headingName, color);
         content()->addWidget(title);
-        content()->addWidget(names(this, namesName, list));
         return title;
     };
-    m_successHeading = section(succeeded, "successHeading", "successNames", colors::primary);
-    m_failureHeading = section(failed, "failureHeading", "failureNames", colors::attention);
-    m_cancelledHeading =
-        section(cancelled, "cancelledHeading", "cancelledNames", colors::secondaryText);
+    m_successHeading = section(succeeded.isEmpty(), "successHeading", colors::primary);
+    if (m_successHeading) {
+        content()->addWidget(names(this, "successNames", succeeded));
+    }
+    m_failureHeading = section(m_failed.isEmpty(), "failureHeading", colors::attention);
+    if (m_failureHeading) {
+        // Its lines say why in the language shown: render() writes them.
+        m_failureNames = names(this, "failureNames", {});
+        content()->addWidget(m_failureNames);
+    }
+    m_cancelledHeading = section(cancelled.isEmpty(), "cancelledHeading", colors::secondaryText);
+    if (m_cancelledHeading) {
+        content()->addWidget(names(this, "cancelledNames", cancelled));
+    }
     content()->addStretch(1);
     QPushButton* ok = addAction("okButton");
     ok->setText(QStringLiteral("Ok"));
@@ -72,6 +81,11 @@ void DownloadEndDialog::render(Language language) {
     }
     if (m_failureHeading) {
         m_failureHeading->setText(texts::downloadFailure.get(language));
+        QStringList lines;
+        for (const NotDownloaded& software : std::as_const(m_failed)) {
+            lines << software.name + texts::colon.get(language) + software.reason(language);
+        }
+        m_failureNames->setLines(lines, 16, 16);
     }
     if (m_cancelledHeading) {
         m_cancelledHeading->setText(texts::downloadCancelledSoftwares.get(language));

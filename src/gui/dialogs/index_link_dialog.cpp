@@ -23,7 +23,7 @@ constexpr int hintRoom = 8;
 
 } // namespace
 
-IndexLinkDialog::IndexLinkDialog()
+IndexLinkDialog::IndexLinkDialog(const QString& current)
     : DialogPanel(false, "indexLinkDialog")
     , m_label(new QLabel(this))
     , m_field(new QLineEdit(this))
@@ -64,11 +64,15 @@ IndexLinkDialog::IndexLinkDialog()
     setEscapeButton(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, [this] {
+        m_problemShown = true;
         validate();
         if (!m_problem) {
             accept();
         }
     });
+    m_field->setText(current);
+    m_field->selectAll();
+    connect(m_field, &QLineEdit::textEdited, this, [this] { m_problemShown = true; });
     connect(m_field, &QLineEdit::textChanged, this, &IndexLinkDialog::validate);
     validate();
 }
@@ -92,15 +96,16 @@ void IndexLinkDialog::render(Language language) {
 
 void IndexLinkDialog::validate() {
     m_problem = indexLinkProblem(m_field->text());
-    m_message->setText(m_problem ? m_problem->get(m_language) : QString());
-    m_message->setVisible(m_problem != nullptr);
-    const QString color = m_problem ? colors::errorText.name() : colors::primary.name();
+    const bool shown = m_problem && m_problemShown;
+    m_message->setText(shown ? m_problem->get(m_language) : QString());
+    m_message->setVisible(shown);
+    const QString color = shown ? colors::errorText.name() : colors::primary.name();
     m_field->setStyleSheet(
         QStringLiteral("QLineEdit { border: none; border-bottom: 2px solid %1; padding: 4px 0;"
                        " background: transparent; }")
             .arg(color));
     QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, m_problem ? colors::errorText : colors::primary);
+    palette.setColor(QPalette::WindowText, shown ? colors::errorText : colors::primary);
     m_label->setPalette(palette);
 }
 

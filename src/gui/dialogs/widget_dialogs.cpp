@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 
 #include <memory>
 
@@ -53,6 +55,29 @@ QCoro::Task<int> firstFinish(QDialog* dialog) {
     QCoro::Task<> closing = closed->wait();
     co_await closing;
     co_return *result;
+}
+
+// Never larger than the screen leaves free, nor off it, as the window: its buttons stay in reach
+// on a small screen or at a large scale.
+void fitIntoScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) {
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    QSize frame = window->frameGeometry().size() - window->geometry().size();
+    // Not framed yet by the window manager: room for its title bar and borders all the same.
+    if (frame.isEmpty()) {
+        const int border = 4;
+        frame =
+            QSize(2 * border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    }
+    const QSize fitting = (room.size() - frame).boundedTo(window->size());
+    window->setMinimumSize(window->minimumSize().boundedTo(fitting));
+    window->resize(fitting);
+    const QSize outer = fitting + frame;
+    window->move(room.left() + (room.width() - outer.width()) / 2,
+                 room.top() + (room.height() - outer.height()) / 2);
 }
 
 } // namespace
@@ -119,6 +144,12 @@ QCoro::Task<> WidgetDialogs::showSimpleError(Text title, Text text) {
     co_await shown;
 }
 
+QCoro::Task<> WidgetDialogs::showWarning(Text title, Text text) {
+    QCoro::Task<int> shown =
+        present(guarded(new AlertDialog(std::move(title), std::move(text), true)));
+    co_await shown;
+}
+
 QCoro::Task<> WidgetDialogs::showConnectivity(Text title, Text advice, Text errorMessage) {
     QCoro::Task<int> shown = present(guarded(
         new ConnectivityDialog(std::move(title), std::move(advice), std::move(errorMessage))));
@@ -134,7 +165,7 @@ QCoro::Task<> WidgetDialogs::showRefreshError(QString errorMessage) {
     co_await shown;
 }
 
-QCoro::Task<> WidgetDialogs::showDownloadEnd(QStringList succeeded, QStringList failed,
+QCoro::Task<> WidgetDialogs::showDownloadEnd(QStringList succeeded, NotDownloadedList failed,
                                              QStringList cancelled) {
     QCoro::Task<int> shown = present(guarded(
         new DownloadEndDialog(std::move(succeeded), std::move(failed), std::move(cancelled))));
@@ -151,6 +182,7 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::chooseFolder() {
     const QPointer<QWidget> focused = focusedControl();
     QCoro::Task<int> closing = firstFinish(picker);
     picker->open();
+    fitIntoScreen(picker);
     const QPointer<WidgetDialogs> self(this);
     const QPointer<QFileDialog> shownPicker(picker);
     const int result = co_await closing;
@@ -204,8 +236,8 @@ QCoro::Task<bool> WidgetDialogs::confirmCloseDuringDownloads() {
     co_return result == QDialog::Accepted;
 }
 
-QCoro::Task<std::optional<QString>> WidgetDialogs::chooseIndexLink() {
-    auto* dialog = new IndexLinkDialog;
+QCoro::Task<std::optional<QString>> WidgetDialogs::chooseIndexLink(QString current) {
+    auto* dialog = new IndexLinkDialog(current);
     QCoro::Task<int> shown = present(dialog);
     const int result = co_await shown;
     if (result != QDialog::Accepted) {

@@ -28,15 +28,16 @@ public:
 
     QCoro::Task<> showSimpleError(Text title, Text text) override;
     QCoro::Task<> showConnectivity(Text title, Text advice, Text errorMessage) override;
+    QCoro::Task<> showWarning(Text title, Text text) override;
     QCoro::Task<> showRefreshError(QString errorMessage) override;
-    QCoro::Task<> showDownloadEnd(QStringList succeeded, QStringList failed,
+    QCoro::Task<> showDownloadEnd(QStringList succeeded, NotDownloadedList failed,
                                   QStringList cancelled) override;
     QCoro::Task<std::optional<QString>> chooseFolder() override;
     QCoro::Task<SelfUpdateAnswer> showSelfUpdate(SelfUpdateModel& model) override;
     QCoro::Task<bool> confirmClose() override;
     // Whether to close the window while a batch runs; true for "Ok".
     QCoro::Task<bool> confirmCloseDuringDownloads();
-    QCoro::Task<std::optional<QString>> chooseIndexLink() override;
+    QCoro::Task<std::optional<QString>> chooseIndexLink(QString current) override;
     QCoro::Task<> showAbout() override;
 
     // What takes the keyboard when a dialog closes and the control that had it before is gone,

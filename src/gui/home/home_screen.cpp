@@ -14,6 +14,7 @@
 #include "window/flow_launcher.h"
 #include "window/window_buttons.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -72,10 +73,16 @@ HomeScreen::HomeScreen(MyHomePageState& state, QWidget* parent)
     m_softwareList->setCallbacks(
         [this](int index, bool value) {
             m_state.softwares[static_cast<size_t>(index)]->manuallySelected = value;
+            showDownloadButton();
         },
         [this](int index, bool value) {
             m_state.softwares[static_cast<size_t>(index)]->manuallyUnselected = value;
+            showDownloadButton();
         });
+    connect(m_softwareList, &SoftwareList::noteActionClicked, this,
+            [this] { startFlow(m_state.showIndexLinkSelectionDialog(), m_state.logger); });
+    // What the refresh has read so far shows as it reads, without a rebuild.
+    connect(&m_state, &MyHomePageState::refreshProgressed, this, &HomeScreen::showListNote);
     body->addWidget(m_packsToggles);
     body->addWidget(m_softwareList, 4);
     column->addLayout(body, 1);
@@ -147,6 +154,12 @@ QWidget* HomeScreen::buildAppBar() {
     m_searchBar->setOnSearchChanged([this](const QString& text) {
         m_state.setState([this, text] { m_state.searchText = text; });
     });
+    connect(m_searchBar, &TogglableSearchBar::resultsAsked, this, [this] {
+        if (m_softwareList->model()->rowCount() > 0) {
+            m_softwareList->setCurrentIndex(m_softwareList->model()->index(0, 0));
+            m_softwareList->setFocus(Qt::TabFocusReason);
+        }
+    });
     row->addSpacing(8);
     row->addWidget(m_searchBar, 1);
 
@@ -217,7 +230,13 @@ void HomeScreen::build() {
     m_folderAction->setEnabled(!refreshing && !batchRunning);
     m_folderAction->setToolTip(texts::changeDownloadFolder.get(language));
     m_installAllAction->setEnabled(!batchRunning);
-    m_installAllAction->setToolTip(texts::installAllExecutable.get(language));
+    // Where it installs from, before it starts.
+    m_installAllAction->setToolTip(
+        m_state.downloadDirectory
+            ? texts::installAllExecutable.get(language) + u'\n' +
+                  texts::installsFrom.filled(language,
+                                             QDir::toNativeSeparators(*m_state.downloadDirectory))
+            : texts::installAllExecutable.get(language));
     m_indexLinkAction->setEnabled(!refreshing && !batchRunning);
     m_indexLinkAction->setToolTip(texts::changeIndexLink.get(language));
     m_aboutAction->setToolTip(texts::about.get(language));
@@ -228,9 +247,11 @@ void HomeScreen::build() {
     m_updateIndicator->setToolTip(updateAvailable ? texts::newUpdateAvailable.get(language)
                                                   : texts::noNewUpdateAvailable.get(language));
 
-    m_packsToggles->build(m_state.packs);
+    m_packsToggles->build(m_state.packs, m_state.packActivations);
     m_softwareList->build(m_state.softwares, m_state.getActivatedPacks(), m_state.searchText,
                           language);
+    m_softwareList->setGreyed(refreshing);
+    showListNote();
 
     m_progressBar->setValue(m_state.progressNotifier.value());
     m_progressBar->setVisible(batchRunning);
@@ -239,9 +260,7 @@ void HomeScreen::build() {
     m_refreshButton->setEnabled(m_state.pendingDownloads == 0);
     m_refreshButton->setSpinning(refreshing);
     m_refreshButton->setToolTip(texts::refreshSoftwareList.get(language));
-    m_downloadButton->setEnabled(!refreshing);
-    m_downloadButton->setToolTip(refreshing ? texts::downloadAfterRefresh.get(language)
-                                            : texts::downloadAllSelectedSetups.get(language));
+    showDownloadButton();
     m_cancelButton->setToolTip(texts::cancelDownloads.get(language));
     // The keyboard passes from the download button to the cancel button that takes its place, and
     // back, even while another window (the folder picker) has it.
@@ -252,6 +271,35 @@ void HomeScreen::build() {
         shown->setFocus(Qt::OtherFocusReason);
     }
     hidden->setVisible(false);
+}
+
+void HomeScreen::showListNote() {
+    const Language language = m_state.language;
+    if (m_state.isRefreshing) {
+        m_softwareList->setNote(texts::readingIndex.get(language).arg(m_state.refreshPagesRead));
+    } else if (m_state.refreshFailure && m_state.softwares.empty()) {
+        m_softwareList->setNote(m_state.refreshFailure(language),
+                                texts::changeIndexLink.get(language));
+    } else if (!m_state.softwares.empty() && m_softwareList->rows().rowCount() == 0) {
+        m_softwareList->setNote(
+            texts::noSoftwareMatches.filled(language, m_state.searchText.trimmed()));
+    } else {
+        m_softwareList->setNote({});
+    }
+}
+
+// Download waits for the refresh, and for something to download.
+void HomeScreen::showDownloadButton() {
+    const Language language = m_state.language;
+    const QStringList activePacks = m_state.getActivatedPacks();
+    const bool anythingChosen = std::any_of(
+        m_state.softwares.begin(), m_state.softwares.end(), [&activePacks](const auto& software) {
+            return MyHomePageState::softwareIsChosen(*software, activePacks);
+        });
+    m_downloadButton->setEnabled(!m_state.isRefreshing && anythingChosen);
+    m_downloadButton->setToolTip(m_state.isRefreshing ? texts::downloadAfterRefresh.get(language)
+                                 : anythingChosen ? texts::downloadAllSelectedSetups.get(language)
+                                                  : texts::nothingSelected.get(language));
 }
 
 } // namespace torvane::gui

@@ -35,6 +35,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The note in the list's place: what a refresh reads, why the index could not be read, or
+    // that nothing matches the search.
+    void showListNote();
+    // The download button, enabled when something is chosen and no refresh runs.
+    void showDownloadButton();
     QWidget* buildAppBar();
     QWidget* buildBottomRow();
 

@@ -29,10 +29,9 @@ public:
     QList<bool> toggleStates;
     PacksToggles::OnToggle onToggle;
 
-    void build(const QStringList& packs) {
-        if (toggleStates.size() != packs.size()) {
-            toggleStates = QList<bool>(packs.size(), false);
-        }
+    void build(const QStringList& packs, const QList<bool>& activations) {
+        toggleStates = activations.mid(0, packs.size());
+        toggleStates.resize(packs.size(), false);
         if (packs == m_packs) {
             if (!m_packs.isEmpty()) {
                 Q_EMIT dataChanged(index(0), index(rowCount() - 1));
@@ -186,8 +185,8 @@ void PacksToggles::setOnToggle(OnToggle onToggle) {
     m_rows->onToggle = std::move(onToggle);
 }
 
-void PacksToggles::build(const QStringList& packs) {
-    m_rows->build(packs);
+void PacksToggles::build(const QStringList& packs, const QList<bool>& activations) {
+    m_rows->build(packs, activations);
 }
 
 const QList<bool>& PacksToggles::toggleStates() const {

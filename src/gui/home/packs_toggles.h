@@ -12,8 +12,8 @@ namespace torvane::gui {
 
 class PackRows;
 
-// The panel of packs, one row per pack with its name and a switch. It keeps the switch
-// positions itself, by index, while the number of packs stays the same.
+// The panel of packs, one row per pack with its name and a switch, in the positions the home page
+// holds (a refresh keeps those of the packs still there).
 class PacksToggles : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
     ~PacksToggles() override;
 
     void setOnToggle(OnToggle onToggle);
-    void build(const QStringList& packs);
+    void build(const QStringList& packs, const QList<bool>& activations);
 
     const QList<bool>& toggleStates() const;
     QListView* list() const { return m_list; }

@@ -6,16 +6,29 @@
 
 #include <QEasingCurve>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace torvane::gui {
 
 bool SoftwareList::wasEmpty = false;
 
+namespace {
+
+constexpr int noteWidth = 440;
+constexpr int noteMargin = 16;
+
+} // namespace
+
 SoftwareList::SoftwareList(QWidget* parent)
     : QListView(parent)
-    , m_delegate(new SoftwareRowDelegate(m_model, this)) {
+    , m_delegate(new SoftwareRowDelegate(m_model, this))
+    , m_note(new QWidget(viewport()))
+    , m_noteText(new QLabel(m_note))
+    , m_noteAction(new QPushButton(m_note)) {
     setObjectName(QStringLiteral("softwareList"));
     setModel(&m_model);
     setItemDelegate(m_delegate);
@@ -39,6 +52,59 @@ SoftwareList::SoftwareList(QWidget* parent)
             setCurrentIndex(m_model.index(0));
         }
     });
+
+    m_note->setObjectName(QStringLiteral("listNote"));
+    m_note->setAutoFillBackground(true);
+    auto* noteColumn = new QVBoxLayout(m_note);
+    noteColumn->setContentsMargins(noteMargin, noteMargin, noteMargin, noteMargin);
+    noteColumn->setSpacing(12);
+    m_noteText->setObjectName(QStringLiteral("listNoteText"));
+    m_noteText->setWordWrap(true);
+    m_noteText->setAlignment(Qt::AlignCenter);
+    m_noteText->setTextFormat(Qt::PlainText);
+    m_noteText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont noteFont = m_noteText->font();
+    noteFont.setPixelSize(15);
+    m_noteText->setFont(noteFont);
+    noteColumn->addWidget(m_noteText);
+    m_noteAction->setObjectName(QStringLiteral("listNoteAction"));
+    noteColumn->addWidget(m_noteAction, 0, Qt::AlignHCenter);
+    connect(m_noteAction, &QPushButton::clicked, this, &SoftwareList::noteActionClicked);
+    m_note->hide();
+}
+
+void SoftwareList::setNote(const QString& text, const QString& action) {
+    m_noteText->setText(text);
+    m_noteAction->setText(action);
+    m_noteAction->setVisible(!action.isEmpty());
+    m_note->setVisible(!text.isEmpty());
+    placeNote();
+}
+
+QString SoftwareList::note() const {
+    return m_note->isVisible() ? m_noteText->text() : QString();
+}
+
+void SoftwareList::setGreyed(bool greyed) {
+    m_delegate->setGreyed(greyed);
+    viewport()->update();
+}
+
+// In the middle of what the list shows, as wide as it leaves room for.
+void SoftwareList::placeNote() {
+    if (!m_note->isVisible()) {
+        return;
+    }
+    const QRect room = viewport()->rect();
+    const int width = std::min(noteWidth, room.width());
+    const int height = std::min(m_note->layout()->heightForWidth(width), room.height());
+    m_note->setGeometry(room.left() + (room.width() - width) / 2,
+                        room.top() + (room.height() - height) / 2, width, height);
+}
+
+void SoftwareList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    placeNote();
 }
 
 void SoftwareList::setCallbacks(SoftwareListModel::SelectionCallback onManuallySelectedChanged,

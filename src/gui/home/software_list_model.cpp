@@ -1,6 +1,7 @@
 #include "home/software_list_model.h"
 
 #include "catalogue/software.h"
+#include "download/single_download.h"
 #include "logging/logger.h"
 #include "text/localized_texts.h"
 #include "widgets/theme.h"
@@ -8,6 +9,23 @@
 #include <algorithm>
 
 namespace torvane::gui {
+
+namespace {
+
+// A name or a search as the search compares them: without accents, case or surrounding blanks.
+QString searchKey(const QString& text) {
+    const QString decomposed = text.trimmed().normalized(QString::NormalizationForm_KD);
+    QString key;
+    key.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing) {
+            key += c;
+        }
+    }
+    return key.toCaseFolded();
+}
+
+} // namespace
 
 SoftwareListModel::SoftwareListModel(QObject* parent)
     : QAbstractListModel(parent) {}
@@ -33,13 +51,14 @@ void SoftwareListModel::build(const torvane::SoftwareList& softwares,
         m_manuallyUnselectedFlags[i] = softwares[i]->manuallyUnselected;
     }
 
-    // The search looks at the name only, ignoring case, anywhere in it.
-    const QString needle = searchText.toLower();
+    // The search looks at the name only, anywhere in it, ignoring case, accents and the blanks
+    // around what was typed.
+    const QString needle = searchKey(searchText);
     std::vector<Row> rows;
     rows.reserve(softwares.size());
     for (size_t i = 0; i < softwares.size(); ++i) {
         const std::shared_ptr<Software>& software = softwares[i];
-        if (needle.isEmpty() || software->name.toLower().contains(needle)) {
+        if (needle.isEmpty() || searchKey(software->name).contains(needle)) {
             rows.push_back({software, static_cast<int>(i), software->status});
         }
     }
@@ -84,10 +103,24 @@ SoftwareRowLook SoftwareListModel::look(int row) const {
     const Row& entry = m_rows[static_cast<size_t>(row)];
     const Software& software = *entry.software;
     const bool included = software.isIncludedIntoAny(m_activatedPacks);
+    QString secondLine;
+    const bool resuming = entry.status == DownloadStatus::InProgress && software.resumption > 0;
+    if (resuming) {
+        secondLine = texts::resumingTransfer.get(m_language)
+                         .arg(software.resumption)
+                         .arg(SingleDownload::maxResumptions);
+    } else if (software.indexPath) {
+        secondLine = *software.indexPath;
+    } else if (software.notOfferedReason) {
+        secondLine = texts::notOffered.get(m_language) + texts::colon.get(m_language) +
+                     software.notOfferedReason(m_language);
+    } else {
+        secondLine = texts::nowhereToBeFound.get(m_language);
+    }
     SoftwareRowLook look{
         software.name,
-        software.indexPath.value_or(texts::nowhereToBeFound.get(m_language)),
-        software.indexPath ? colors::secondaryText : colors::attention,
+        secondLine,
+        software.indexPath && !resuming ? colors::secondaryText : colors::attention,
         getIcon(entry.index, included),
         getToggleableMode(entry.index, included),
         isActivated(entry.index, included),
@@ -102,10 +135,13 @@ SoftwareRowLook SoftwareListModel::look(int row) const {
 
 StateIcon SoftwareListModel::getIcon(int index, bool included) const {
     StateIcon icon = getSelectionIcon(index, included);
-    // Why the last download failed comes first: the selection says what the next batch does.
+    // Why the last download failed comes first. What the selection says follows, except its
+    // promise to download: a selected software is only tried again.
     if (const Text& failure = (*m_softwares)[static_cast<size_t>(index)]->failureReason) {
+        const bool willBeTried = isActivated(index, included);
         icon.tooltip = texts::downloadFailedBecause.get(m_language) + failure(m_language) +
-                       QLatin1Char('\n') + icon.tooltip;
+                       QLatin1Char('\n') +
+                       (willBeTried ? texts::tooltipTriedAgain.get(m_language) : icon.tooltip);
     }
     return icon;
 }
@@ -113,12 +149,13 @@ StateIcon SoftwareListModel::getIcon(int index, bool included) const {
 StateIcon SoftwareListModel::getSelectionIcon(int index, bool included) const {
     const Software& software = *(*m_softwares)[static_cast<size_t>(index)];
     const auto i = static_cast<size_t>(index);
+    if (!software.indexPath && software.notOfferedReason) {
+        return {MaterialIcon::block, colors::attention,
+                texts::tooltipNotOffered.filled(m_language, software.notOfferedReason(m_language))};
+    }
     if (!software.indexPath) {
-        QString tooltip = texts::tooltipNotFoundInIndex.get(m_language);
-        if (software.notOfferedReason) {
-            tooltip += QLatin1Char('\n') + software.notOfferedReason(m_language);
-        }
-        return {MaterialIcon::lock, colors::attention, tooltip};
+        return {MaterialIcon::lock, colors::attention,
+                texts::tooltipNotFoundInIndex.get(m_language)};
     }
     if (m_manuallyUnselectedFlags[i]) {
         return {MaterialIcon::notInterested, included ? colors::attention : colors::defaultIcon,

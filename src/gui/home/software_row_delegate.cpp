@@ -22,6 +22,7 @@ constexpr int failedTrackAlpha = 0x66;
 constexpr int stateIconSize = 24;
 constexpr qreal textLeft = 72;
 constexpr qreal lineGap = 2;
+constexpr qreal greyedOpacity = 0.4;
 
 // Where a row's two lines of text go, and in which fonts.
 struct RowText {
@@ -72,6 +73,9 @@ void SoftwareRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRectF row = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    if (m_greyed) {
+        painter->setOpacity(greyedOpacity);
+    }
 
     const QRectF box = leadingBox(row);
     if (look.indicator) {
@@ -145,6 +149,13 @@ bool SoftwareRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (leadingBox(option.rect).contains(event->pos())) {
         QToolTip::showText(event->globalPos(), look.stateIcon.tooltip, view,
                            leadingBox(option.rect).toRect());
+    } else if (lines.title.contains(event->pos()) && look.indicator && look.indicator->failed) {
+        // A failed row says why over its name too, after the name when the row cuts it.
+        const QString name = isCut(look.name, lines.titleFont, lines.title.width())
+                                 ? look.name + QLatin1Char('\n')
+                                 : QString();
+        QToolTip::showText(event->globalPos(), name + look.stateIcon.tooltip, view,
+                           lines.title.toRect());
     } else if (lines.title.contains(event->pos()) &&
                isCut(look.name, lines.titleFont, lines.title.width())) {
         QToolTip::showText(event->globalPos(), look.name, view, lines.title.toRect());

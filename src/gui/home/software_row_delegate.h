@@ -26,8 +26,12 @@ public:
     // The 40 by 40 box of the state icon and the progress ring in a row.
     static QRectF leadingBox(const QRectF& row);
 
+    // Rows a refresh is replacing are drawn faded.
+    void setGreyed(bool greyed) { m_greyed = greyed; }
+
 private:
     SoftwareListModel& m_model;
+    bool m_greyed = false;
 };
 
 } // namespace torvane::gui

@@ -91,6 +91,9 @@ TogglableSearchBar::TogglableSearchBar(QWidget* parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_box);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &TogglableSearchBar::close);
+    auto* down = new QShortcut(QKeySequence(Qt::Key_Down), m_field);
+    down->setContext(Qt::WidgetShortcut);
+    connect(down, &QShortcut::activated, this, &TogglableSearchBar::resultsAsked);
     // Only what the user does to the text counts; close() empties it without a report of its own.
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_onSearchChanged) {

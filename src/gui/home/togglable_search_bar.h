@@ -30,6 +30,10 @@ public:
 
     bool isOpen() const { return m_isOpen; }
 
+Q_SIGNALS:
+    // Down was pressed in the field: the keyboard goes on to the results.
+    void resultsAsked();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -11,6 +11,7 @@ namespace torvane::gui {
 
 // Glyphs of the Material Icons font compiled into the window, by their code points.
 enum class MaterialIcon : char16_t {
+    block = 0xe14b,
     close = 0xe5cd,
     download = 0xf090,
     folderOpen = 0xe2c8,
