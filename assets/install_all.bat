@@ -1,8 +1,8 @@
 @echo off
 rem Installs every setup of this folder: install_all.exe, beside this script, does the work (each
-rem setup silently by its kind, as install_all.kit says, waited for with what it starts, logged to
-rem install_all.log in UTF-8, and a summary at the end). No setup's name goes through this
-rem interpreter; only the folder's own path does, once, inside quotes.
+rem setup silently by its kind, as install_all.kit says, waited for with what it hands its work
+rem to, logged in UTF-8 to a log of the run's own, and a summary at the end). No setup's name
+rem goes through this interpreter; only the folder's own path does, once, inside quotes.
 setlocal EnableExtensions DisableDelayedExpansion
 rem A network share cannot be a program's current folder: pushd gives it a drive letter for the
 rem run. The folder is taken by its short name, where the volume has them, so that a setup's path
@@ -14,7 +14,8 @@ if errorlevel 1 (
     pause
     exit /b 1
 )
-".\install_all.exe"
+rem Its arguments go on to the program (--time-limit SECONDS, --report FILE).
+".\install_all.exe" %*
 set "status=%errorlevel%"
 popd
 exit /b %status%

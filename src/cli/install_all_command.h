@@ -5,6 +5,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace torvane::cli {
 
 struct InstallAllOptions {
@@ -13,6 +15,10 @@ struct InstallAllOptions {
     // Runs the installation here and waits for it, instead of starting it in a window of its own.
     bool wait = false;
     bool json = false;
+    // How long a setup is waited for, in seconds; install_all.exe's default when absent.
+    std::optional<int> timeLimit;
+    // With `wait`, where the JSON result is written as well.
+    QString report;
 };
 
 // Copies the install script, its program and its kit into the folder, then starts it there (0,
@@ -20,5 +26,8 @@ struct InstallAllOptions {
 // every setup installed, 5 installed but a restart is needed, 1 something failed. A folder that
 // does not exist or holds no setup is a usage error (2).
 QCoro::Task<int> runInstallAll(HttpClient& network, InstallAllOptions options);
+
+// What --json prints when no setup ran: {"status": N, "error": TEXT, "setups": []}.
+void printFailureDocument(int status, const QString& error);
 
 } // namespace torvane::cli

@@ -12,11 +12,16 @@
 #include "net/http_client.h"
 #include "state/index_key_validation.h"
 #include "state/index_link_validation.h"
+#include "text/language.h"
+#include "text/localized_texts.h"
 #include "update_command.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -54,8 +59,8 @@ const QString generalHelp = QStringLiteral(
     "--wait).\n");
 
 int usage(const QString& message) {
-    printErr(QStringLiteral("torvane-cli: ") + message +
-             QStringLiteral("\nTry 'torvane-cli --help'.\n"));
+    printErr(QStringLiteral("torvane-cli: ") + message + u'\n' +
+             texts::tryCliHelp.get(systemLanguage()) + u'\n');
     return usageError;
 }
 
@@ -81,8 +86,13 @@ std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& ar
         return usage(parser.errorText());
     }
     if (parser.isSet(help)) {
-        printOut(parser.helpText().replace(QCoreApplication::applicationFilePath(),
-                                           QStringLiteral("torvane-cli ") + command));
+        // Qt names the program as it was typed; the help names the command too.
+        QString text = parser.helpText();
+        const QString typed = QCoreApplication::arguments().constFirst();
+        if (const qsizetype at = text.indexOf(typed); at >= 0) {
+            text.replace(at, typed.size(), QStringLiteral("torvane-cli ") + command);
+        }
+        printOut(text);
         return success;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -263,38 +273,53 @@ Parsed parseDownload(const QStringList& arguments) {
 
 Parsed parseInstallAll(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Copy the install script, its program and its kit into a folder of setups and start it "
-        "there in a window of its own; with --wait, run it here and wait for it. Exit status "
-        "with --wait: 0 every setup installed, 5 installed but a restart is needed, 1 something "
-        "failed."));
-    const QCommandLineOption to(QStringLiteral("to"),
-                                QStringLiteral("The folder of the setups (it must exist and hold "
-                                               "a setup)."),
+    const Language language = systemLanguage();
+    parser.setApplicationDescription(texts::installAllHelp.get(language));
+    const QCommandLineOption to(QStringLiteral("to"), texts::installAllHelpTo.get(language),
                                 QStringLiteral("folder"));
-    const QCommandLineOption wait(
-        QStringLiteral("wait"),
-        QStringLiteral("Install here, wait for the end and print what became of each setup."));
-    const QCommandLineOption json(
-        QStringLiteral("json"),
-        QStringLiteral("With --wait, print one JSON document: each setup with its kind, "
-                       "switches, exit code, meaning and seconds."));
-    parser.addOptions({to, wait, json});
+    const QCommandLineOption wait(QStringLiteral("wait"), texts::installAllHelpWait.get(language));
+    const QCommandLineOption json(QStringLiteral("json"), texts::installAllHelpJson.get(language));
+    const QCommandLineOption timeLimit(QStringLiteral("time-limit"),
+                                       texts::installAllHelpTimeLimit.get(language),
+                                       QStringLiteral("seconds"));
+    const QCommandLineOption report(QStringLiteral("report"),
+                                    texts::installAllHelpReport.get(language),
+                                    QStringLiteral("file"));
+    parser.addOptions({to, wait, json, timeLimit, report});
+    // With --json, a usage error is a document on standard output too.
+    const bool wantsJson = arguments.contains(QStringLiteral("--json"));
+    const auto refuse = [wantsJson](const QString& message) {
+        if (wantsJson) {
+            printFailureDocument(usageError, message);
+        }
+        return usage(message);
+    };
     QString indexLink;
     if (const auto exitCode =
             parseCommon(parser, arguments, QStringLiteral("install-all"), indexLink)) {
+        if (*exitCode == usageError && wantsJson) {
+            printFailureDocument(usageError, parser.errorText());
+        }
         return *exitCode;
     }
-    if (!parser.isSet(to) || parser.value(to).isEmpty()) {
-        return usage(QStringLiteral("install-all needs --to FOLDER"));
+    std::optional<int> seconds;
+    if (parser.isSet(timeLimit)) {
+        bool number = false;
+        seconds = parser.value(timeLimit).toInt(&number);
+        if (!number || *seconds < 0) {
+            return refuse(
+                texts::installAllTimeLimitNotSeconds.get(language).arg(parser.value(timeLimit)));
+        }
     }
-    if (parser.isSet(json) && !parser.isSet(wait)) {
-        return usage(QStringLiteral("install-all: --json goes with --wait"));
+    if (!parser.isSet(to) || parser.value(to).isEmpty()) {
+        return refuse(texts::installAllNeedsFolder.get(language));
+    }
+    if ((parser.isSet(json) || parser.isSet(report)) && !parser.isSet(wait)) {
+        return refuse(texts::installAllJsonNeedsWait.get(language));
     }
     return Run([options = InstallAllOptions{indexLink, parser.value(to), parser.isSet(wait),
-                                            parser.isSet(json)}](HttpClient& network) {
-        return runInstallAll(network, options);
-    });
+                                            parser.isSet(json), seconds, parser.value(report)}](
+                   HttpClient& network) { return runInstallAll(network, options); });
 }
 
 Parsed parseUpdate(const QStringList& arguments) {
@@ -321,6 +346,14 @@ int runCommandLine(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("torvane-cli"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(build::version));
+    // Qt's own texts of a command's help and its parse errors, in French from Qt's translation;
+    // only while the command line is read.
+    QTranslator qtTexts;
+    if (systemLanguage() == Language::French &&
+        qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtTexts);
+    }
 
     QStringList arguments = QCoreApplication::arguments();
     const QString command = arguments.value(1);
@@ -346,6 +379,7 @@ int runCommandLine(int argc, char* argv[]) {
     }
     arguments.removeAt(1);
     const Parsed parsed = found->second(arguments);
+    QCoreApplication::removeTranslator(&qtTexts);
     if (const int* exitCode = std::get_if<int>(&parsed)) {
         return *exitCode;
     }

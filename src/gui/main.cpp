@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <optional>
 
 using namespace torvane;
 
@@ -82,18 +83,18 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    HomePageSettings settings;
+    std::optional<QString> link;
     if (parser.isSet(indexLink)) {
-        const QString link = parser.value(indexLink);
-        if (const std::optional<QString> refusal = indexLinkRefusal(link)) {
+        link = parser.value(indexLink);
+        if (const std::optional<QString> refusal = indexLinkRefusal(*link)) {
             print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
             return 2;
         }
-        settings.indexLink = withFinalSlash(link);
     }
+    std::optional<QString> key;
     if (parser.isSet(indexKey)) {
-        settings.indexPublicKey = parser.value(indexKey).trimmed();
-        if (const std::optional<QString> refusal = indexKeyRefusal(settings.indexPublicKey)) {
+        key = parser.value(indexKey).trimmed();
+        if (const std::optional<QString> refusal = indexKeyRefusal(*key)) {
             print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
             return 2;
         }
@@ -106,6 +107,14 @@ int main(int argc, char* argv[]) {
     installLogSink();
     for (const QString& problem : trustCertificateAuthorities(parser.value(caFile))) {
         Logger(QStringLiteral("tls")).warning(problem);
+    }
+    // Built once the application exists: the settings find install_all.exe beside the program.
+    HomePageSettings settings;
+    if (link) {
+        settings.indexLink = withFinalSlash(*link);
+    }
+    if (key) {
+        settings.indexPublicKey = *key;
     }
     const auto network = std::make_unique<HttpClient>();
     SystemCommandRunner runner;

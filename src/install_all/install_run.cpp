@@ -2,14 +2,17 @@
 
 #include "command_line.h"
 #include "console.h"
+#include "elevation.h"
 #include "exit_codes.h"
 #include "installer_kind.h"
 #include "kit_file.h"
 #include "own_folder.h"
+#include "run_log.h"
 #include "run_report.h"
 #include "setup_process.h"
 #include "setup_selection.h"
 #include "skip_texts.h"
+#include "switch_expansion.h"
 #include "this_pc.h"
 #include "wide_text.h"
 
@@ -41,6 +44,26 @@ std::string now() {
     return text.data();
 }
 
+std::optional<std::string> environmentVariable(std::string_view name) {
+    const std::wstring wideName = toWide(name);
+    std::wstring value(32767, L'\0');
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length =
+        GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) {
+        return std::nullopt;
+    }
+    value.resize(std::min<std::size_t>(length, value.size()));
+    return toUtf8(value);
+}
+
+bool sameFileName(const std::string& a, const std::string& b) {
+    const std::wstring wideA = toWide(a);
+    const std::wstring wideB = toWide(b);
+    return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                                static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+}
+
 bool endsWithCaseless(std::wstring_view name, std::wstring_view end) {
     return name.size() >= end.size() &&
            CompareStringOrdinal(name.data() + name.size() - end.size(),
@@ -48,26 +71,12 @@ bool endsWithCaseless(std::wstring_view name, std::wstring_view end) {
                                 static_cast<int>(end.size()), TRUE) == CSTR_EQUAL;
 }
 
-class Log {
-public:
-    explicit Log(const std::wstring& path)
-        : m_file(std::filesystem::path(path), std::ios::binary | std::ios::app) {}
-
-    void line(std::string_view text) {
-        m_file << text << "\r\n";
-        m_file.flush();
-    }
-
-private:
-    std::ofstream m_file;
-};
-
 struct Run {
     RunOptions options;
     Language language;
     std::wstring folder;
     Console console;
-    Log log;
+    RunLog log;
     Kit kit;
     std::vector<SetupReport> reports;
 
@@ -81,14 +90,19 @@ struct Run {
     }
 
     std::string switchesText(const SetupReport& report) {
-        if (report.switches.empty()) {
-            return std::string(report.from == SwitchesFrom::administrator
-                                   ? texts::administratorInteractive.in(language)
-                                   : texts::interactive.in(language));
+        const bool empty = report.switches.empty();
+        switch (report.from) {
+        case SwitchesFrom::administrator:
+            return empty ? std::string(texts::administratorInteractive.in(language))
+                         : text(texts::administratorSwitches, {report.switches});
+        case SwitchesFrom::edited:
+            return empty ? std::string(texts::editedInteractive.in(language))
+                         : text(texts::editedSwitches, {report.switches});
+        case SwitchesFrom::recognised:
+            break;
         }
-        return text(report.from == SwitchesFrom::administrator ? texts::administratorSwitches
-                                                               : texts::recognisedSwitches,
-                    {report.switches});
+        return empty ? std::string(texts::interactive.in(language))
+                     : text(texts::recognisedSwitches, {report.switches});
     }
 
     void install(const std::string& setup) {
@@ -115,15 +129,21 @@ struct Run {
             commandLine = quoteArgument(application) + L" /i " + quoteArgument(path);
         }
         if (!report.switches.empty()) {
-            commandLine += L' ' + toWide(report.switches);
+            commandLine += L' ' + toWide(expandVariables(report.switches, environmentVariable));
         }
         if (viaMsiexec) {
-            commandLine += L" /l*v " + quoteArgument(folder + toWide(setup) + L".log");
+            bool shortened = false;
+            const std::wstring msiLog = log.besideLog(toWide(setup) + L".log", &shortened);
+            if (shortened) {
+                say(text(texts::msiLogElsewhere, {setup, toUtf8(msiLog)}));
+            }
+            commandLine += L" /l*v " + quoteArgument(msiLog);
         }
         const std::string kind(report.kind == InstallerKind::unknown
                                    ? texts::unknownKind.in(language)
                                    : kindName(report.kind));
         console.line(text(texts::installing, {setup, kind}));
+        log.line(text(texts::commandLineLine, {setup, toUtf8(commandLine)}));
 
         SetupRun run;
         double seconds = 0;
@@ -154,6 +174,15 @@ struct Run {
             say(text(texts::outcomeLine,
                      {setup, kind, switchesText(report), std::to_string(*run.exitCode),
                       meaningOf(outcomeOf(*run.exitCode), language), duration}));
+        }
+        if (!run.leftRunning.empty()) {
+            std::string programs;
+            for (const std::wstring& program : run.leftRunning) {
+                programs += programs.empty() ? "" : ", ";
+                programs += toUtf8(program);
+                report.leftRunning.push_back(toUtf8(program));
+            }
+            say(text(texts::leftRunningLine, {setup, programs}));
         }
         reports.push_back(std::move(report));
     }
@@ -243,40 +272,62 @@ void endOfRun(const Run& run) {
 } // namespace
 
 int installFolder(const RunOptions& options, Language language, const std::wstring& folder,
-                  bool elevationRefused) {
+                  bool elevationRefused, std::optional<DWORD> elevationError) {
     // Setups start in the folder, as the folder's own: this one's current folder is theirs (named
     // rather than given to each, as Wine cannot give a share to a program it starts).
     SetCurrentDirectoryW(folder.c_str());
-    Run run{options,
-            language,
-            folder,
-            Console(!options.report.empty()),
-            Log(folder + L"install_all.log"),
-            {},
-            {}};
+    Run run{options, language, folder, Console(!options.report.empty()), RunLog(folder), {}, {}};
     // Names are written in UTF-8; the console takes them in UTF-16.
     run.log.line("==== " + run.text(texts::started, {now()}));
+    run.log.line(run.text(texts::runHeader, {toUtf8(computerName()), toUtf8(userName()),
+                                             (isElevated() ? texts::yes : texts::no).in(language),
+                                             TORVANE_VERSION_TEXT}));
+    if (run.log.path().empty()) {
+        run.console.line(texts::noLog.in(language));
+    } else if (run.log.elsewhere()) {
+        run.console.line(run.text(texts::logElsewhere, {toUtf8(folder), toUtf8(run.log.path())}));
+    } else {
+        run.console.line(run.text(texts::logLine, {toUtf8(run.log.path())}));
+    }
     if (elevationRefused) {
         run.say(texts::notElevated.in(language));
+    } else if (elevationError) {
+        run.say(run.text(texts::elevationFailed,
+                         {*elevationError ? run.systemMessage(*elevationError) : "?"}));
     }
     run.kit = parseKit(readFile(folder + toWide(kitFileName)));
     for (const std::string& problem : run.kit.problems) {
         run.say(run.text(texts::kitProblem, {problem}));
     }
+    for (const std::size_t line : run.kit.windows1252Lines) {
+        run.say(run.text(texts::kitWindows1252, {std::to_string(line)}));
+    }
     std::vector<std::string> setups;
     std::vector<std::string> own;
     listFolder(folder, setups, own);
+    for (const KitEntry& entry : run.kit.entries) {
+        if (std::none_of(setups.begin(), setups.end(), [&entry](const std::string& setup) {
+                return sameFileName(setup, entry.setup);
+            })) {
+            run.say(run.text(texts::kitSetupMissing, {entry.setup}));
+        }
+    }
     for (const SetupChoice& choice : chooseSetups(std::move(setups), run.kit, thisPc(language))) {
         if (choice.yieldsTo) {
             run.say(run.text(skipText(choice.reason), {choice.name, *choice.yieldsTo}));
+            // Its kind told too, as the setup it yields to tells its own.
+            const KitEntry* entry = run.kit.find(choice.name);
             run.reports.push_back({choice.name,
                                    SetupState::skipped,
-                                   InstallerKind::unknown,
+                                   entry ? entry->kind
+                                         : recogniseInstallerFile(
+                                               std::filesystem::path(folder + toWide(choice.name))),
                                    SwitchesFrom::recognised,
                                    {},
                                    std::nullopt,
                                    0,
-                                   *choice.yieldsTo});
+                                   *choice.yieldsTo,
+                                   {}});
             continue;
         }
         run.install(choice.name);
@@ -290,6 +341,7 @@ int installFolder(const RunOptions& options, Language language, const std::wstri
                                {},
                                std::nullopt,
                                0,
+                               {},
                                {}});
     }
     run.summary();

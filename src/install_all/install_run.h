@@ -3,7 +3,9 @@
 #include "run_texts.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <windows.h>
 
 namespace torvane::install_all {
 
@@ -19,10 +21,11 @@ struct RunOptions {
     bool elevatedRun = false;
 };
 
-// Installs the setups of `folder` (this program's own) one after another, logs each to
-// install_all.log and ends with the summary; `elevationRefused` is said first. Returns the run's
-// status (run_report.h).
+// Installs the setups of `folder` (this program's own) one after another, logs each to the run's
+// own log (run_log.h) and ends with the summary; `elevationRefused`, or the system's error that
+// kept administrator rights from being obtained, is said first. Returns the
+// run's status (run_report.h).
 int installFolder(const RunOptions& options, Language language, const std::wstring& folder,
-                  bool elevationRefused);
+                  bool elevationRefused, std::optional<DWORD> elevationError);
 
 } // namespace torvane::install_all

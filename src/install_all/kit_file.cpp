@@ -1,6 +1,9 @@
 #include "kit_file.h"
 
+#include "text_encoding.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace torvane::install_all {
 
@@ -9,13 +12,10 @@ namespace {
 constexpr std::string_view header =
     "# How install_all.exe installs each setup of this folder, written by Torvane.\r\n"
     "# One setup a line: file name, software (empty: read from the file name), kind, where the\r\n"
-    "# switches come from (recognised or administrator), switches; separated by tabs. No\r\n"
-    "# switches: the setup is started as it is.\r\n";
+    "# switches come from (recognised, administrator, or edited: switches changed here by hand,\r\n"
+    "# kept when Torvane writes this file again), switches; separated by tabs. No switches: the\r\n"
+    "# setup is started as it is.\r\n";
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-std::string_view fromKey(SwitchesFrom from) {
-    return from == SwitchesFrom::administrator ? "administrator" : "recognised";
-}
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -34,7 +34,29 @@ std::string_view takeField(std::string_view& line, bool last = false) {
     return field;
 }
 
+std::optional<SwitchesFrom> fromOfKey(std::string_view key) {
+    for (const SwitchesFrom from :
+         {SwitchesFrom::recognised, SwitchesFrom::administrator, SwitchesFrom::edited}) {
+        if (key == fromKey(from)) {
+            return from;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::string_view fromKey(SwitchesFrom from) {
+    switch (from) {
+    case SwitchesFrom::administrator:
+        return "administrator";
+    case SwitchesFrom::edited:
+        return "edited";
+    case SwitchesFrom::recognised:
+        break;
+    }
+    return "recognised";
+}
 
 const KitEntry* Kit::find(std::string_view setup) const {
     const auto found = std::find_if(entries.begin(), entries.end(), [setup](const KitEntry& e) {
@@ -77,6 +99,12 @@ Kit parseKit(std::string_view text) {
         if (line.empty() || line.front() == '#') {
             continue;
         }
+        std::string decoded;
+        if (!isUtf8(line)) {
+            decoded = windows1252ToUtf8(line);
+            line = decoded;
+            kit.windows1252Lines.push_back(number);
+        }
         // Pieces appended one by one: g++ 12 warns wrongly about "text" + std::string.
         const auto problem = [&kit, number](std::initializer_list<std::string_view> why) {
             std::string text = "line ";
@@ -93,21 +121,18 @@ Kit parseKit(std::string_view text) {
         const std::string_view fromText = takeField(line);
         const std::string_view switches = takeField(line, true);
         const std::optional<InstallerKind> kind = kindOfKey(kindText);
+        const std::optional<SwitchesFrom> from = fromOfKey(fromText);
         if (setup.empty()) {
             problem({"no file name"});
         } else if (!kind) {
             problem({"unknown kind \"", kindText, "\""});
-        } else if (fromText != fromKey(SwitchesFrom::recognised) &&
-                   fromText != fromKey(SwitchesFrom::administrator)) {
-            problem({"\"", fromText, "\" is neither recognised nor administrator"});
+        } else if (!from) {
+            problem({"\"", fromText, "\" is not recognised, administrator or edited"});
         } else if (kit.find(setup)) {
             problem({setup, " is listed twice"});
         } else {
-            kit.entries.push_back({std::string(setup), std::string(software), *kind,
-                                   fromText == fromKey(SwitchesFrom::administrator)
-                                       ? SwitchesFrom::administrator
-                                       : SwitchesFrom::recognised,
-                                   std::string(switches)});
+            kit.entries.push_back(
+                {std::string(setup), std::string(software), *kind, *from, std::string(switches)});
         }
     }
     return kit;

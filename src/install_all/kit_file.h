@@ -14,14 +14,19 @@ namespace torvane::install_all {
 // (the packs file's name; empty when Torvane does not know it), its kind, where its switches come
 // from and its switches, separated by tabs (no file name or software name holds one); lines
 // starting with "#" are comments. The switches are the rest of the line; empty, the setup is
-// started as it is, for a person.
+// started as it is, for a person. A line that is not UTF-8 is read as Windows-1252, as an older
+// editor writes it.
 inline constexpr std::string_view kitFileName = "install_all.kit";
 
 enum class SwitchesFrom {
     recognised,
     // Resources/switches.csv on the index.
     administrator,
+    // Written into the kit by a person: kept when the kit is written again.
+    edited,
 };
+
+std::string_view fromKey(SwitchesFrom from);
 
 struct KitEntry {
     std::string setup;
@@ -38,6 +43,8 @@ struct Kit {
     std::vector<KitEntry> entries;
     // "line N: why", for each line that was left out.
     std::vector<std::string> problems;
+    // The numbers of the lines that were not UTF-8, read as Windows-1252.
+    std::vector<std::size_t> windows1252Lines;
 
     // The entry of a setup (its file name as written, letter case aside as Windows reads names);
     // null when the kit does not list it.

@@ -75,18 +75,18 @@ Language systemLanguage() {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    const Language language = systemLanguage();
     const std::optional<RunOptions> options = parseOptions(argc, argv);
     if (!options) {
-        Console().line("Usage: install_all.exe [--time-limit SECONDS] [--retry-wait SECONDS] "
-                       "[--report FILE]");
+        Console().line(texts::usage.in(language));
         return 2;
     }
     const std::wstring program = ownPath();
     const std::wstring folder = folderOf(program);
-    const Language language = systemLanguage();
 
     // Asked once for the whole run, rather than by each setup that installs for all users.
     bool refused = false;
+    std::optional<DWORD> elevationError;
     if (!options->elevatedRun && !isElevated()) {
         std::wstring arguments = L"--elevated-run --time-limit " +
                                  std::to_wstring(options->timeLimit.count()) + L" --retry-wait " +
@@ -99,7 +99,10 @@ int wmain(int argc, wchar_t** argv) {
             return static_cast<int>(elevation.exitCode);
         }
         refused = elevation.answer == ElevationAnswer::refused;
+        if (elevation.answer == ElevationAnswer::unavailable) {
+            elevationError = elevation.error;
+        }
     }
 
-    return installFolder(*options, language, folder, refused);
+    return installFolder(*options, language, folder, refused, elevationError);
 }

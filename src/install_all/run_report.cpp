@@ -1,6 +1,7 @@
 #include "run_report.h"
 
 #include "run_texts.h"
+#include "text_encoding.h"
 
 #include <array>
 #include <cstdio>
@@ -9,7 +10,9 @@ namespace torvane::install_all {
 
 namespace {
 
-std::string jsonString(std::string_view text) {
+// Always UTF-8: a text that is not is read as Windows-1252.
+std::string jsonString(std::string_view raw) {
+    const std::string text = asUtf8(raw);
     std::string json = "\"";
     for (const char c : text) {
         if (c == '"' || c == '\\') {
@@ -107,9 +110,7 @@ std::string reportJson(const std::vector<SetupReport>& reports) {
         json += ", \"state\": " + jsonString(stateKey(report.state));
         json += ", \"kind\": " + jsonString(kindKey(report.kind));
         json += ", \"switches\": " + jsonString(report.switches);
-        json +=
-            ", \"switchesFrom\": " +
-            jsonString(report.from == SwitchesFrom::administrator ? "administrator" : "recognised");
+        json += ", \"switchesFrom\": " + jsonString(fromKey(report.from));
         if (report.exitCode) {
             const Outcome outcome = outcomeOf(*report.exitCode);
             json += ", \"exitCode\": " + std::to_string(*report.exitCode);
@@ -122,7 +123,12 @@ std::string reportJson(const std::vector<SetupReport>& reports) {
         std::snprintf(seconds.data(), seconds.size(), "%.1f", report.seconds);
         json += ", \"seconds\": ";
         json += seconds.data();
-        json += ", \"detail\": " + jsonString(report.detail) + "}";
+        json += ", \"detail\": " + jsonString(report.detail);
+        json += ", \"leftRunning\": [";
+        for (std::size_t i = 0; i < report.leftRunning.size(); ++i) {
+            json += (i ? ", " : "") + jsonString(report.leftRunning[i]);
+        }
+        json += "]}";
     }
     return json + (first ? "]}\n" : "\n]}\n");
 }

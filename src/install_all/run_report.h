@@ -33,6 +33,8 @@ struct SetupReport {
     double seconds = 0;
     // What it yielded to, when skipped; the system's error, when it could not start.
     std::string detail;
+    // The programs it started that were still running when it was done.
+    std::vector<std::string> leftRunning;
 };
 
 // The outcome a report stands for in the summary and the statuses.
@@ -44,8 +46,8 @@ Tally tallyOf(const SetupReport& report);
 int runStatus(const std::vector<SetupReport>& reports);
 
 // One JSON document: {"status": N, "setups": [{"setup", "state", "kind", "switches",
-// "switchesFrom", "exitCode", "outcome", "meaning", "seconds", "detail"}]}; the meaning in
-// English.
+// "switchesFrom", "exitCode", "outcome", "meaning", "seconds", "detail", "leftRunning"}]}; the
+// meaning in English.
 std::string reportJson(const std::vector<SetupReport>& reports);
 
 } // namespace torvane::install_all

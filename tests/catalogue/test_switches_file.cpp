@@ -26,9 +26,59 @@ private Q_SLOTS:
             << QStringList{"line 3: 1 cells, not 2 (Software;Switches)",
                            "line 4: 3 cells, not 2 (Software;Switches)", "line 5: no software name",
                            "line 8: Foo already has its switches on line 7"};
-        QTest::newRow("quotes are ordinary characters")
+        QTest::newRow("quotes inside a cell are ordinary characters")
             << "Software;Switches\nSuite;/s /v\"/qn /norestart\"\n"
             << QStringList{"Suite=/s /v\"/qn /norestart\""} << QStringList();
+        QTest::newRow("one name in two letter cases is named twice")
+            << "Software;Switches\nFoo;/S\nFOO;/quiet\n"
+            << QStringList{"Foo=/S"}
+            << QStringList{"line 3: FOO already has its switches on line 2"};
+    }
+
+    // Cells as a spreadsheet saves them: a cell wholly quoted loses its quotes and its doubled
+    // quotes become one, and may hold a ";"; any other cell is taken as written.
+    void spreadsheetQuoting_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("quoted, with doubled quotes")
+            << "Foo;\"/qn \"\"INSTALLDIR=C:\\Program Files\\Foo\"\"\""
+            << "Foo=/qn \"INSTALLDIR=C:\\Program Files\\Foo\"";
+        QTest::newRow("quoted, holding a ;") << "Foo;\"/qn \"\"PATHS=C:\\a;C:\\b\"\"\""
+                                             << "Foo=/qn \"PATHS=C:\\a;C:\\b\"";
+        QTest::newRow("quoted name") << "\"Foo Pro\";/S"
+                                     << "Foo Pro=/S";
+        QTest::newRow("quoted, blanks around") << "Foo;  \"/S\"  "
+                                               << "Foo=/S";
+        QTest::newRow("an empty quoted cell") << "Foo;\"\""
+                                              << "Foo=";
+        QTest::newRow("two quoted texts, as written") << "Foo;\"C:\\a b\\x.ini\" \"/S\""
+                                                      << "Foo=\"C:\\a b\\x.ini\" \"/S\"";
+        QTest::newRow("a quote left open, as written") << "Foo;\"/S"
+                                                       << "Foo=\"/S";
+        QTest::newRow("a lone quote inside, as written") << "Foo;\"/D=\"C:\\x\""
+                                                         << "Foo=\"/D=\"C:\\x\"";
+    }
+
+    void spreadsheetQuoting() {
+        QFETCH(QString, line);
+        QFETCH(QString, read);
+        const SwitchesFile file = readSwitchesFile(QStringLiteral("Software;Switches\n") + line);
+        QCOMPARE(file.problems, QStringList());
+        QCOMPARE(file.switches.size(), 1);
+        QCOMPARE(file.switches[0].first + u'=' + file.switches[0].second, read);
+    }
+
+    // A line for a software the packs file lacks is told with its number, letter case aside.
+    void namesOfNoSoftware() {
+        const SwitchesFile file = readSwitchesFile(QStringLiteral("Software;Switches\n"
+                                                                  "foo;/S\n"
+                                                                  "\n"
+                                                                  "Bar;/S\n"
+                                                                  "Fooo;/S\n"));
+        QCOMPARE(file.namesNotIn({QStringLiteral("Foo"), QStringLiteral("Baz")}),
+                 (QStringList{"line 4: Bar names no software of the packs file",
+                              "line 5: Fooo names no software of the packs file"}));
+        QCOMPARE(file.switchesFor(QStringLiteral("Setup_Foo_1.0.exe")), QStringLiteral("/S"));
     }
 
     void lines() {
@@ -59,8 +109,10 @@ private Q_SLOTS:
                                     << "notes";
         QTest::newRow("no version") << "Setup_Foo_v1.0.exe"
                                     << "none";
-        QTest::newRow("letter case counts") << "setup_foo_1.0.exe"
-                                            << "none";
+        QTest::newRow("letter case aside") << "setup_FOO_1.0.exe"
+                                           << "foo";
+        QTest::newRow("exact name, letter case aside") << "NOTES&tips.TXT"
+                                                       << "notes";
         QTest::newRow("pattern characters are plain") << "Setup_C++ (x64)_1.0.exe"
                                                       << "cpp";
         QTest::newRow("another folder") << "Resources__Setup_Foo_1.0.exe"

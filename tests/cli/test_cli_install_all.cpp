@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,11 +73,100 @@ private Q_SLOTS:
         for (const QString& target : {missing, folder.path()}) {
             const CliRun run = runCli({"install-all", "--to", target});
             QCOMPARE(run.exitCode, 2);
-            QVERIFY2(run.err.contains(QDir::cleanPath(target)), qPrintable(run.err));
+            QVERIFY2(run.err.contains(QDir::toNativeSeparators(QDir::cleanPath(target))),
+                     qPrintable(run.err));
         }
         QVERIFY(!QFileInfo::exists(missing));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"notes.txt"});
         QCOMPARE(runCli({"install-all", "--to", folder.path(), "--json"}).exitCode, 2);
+    }
+
+    // The command's help names it; its help and usage errors are in the system's language.
+    void helpAndUsageInBothLanguages_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("helpLine");
+        QTest::addColumn<QString>("noFolder");
+        QTest::addColumn<QString>("tryHelp");
+        QTest::newRow("English") << "en_US.UTF-8"
+                                 << "Copy the install script, its program and its kit"
+                                 << "there is no folder "
+                                 << "Try 'torvane-cli --help'.";
+        QTest::newRow("French") << "fr_CA.UTF-8"
+                                << "Copie le script d'installation, son programme et son kit"
+                                << "il n'y a pas de dossier "
+                                << "Essayez 'torvane-cli --help'.";
+    }
+
+    void helpAndUsageInBothLanguages() {
+        QFETCH(QString, locale);
+        QFETCH(QString, helpLine);
+        QFETCH(QString, noFolder);
+        QFETCH(QString, tryHelp);
+#ifdef Q_OS_WIN
+        if (locale.startsWith(u"fr")) {
+            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+        }
+#endif
+        const CliRun help = runCli({"install-all", "--help"}, {.language = locale});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY2(help.out.contains(QStringLiteral("torvane-cli install-all [")),
+                 qPrintable(help.out));
+        QVERIFY2(help.out.contains(helpLine), qPrintable(help.out));
+
+        QTemporaryDir folder;
+        const QString missing = folder.filePath("Setups");
+        const CliRun run = runCli({"install-all", "--to", missing}, {.language = locale});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(noFolder + QDir::toNativeSeparators(missing)),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(tryHelp), qPrintable(run.err));
+    }
+
+    void timeLimitThatIsNoNumberOfSeconds_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a word") << "hour";
+        QTest::newRow("negative") << "-1";
+        QTest::newRow("with a unit") << "60s";
+    }
+
+    void timeLimitThatIsNoNumberOfSeconds() {
+        QFETCH(QString, value);
+        QTemporaryDir folder;
+        writeFile(folder.filePath("Setup_Tool_1.0.exe"), nsisSample());
+        const CliRun run =
+            runCli({"install-all", "--to", folder.path(), "--wait", "--time-limit", value});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("--time-limit needs a number of seconds, not '%1'").arg(value)),
+                 qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(folder.filePath("install_all.kit")));
+    }
+
+    // With --json, a usage error is one JSON document on standard output as well.
+    void usageErrorsAsJson_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no folder") << QStringList{"--wait", "--json"} << "install-all needs --to";
+        QTest::newRow("an unknown option")
+            << QStringList{"--to", ".", "--wait", "--json", "--bogus"} << "bogus";
+        QTest::newRow("a folder that is not there")
+            << QStringList{"--to", "no such folder", "--wait", "--json"} << "there is no folder";
+        QTest::newRow("--json without --wait")
+            << QStringList{"--to", ".", "--json"} << "--json and --report go with --wait";
+    }
+
+    void usageErrorsAsJson() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        QTemporaryDir folder;
+        const CliRun run =
+            runCli(QStringList{"install-all"} + arguments, {.workingDirectory = folder.path()});
+        QCOMPARE(run.exitCode, 2);
+        const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8());
+        QVERIFY2(document.isObject(), qPrintable(run.out));
+        QCOMPARE(document[QStringLiteral("status")].toInt(), 2);
+        QVERIFY2(document[QStringLiteral("error")].toString().contains(error), qPrintable(run.out));
+        QCOMPARE(document[QStringLiteral("setups")].toArray(), QJsonArray());
     }
 
     void scriptThatCannotBeWritten() {

@@ -3,6 +3,8 @@
 #include "install_all/run_report.h"
 #include "install_all/setup_selection.h"
 #include "install_all/skip_texts.h"
+#include "install_all/switch_expansion.h"
+#include "install_all/text_encoding.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -177,10 +179,94 @@ private Q_SLOTS:
         QCOMPARE(kit.entries.size(), size_t(1));
         const std::vector<std::string> problems{
             "line 4: unknown kind \"zip\"",
-            "line 5: \"someone\" is neither recognised nor administrator", "line 6: no file name",
-            "line 7: SETUP_A_1.0.exe is listed twice",
-            "line 8: \"\" is neither recognised nor administrator"};
+            "line 5: \"someone\" is not recognised, administrator or edited",
+            "line 6: no file name", "line 7: SETUP_A_1.0.exe is listed twice",
+            "line 8: \"\" is not recognised, administrator or edited"};
         QVERIFY(kit.problems == problems);
+    }
+
+    // A line an older editor wrote in Windows-1252 is read as such, and said; UTF-8 lines and
+    // comments in any encoding are not.
+    void kitLinesInWindows1252() {
+        const Kit kit =
+            parseKit("# Soci\xE9t\xE9\r\n"
+                     "Setup_A_1.0.exe\t\tnsis\tedited\t/D=C:\\Soci\xE9t\xE9 \x80\x81\r\n"
+                     "Setup_B_1.0.exe\t\tnsis\tedited\t/D=C:\\Soci\xC3\xA9t\xC3\xA9\r\n");
+        QCOMPARE(kit.entries.size(), size_t(2));
+        QCOMPARE(kit.entries[0].switches,
+                 std::string("/D=C:\\Soci\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xEF\xBF\xBD"));
+        QCOMPARE(kit.entries[0].from, SwitchesFrom::edited);
+        QCOMPARE(kit.entries[1].switches, std::string("/D=C:\\Soci\xC3\xA9t\xC3\xA9"));
+        QVERIFY(kit.windows1252Lines == std::vector<std::size_t>{2});
+        QVERIFY(kit.problems.empty());
+    }
+
+    void variablesExpanded_data() {
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QString>("expanded");
+        QTest::newRow("none") << "/S /D=C:\\Foo"
+                              << "/S /D=C:\\Foo";
+        QTest::newRow("a variable") << "/D=%ProgramFiles%\\Foo"
+                                    << "/D=C:\\Program Files\\Foo";
+        QTest::newRow("a name in any letter case, as Windows reads them") << "%programfiles%"
+                                                                          << "C:\\Program Files";
+        QTest::newRow("two, side by side") << "%A%%B%"
+                                           << "ab";
+        QTest::newRow("an empty variable") << "[%EMPTY%]"
+                                           << "[]";
+        QTest::newRow("%% is one %") << "/rate=100%% %%A%%"
+                                     << "/rate=100% %A%";
+        QTest::newRow("a variable the run lacks, as written") << "%NOPE%\\x %A%"
+                                                              << "%NOPE%\\x a";
+        QTest::newRow("its closing % may open the next one") << "50% off %A%"
+                                                             << "50% off a";
+        QTest::newRow("a lone %") << "100%"
+                                  << "100%";
+        QTest::newRow("a value is not expanded again") << "%LOOP%"
+                                                       << "%A%";
+    }
+
+    void variablesExpanded() {
+        QFETCH(QString, switches);
+        QFETCH(QString, expanded);
+        const Environment environment = [](std::string_view name) -> std::optional<std::string> {
+            const QString key = QString::fromUtf8(name.data(), qsizetype(name.size())).toUpper();
+            if (key == u"PROGRAMFILES") {
+                return "C:\\Program Files";
+            }
+            if (key == u"A" || key == u"B") {
+                return key.toLower().toStdString();
+            }
+            if (key == u"EMPTY") {
+                return "";
+            }
+            if (key == u"LOOP") {
+                return "%A%";
+            }
+            return std::nullopt;
+        };
+        QCOMPARE(QString::fromStdString(expandVariables(switches.toStdString(), environment)),
+                 expanded);
+    }
+
+    void utf8Check_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("ASCII") << QByteArray("plain") << true;
+        QTest::newRow("two, three and four bytes")
+            << QByteArray("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80") << true;
+        QTest::newRow("a Windows-1252 letter") << QByteArray("Soci\xE9t\xE9") << false;
+        QTest::newRow("cut short") << QByteArray("\xE2\x82") << false;
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false;
+        QTest::newRow("a surrogate") << QByteArray("\xED\xA0\x80") << false;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    }
+
+    void utf8Check() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, utf8);
+        QCOMPARE(isUtf8(text.toStdString()), utf8);
+        QVERIFY(isUtf8(asUtf8(text.toStdString())));
     }
 
     void exitCodes_data() {
@@ -212,7 +298,8 @@ private Q_SLOTS:
                                "/S",
                                code,
                                2.5,
-                               {}};
+                               {},
+                               {"App.exe"}};
         };
         const SetupReport skipped{"Setup_A_1.0.exe",
                                   SetupState::skipped,
@@ -221,7 +308,8 @@ private Q_SLOTS:
                                   {},
                                   std::nullopt,
                                   0,
-                                  "Setup_A_2.0.exe"};
+                                  "Setup_A_2.0.exe",
+                                  {}};
         const SetupReport own{"torvane.exe",
                               SetupState::notStarted,
                               InstallerKind::unknown,
@@ -229,6 +317,7 @@ private Q_SLOTS:
                               {},
                               std::nullopt,
                               0,
+                              {},
                               {}};
         QCOMPARE(runStatus({}), 0);
         QCOMPARE(runStatus({ended("a", 0), skipped, own}), 0);
@@ -242,6 +331,15 @@ private Q_SLOTS:
 
         const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(
             reportJson({ended("Setup_\"Quote\"_1.0.exe", 3010), skipped, late})));
+        // Never anything but UTF-8, whatever a kit's line held.
+        SetupReport odd = ended("Setup_Odd_1.0.exe", 0);
+        odd.switches = "/D=C:\\Soci\xE9t\xE9";
+        const std::string oddJson = reportJson({odd});
+        QVERIFY(isUtf8(oddJson));
+        QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(
+                     oddJson))[QStringLiteral("setups")][0][QStringLiteral("switches")]
+                     .toString(),
+                 QStringLiteral("/D=C:\\Soci\u00E9t\u00E9"));
         QVERIFY(document.isObject());
         QCOMPARE(document[QStringLiteral("status")].toInt(), 1);
         const QJsonArray setups = document[QStringLiteral("setups")].toArray();
@@ -255,7 +353,10 @@ private Q_SLOTS:
         QCOMPARE(setups[0][QStringLiteral("meaning")].toString(),
                  QStringLiteral("installed, a restart is needed"));
         QCOMPARE(setups[0][QStringLiteral("seconds")].toDouble(), 2.5);
+        QCOMPARE(setups[0][QStringLiteral("leftRunning")].toArray(),
+                 QJsonArray{QStringLiteral("App.exe")});
         QCOMPARE(setups[1][QStringLiteral("state")].toString(), QStringLiteral("skipped"));
+        QCOMPARE(setups[1][QStringLiteral("leftRunning")].toArray(), QJsonArray());
         QCOMPARE(setups[1][QStringLiteral("detail")].toString(), QStringLiteral("Setup_A_2.0.exe"));
         QVERIFY(setups[2][QStringLiteral("exitCode")].isNull());
         QCOMPARE(setups[2][QStringLiteral("state")].toString(),

@@ -198,6 +198,54 @@ private Q_SLOTS:
                                      "Tool_Pro_x_1.0.exe\t\tnsis\trecognised\t/S"}));
     }
 
+    // switches.csv names software as the packs file does, letter case aside; a line that names
+    // none of the packs file's software is told with its number.
+    void switchesOfSoftwareTheIndexHasNot() {
+        StateFixture f;
+        const QString folder = *f.state->downloadDirectory;
+        QDir().mkpath(folder);
+        writeFile(folder + QStringLiteral("Setup_Tool_2.0.exe"), nsisSample());
+        f.server.setFile(QStringLiteral("Resources/packs.csv"), "Software;Base\r\nTool;x\r\n");
+        f.server.setFile(QStringLiteral("Resources/switches.csv"),
+                         "Software;Switches\r\ntOOL;/S /D=C:\\T\r\nTypo;/S\r\n");
+
+        QVERIFY(runTask(f.state->installAll()).value);
+
+        QCOMPARE(kitLines(folder),
+                 QStringList{"Setup_Tool_2.0.exe\t\tnsis\tadministrator\t/S /D=C:\\T"});
+        QVERIFY2(f.log.lines.contains(QStringLiteral("[WARNING] Resources/switches.csv, line 3: "
+                                                     "Typo names no software of the packs file")),
+                 qPrintable(f.log.lines.join(u'\n')));
+        QVERIFY(!f.log.lines.join(u'\n').contains(QStringLiteral("tOOL names")));
+    }
+
+    // Switches a person wrote into the kit stay when it is written again, over switches.csv's;
+    // a line marked edited stays edited, even once its switches are the recognised ones.
+    void handEditedSwitchesAreKept() {
+        StateFixture f;
+        const QString folder = *f.state->downloadDirectory;
+        QDir().mkpath(folder);
+        writeFile(folder + QStringLiteral("Setup_Tool_2.0.exe"), nsisSample());
+        writeFile(folder + QStringLiteral("Setup_Viewer_3.0.exe"), nsisSample());
+        writeFile(folder + QStringLiteral("Setup_Other_1.0.exe"), nsisSample());
+        f.server.setFile(QStringLiteral("Resources/switches.csv"),
+                         "Software;Switches\r\nTool;/S /from-the-index\r\n"
+                         "Viewer;/S /from-the-index\r\n");
+        writeFile(folder + QStringLiteral("install_all.kit"),
+                  "Setup_Tool_2.0.exe\t\tnsis\trecognised\t/S /D=C:\\Soci\xE9t\xE9\r\n"
+                  "Setup_Viewer_3.0.exe\t\tnsis\tedited\t/S\r\n"
+                  "Setup_Other_1.0.exe\t\tnsis\trecognised\t/S\r\n");
+
+        QVERIFY(runTask(f.state->installAll()).value);
+        const QStringList kept{
+            QStringLiteral("Setup_Other_1.0.exe\t\tnsis\trecognised\t/S"),
+            QStringLiteral("Setup_Tool_2.0.exe\t\tnsis\tedited\t/S /D=C:\\Société"),
+            QStringLiteral("Setup_Viewer_3.0.exe\t\tnsis\tedited\t/S")};
+        QCOMPARE(kitLines(folder), kept);
+        QVERIFY(runTask(f.state->installAll()).value);
+        QCOMPARE(kitLines(folder), kept);
+    }
+
     // Where Torvane's program is missing, the copy fails as a whole: no script starts a program
     // that is not there.
     void missingProgramIsACopyError() {
@@ -209,7 +257,8 @@ private Q_SLOTS:
         QVERIFY(runTask(f.state->installAll()).value);
 
         QCOMPARE(f.dialogs.kinds(), QStringList{"simple error"});
-        QVERIFY2(f.dialogs.shown[0].text.contains(QStringLiteral("gone/install_all.exe")),
+        QVERIFY2(f.dialogs.shown[0].text.contains(
+                     QDir::toNativeSeparators(QStringLiteral("gone/install_all.exe"))),
                  qPrintable(f.dialogs.shown[0].text));
         QVERIFY(
             !QFileInfo::exists(*f.state->downloadDirectory + QStringLiteral("install_all.bat")));

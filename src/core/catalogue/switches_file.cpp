@@ -27,12 +27,56 @@ bool versionFollows(QStringView rest) {
 
 bool isSetupOf(const QString& fileName, const QString& name) {
     for (const QString& start : {QStringLiteral("Setup_") + name, name}) {
-        if (fileName.startsWith(start) &&
+        if (fileName.startsWith(start, Qt::CaseInsensitive) &&
             versionFollows(QStringView(fileName).sliced(start.size()))) {
             return true;
         }
     }
     return false;
+}
+
+// The cells of a line: split at each ";" outside a quoted cell.
+QStringList cellsOf(QStringView line) {
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'"' && quoted && i + 1 < line.size() && line[i + 1] == u'"') {
+            // A quote inside a quoted cell, kept doubled for unquoted().
+            cell += QStringLiteral("\"\"");
+            ++i;
+            continue;
+        }
+        if (c == u'"' && (quoted || cell.trimmed().isEmpty())) {
+            quoted = !quoted;
+        } else if (c == u';' && !quoted) {
+            cells << cell;
+            cell.clear();
+            continue;
+        }
+        cell += c;
+    }
+    cells << cell;
+    return cells;
+}
+
+// A cell quoted as a spreadsheet quotes it, unquoted; any other cell as it is.
+QString unquoted(const QString& cell) {
+    if (cell.size() < 2 || !cell.startsWith(u'"') || !cell.endsWith(u'"')) {
+        return cell;
+    }
+    QString text;
+    for (qsizetype i = 1; i + 1 < cell.size(); ++i) {
+        if (cell[i] == u'"') {
+            if (i + 2 >= cell.size() || cell[i + 1] != u'"') {
+                return cell;
+            }
+            ++i;
+        }
+        text += cell[i];
+    }
+    return text;
 }
 
 } // namespace
@@ -51,26 +95,27 @@ SwitchesFile readSwitchesFile(const QString& text) {
         if (line.isEmpty()) {
             continue;
         }
-        const QStringList cells = line.split(u';');
+        const QStringList cells = cellsOf(line);
         const QString problem = QStringLiteral("line %1: ").arg(number);
         if (cells.size() != 2) {
             file.problems << problem + QStringLiteral("%1 cells, not 2 (Software;Switches)")
                                            .arg(cells.size());
             continue;
         }
-        const QString name = Software::getSoftwareNameFromRaw(cells[0].trimmed());
+        const QString name = Software::getSoftwareNameFromRaw(unquoted(cells[0].trimmed()));
         if (name.isEmpty()) {
             file.problems << problem + QStringLiteral("no software name");
             continue;
         }
-        if (const qsizetype first = lineOfName.value(name)) {
+        if (const qsizetype first = lineOfName.value(name.toCaseFolded())) {
             file.problems << problem + QStringLiteral("%1 already has its switches on line %2")
                                            .arg(name)
                                            .arg(first);
             continue;
         }
-        lineOfName.insert(name, number);
-        file.switches.append({name, cells[1].trimmed()});
+        lineOfName.insert(name.toCaseFolded(), number);
+        file.switches.append({name, unquoted(cells[1].trimmed())});
+        file.lines.append(number);
     }
     return file;
 }
@@ -78,12 +123,25 @@ SwitchesFile readSwitchesFile(const QString& text) {
 std::optional<QString> SwitchesFile::switchesFor(const QString& fileName) const {
     const std::pair<QString, QString>* best = nullptr;
     for (const auto& entry : switches) {
-        if ((fileName == entry.first || isSetupOf(fileName, entry.first)) &&
+        if ((fileName.compare(entry.first, Qt::CaseInsensitive) == 0 ||
+             isSetupOf(fileName, entry.first)) &&
             (!best || entry.first.size() > best->first.size())) {
             best = &entry;
         }
     }
     return best ? std::optional(best->second) : std::nullopt;
+}
+
+QStringList SwitchesFile::namesNotIn(const QStringList& softwareNames) const {
+    QStringList problems;
+    for (qsizetype i = 0; i < switches.size(); ++i) {
+        if (!softwareNames.contains(switches[i].first, Qt::CaseInsensitive)) {
+            problems << QStringLiteral("line %1: %2 names no software of the packs file")
+                            .arg(lines[i])
+                            .arg(switches[i].first);
+        }
+    }
+    return problems;
 }
 
 } // namespace torvane

@@ -10,21 +10,27 @@
 namespace torvane {
 
 // The administrator's switches ("Resources/switches.csv", optional): a header "Software;Switches"
-// and one line per software, read with the packs file's rules (";" separated, cells trimmed, the
-// software's name as the packs file writes it, modifiers aside). An empty cell means "start it
-// interactively".
+// and one line per software, ";" separated, cells trimmed, the software's name as the packs file
+// writes it (letter case and modifiers aside). A cell may be quoted as a spreadsheet quotes it
+// ("..." with "" for a quote, where it may hold a ";"); a cell that is not wholly such a quoted
+// text is taken as written, its quotes included. An empty cell means "start it interactively".
 struct SwitchesFile {
     // Software names and their switches, in file order.
     QList<std::pair<QString, QString>> switches;
+    // The line each of `switches` is on.
+    QList<qsizetype> lines;
     // "line N: why" for each line left out: one that is not two cells, or names no software, or
     // a software already named.
     QStringList problems;
 
     // The switches of the setup stored as `fileName`: those of the software whose setup it is
     // (a name "Setup_Name_" or "Name_" followed by a version, as the catalogue matches them, or
-    // the name itself, as a software written "Name [unversioned]" is stored); the longest name
-    // wins. Absent when none.
+    // the name itself, as a software written "Name [unversioned]" is stored), letter case aside;
+    // the longest name wins. Absent when none.
     std::optional<QString> switchesFor(const QString& fileName) const;
+    // "line N: NAME names no software of the packs file" for each line whose software is none of
+    // `softwareNames` (letter case aside).
+    QStringList namesNotIn(const QStringList& softwareNames) const;
 };
 
 SwitchesFile readSwitchesFile(const QString& text);

@@ -11,7 +11,11 @@ namespace torvane {
 
 namespace {
 
-const FileKind::Mismatch webPage{texts::aWebPage.english, texts::aWebPage.french};
+// Built when asked for: the texts are constants of another file, which may not be made yet while
+// this file's constants are.
+FileKind::Mismatch webPage() {
+    return {texts::aWebPage.english, texts::aWebPage.french};
+}
 
 // The first bytes of every file of a kind, by the kind's usual suffix.
 QByteArray signatureOf(const QString& suffix) {
@@ -54,7 +58,7 @@ std::optional<FileKind::Mismatch> FileKind::mismatchOfType(QByteArrayView conten
     const QByteArrayView mediaType =
         (semicolon < 0 ? contentType : contentType.first(semicolon)).trimmed();
     if (mediaType.compare("text/html", Qt::CaseInsensitive) == 0) {
-        return webPage;
+        return webPage();
     }
     return std::nullopt;
 }
@@ -64,7 +68,7 @@ std::optional<FileKind::Mismatch> FileKind::mismatchOfStart(QByteArrayView first
         return std::nullopt;
     }
     if (beginsAPage(firstBytes)) {
-        return webPage;
+        return webPage();
     }
     return Mismatch{texts::fileNotBeginningAsItsKind.english.arg(m_suffix),
                     texts::fileNotBeginningAsItsKind.french.arg(m_suffix)};

@@ -1,3 +1,5 @@
+#include "catalogue/downloadables.h"
+#include "catalogue/packs_file.h"
 #include "catalogue/switches_file.h"
 #include "download/part_file.h"
 #include "net/errors.h"
@@ -44,7 +46,8 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readProgram(const QString& path) {
     QFile program(path);
     if (!program.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(texts::cannotReadFile, path, program.errorString());
+        throw FileSystemError(texts::cannotReadFile, QDir::toNativeSeparators(path),
+                              program.errorString());
     }
     return program.readAll();
 }
@@ -59,6 +62,24 @@ bool isNotFound(const std::exception_ptr& error) {
     }
 }
 
+// The software names of the index's packs file, as the catalogue reads them; absent when it cannot
+// be read (the catalogue then tells why).
+QCoro::Task<std::optional<QStringList>> packsFileSoftware(IndexClient& client, QString indexLink) {
+    std::optional<QStringList> names;
+    try {
+        QCoro::Task<QString> fetching =
+            client.getText(QUrl(indexLink + QStringLiteral("Resources/packs.csv")));
+        const QString text = co_await fetching;
+        names.emplace();
+        for (const auto& software : readPacksFile(text, {}, Downloadables()).softwares) {
+            names->append(software->name);
+        }
+    } catch (const std::exception&) {
+        names.reset();
+    }
+    co_return names;
+}
+
 // The administrator's switches on the index: none when it holds no switches file; absent when
 // it could not say (the kit then keeps those it had).
 QCoro::Task<std::optional<SwitchesFile>>
@@ -70,6 +91,14 @@ readAdministratorSwitches(IndexClient& client, QString indexLink, const Logger& 
         SwitchesFile file = readSwitchesFile(co_await fetching);
         for (const QString& problem : file.problems) {
             logger.warning(QStringLiteral("%1, %2: ignored").arg(path, problem));
+        }
+        if (!file.switches.isEmpty()) {
+            QCoro::Task<std::optional<QStringList>> naming = packsFileSoftware(client, indexLink);
+            if (const std::optional<QStringList> names = co_await naming) {
+                for (const QString& problem : file.namesNotIn(*names)) {
+                    logger.warning(QStringLiteral("%1, %2").arg(path, problem));
+                }
+            }
         }
         co_return file;
     } catch (const IndexClientError& error) {
@@ -88,7 +117,7 @@ readAdministratorSwitches(IndexClient& client, QString indexLink, const Logger& 
 
 } // namespace
 
-QCoro::Task<> MyHomePageState::installAll() {
+QCoro::Task<> MyHomePageState::installAll(std::optional<int> timeLimit) {
     const QPointer<MyHomePageState> self(this);
     QCoro::Task<bool> copying = copyInstallScript();
     if (!co_await copying || !self) {
@@ -99,8 +128,11 @@ QCoro::Task<> MyHomePageState::installAll() {
     // could not be started from); a program it starts by name, and nothing reads its path again.
     std::exception_ptr startFailure;
     try {
-        QCoro::Task<> started = m_runner.run(
-            QStringLiteral("    start \"\" install_all.exe\n    exit"), *downloadDirectory);
+        const QString limit =
+            timeLimit ? QStringLiteral(" --time-limit %1").arg(*timeLimit) : QString();
+        QCoro::Task<> started =
+            m_runner.run(QStringLiteral("    start \"\" install_all.exe%1\n    exit").arg(limit),
+                         *downloadDirectory);
         co_await started;
     } catch (const std::exception&) {
         startFailure = std::current_exception();

@@ -68,6 +68,12 @@ std::string softwareOf(const QString& setup, const QHash<QString, QString>& soft
     return longest ? kitField(*longest) : std::string();
 }
 
+// Switches a person wrote into the kit: marked so, or not those Torvane recognised for the kind.
+bool editedByHand(const KitEntry& kept) {
+    return kept.from == SwitchesFrom::edited ||
+           (kept.from == SwitchesFrom::recognised && kept.switches != silentSwitches(kept.kind));
+}
+
 } // namespace
 
 QStringList setupsIn(const QString& folder) {
@@ -99,13 +105,17 @@ void writeInstallKit(const QString& folder, const std::optional<SwitchesFile>& s
                        SwitchesFrom::recognised,
                        {}};
         entry.switches = silentSwitches(entry.kind);
-        if (switches) {
+        const KitEntry* kept = previous.find(name);
+        // A kept kind that is no longer the file's: another file now has that name.
+        if (kept && kept->kind == entry.kind && editedByHand(*kept)) {
+            entry.from = SwitchesFrom::edited;
+            entry.switches = kept->switches;
+        } else if (switches) {
             if (const std::optional<QString> chosen = switches->switchesFor(setup)) {
                 entry.from = SwitchesFrom::administrator;
                 entry.switches = chosen->toStdString();
             }
-        } else if (const KitEntry* kept = previous.find(name);
-                   kept && kept->from == SwitchesFrom::administrator) {
+        } else if (kept && kept->from == SwitchesFrom::administrator) {
             entry.from = SwitchesFrom::administrator;
             entry.switches = kept->switches;
         }

@@ -104,8 +104,9 @@ public:
     // Where a software's setup is on the index.
     QUrl setupUrl(const Software& software) const;
 
-    // Copies the install script into the download folder and starts it there.
-    QCoro::Task<> installAll();
+    // Copies the install script into the download folder and starts it there; with `timeLimit`,
+    // the program waits that many seconds for a setup instead of its default.
+    QCoro::Task<> installAll(std::optional<int> timeLimit = std::nullopt);
     // The first part of installAll(): the script, its program and its kit copied into the
     // download folder; false when they could not be (the error dialog has been closed).
     QCoro::Task<bool> copyInstallScript();

@@ -253,9 +253,102 @@ const LocalizedText indexWebsiteDetailed{
 const LocalizedText insecureRedirect{"insecureRedirect",
                                      QStringLiteral("Redirection non sûre de %1 vers %2"),
                                      QStringLiteral("Insecure redirect from %1 to %2")};
+const LocalizedText installAllCannotStart{"installAllCannotStart",
+                                          QStringLiteral("Impossible de lancer %1 : %2"),
+                                          QStringLiteral("Cannot start %1: %2")};
 const LocalizedText installAllExecutable{"installAllExecutable",
                                          QStringLiteral("Installer tous les exécutables"),
                                          QStringLiteral("Install all the executables")};
+const LocalizedText installAllExitCode{"installAllExitCode",
+                                       QStringLiteral("%1 (code de sortie %2 : %3)"),
+                                       QStringLiteral("%1 (exit code %2: %3)")};
+const LocalizedText installAllFailed{"installAllFailed", QStringLiteral("Échecs"),
+                                     QStringLiteral("Failed")};
+const LocalizedText installAllHelp{
+    "installAllHelp",
+    QStringLiteral(
+        "Copie le script d'installation, son programme et son kit dans un dossier d'installeurs et "
+        "l'y lance dans une fenêtre à part ; avec --wait, l'exécute ici et l'attend. Code de "
+        "sortie avec --wait : 0 tous les installeurs ont installé, 5 installé mais un redémarrage "
+        "est nécessaire, 1 quelque chose a échoué."),
+    QStringLiteral("Copy the install script, its program and its kit into a folder of setups and "
+                   "start it there in a window of its own; with --wait, run it here and wait for "
+                   "it. Exit status with --wait: 0 every setup installed, 5 installed but a "
+                   "restart is needed, 1 something failed.")};
+const LocalizedText installAllHelpJson{
+    "installAllHelpJson",
+    QStringLiteral("Avec --wait, écrit un document JSON : chaque installeur avec son type, ses "
+                   "options, son code de sortie, sa signification et sa durée."),
+    QStringLiteral("With --wait, print one JSON document: each setup with its kind, switches, exit "
+                   "code, meaning and seconds.")};
+const LocalizedText installAllHelpReport{
+    "installAllHelpReport",
+    QStringLiteral("Avec --wait, écrit aussi le résultat JSON dans ce fichier (un par PC sur un "
+                   "partage, par exemple)."),
+    QStringLiteral("With --wait, write the JSON result to this file as well (one per PC on a "
+                   "share, say).")};
+const LocalizedText installAllHelpTimeLimit{
+    "installAllHelpTimeLimit",
+    QStringLiteral(
+        "Combien de secondes chaque installeur est attendu (3600 par défaut). Un installeur encore "
+        "en cours ensuite compte comme un échec, et le suivant commence."),
+    QStringLiteral("How long each setup is waited for, in seconds (default: 3600). A setup still "
+                   "running then is counted as failed and the next one starts.")};
+const LocalizedText installAllHelpTo{
+    "installAllHelpTo",
+    QStringLiteral("Le dossier des installeurs (il doit exister et contenir un installeur)."),
+    QStringLiteral("The folder of the setups (it must exist and hold a setup).")};
+const LocalizedText installAllHelpWait{
+    "installAllHelpWait",
+    QStringLiteral("Installe ici, attend la fin et dit ce qu'est devenu chaque installeur."),
+    QStringLiteral("Install here, wait for the end and print what became of each setup.")};
+const LocalizedText installAllInstalled{"installAllInstalled", QStringLiteral("Installés"),
+                                        QStringLiteral("Installed")};
+const LocalizedText installAllJsonNeedsWait{
+    "installAllJsonNeedsWait", QStringLiteral("install-all : --json et --report vont avec --wait"),
+    QStringLiteral("install-all: --json and --report go with --wait")};
+const LocalizedText installAllMeaningAnother{"installAllMeaningAnother",
+                                             QStringLiteral("une autre installation est en cours"),
+                                             QStringLiteral("another installation is in progress")};
+const LocalizedText installAllMeaningCancelled{"installAllMeaningCancelled",
+                                               QStringLiteral("annulé par l'utilisateur"),
+                                               QStringLiteral("cancelled by the user")};
+const LocalizedText installAllMeaningFailed{"installAllMeaningFailed", QStringLiteral("échec"),
+                                            QStringLiteral("failed")};
+const LocalizedText installAllNeedsFolder{"installAllNeedsFolder",
+                                          QStringLiteral("install-all demande --to DOSSIER"),
+                                          QStringLiteral("install-all needs --to FOLDER")};
+const LocalizedText installAllNoFolder{"installAllNoFolder",
+                                       QStringLiteral("il n'y a pas de dossier %1"),
+                                       QStringLiteral("there is no folder %1")};
+const LocalizedText installAllNoSetup{
+    "installAllNoSetup", QStringLiteral("%1 ne contient aucun installeur (fichier .exe ou .msi)"),
+    QStringLiteral("%1 holds no setup (.exe or .msi file)")};
+const LocalizedText installAllNotStarted{"installAllNotStarted",
+                                         QStringLiteral("Non lancés, programmes de Torvane"),
+                                         QStringLiteral("Not started, Torvane's own programs")};
+const LocalizedText installAllNotStartedBecause{"installAllNotStartedBecause",
+                                                QStringLiteral("%1 (non lancé : %2)"),
+                                                QStringLiteral("%1 (not started: %2)")};
+const LocalizedText installAllRestartNeeded{
+    "installAllRestartNeeded", QStringLiteral("Installés, un redémarrage est nécessaire"),
+    QStringLiteral("Installed, a restart is needed")};
+const LocalizedText installAllSkipped{"installAllSkipped",
+                                      QStringLiteral("Ignorés, une version plus ancienne"),
+                                      QStringLiteral("Skipped, an older version")};
+const LocalizedText installAllSkippedFor{"installAllSkippedFor", QStringLiteral("%1 (pour %2)"),
+                                         QStringLiteral("%1 (for %2)")};
+const LocalizedText installAllTimeLimitNotSeconds{
+    "installAllTimeLimitNotSeconds",
+    QStringLiteral("install-all : --time-limit demande un nombre de secondes, pas '%1'"),
+    QStringLiteral("install-all: --time-limit needs a number of seconds, not '%1'")};
+const LocalizedText installAllTimeLimitReached{"installAllTimeLimitReached",
+                                               QStringLiteral("%1 (limite de temps atteinte)"),
+                                               QStringLiteral("%1 (time limit reached)")};
+const LocalizedText installAllToldNothing{
+    "installAllToldNothing",
+    QStringLiteral("%1 s'est terminé avec le code %2 sans rien dire des installeurs"),
+    QStringLiteral("%1 ended with status %2 and told nothing of the setups")};
 const LocalizedText installsFrom{"installsFrom", QStringLiteral("Depuis le dossier « {} »"),
                                  QStringLiteral("From the folder '{}'")};
 const LocalizedText invalidAddress{"invalidAddress", QStringLiteral("Adresse invalide %1 : %2"),
@@ -523,6 +616,8 @@ const LocalizedText tooltipTriedAgain{
     "tooltipTriedAgain",
     QStringLiteral("Il est sélectionné : le prochain téléchargement le réessaiera."),
     QStringLiteral("It is selected: the next download will try it again.")};
+const LocalizedText tryCliHelp{"tryCliHelp", QStringLiteral("Essayez 'torvane-cli --help'."),
+                               QStringLiteral("Try 'torvane-cli --help'.")};
 const LocalizedText updateFailed{"updateFailed", QStringLiteral("La mise à jour a échoué"),
                                  QStringLiteral("The update failed")};
 const LocalizedText updateInProgress{"updateInProgress", QStringLiteral("Mise à jour en cours..."),
@@ -620,7 +715,32 @@ const std::vector<const LocalizedText*>& all() {
         &indexWebsite,
         &indexWebsiteDetailed,
         &insecureRedirect,
+        &installAllCannotStart,
         &installAllExecutable,
+        &installAllExitCode,
+        &installAllFailed,
+        &installAllHelp,
+        &installAllHelpJson,
+        &installAllHelpReport,
+        &installAllHelpTimeLimit,
+        &installAllHelpTo,
+        &installAllHelpWait,
+        &installAllInstalled,
+        &installAllJsonNeedsWait,
+        &installAllMeaningAnother,
+        &installAllMeaningCancelled,
+        &installAllMeaningFailed,
+        &installAllNeedsFolder,
+        &installAllNoFolder,
+        &installAllNoSetup,
+        &installAllNotStarted,
+        &installAllNotStartedBecause,
+        &installAllRestartNeeded,
+        &installAllSkipped,
+        &installAllSkippedFor,
+        &installAllTimeLimitNotSeconds,
+        &installAllTimeLimitReached,
+        &installAllToldNothing,
         &installsFrom,
         &invalidAddress,
         &linkHoldsCredentials,
@@ -696,6 +816,7 @@ const std::vector<const LocalizedText*>& all() {
         &tooltipSelectedManually,
         &tooltipSoftwareNotSelected,
         &tooltipTriedAgain,
+        &tryCliHelp,
         &updateFailed,
         &updateInProgress,
         &warningClose,
