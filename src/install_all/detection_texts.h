@@ -32,6 +32,13 @@ inline constexpr RunText systemAccount{
     "pour un seul utilisateur n'y sont pas vus.",
     "Running as SYSTEM: HKCU is SYSTEM's own, so programs installed for one user alone are not "
     "seen."};
+inline constexpr RunText summaryAlreadyInstalled{"Déjà installés : %1", "Already installed: %1"};
+inline constexpr RunText summaryNotListed{
+    "Attention : installés, mais Windows ne les liste pas : %1",
+    "Warning: installed, but Windows does not list them: %1"};
+inline constexpr RunText summaryPendingRestart{
+    "Un redémarrage était déjà en attente au début (%1).",
+    "A restart was already pending when the run started (%1)."};
 inline constexpr RunText pendingRestart{
     "Un redémarrage est déjà en attente (%1) : des installations peuvent échouer.",
     "A restart is already pending (%1): setups may fail."};

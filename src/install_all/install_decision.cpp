@@ -99,44 +99,49 @@ std::string describe(const Evidence& evidence) {
         text += evidence.version;
         return text;
     }
-    text = evidence.name;
-    text += evidence.version.empty() ? "" : " ";
-    text += evidence.version;
+    return describe(UninstallEntry{evidence.view, evidence.code, evidence.name, evidence.version,
+                                   evidence.windowsInstaller});
+}
+
+std::string describe(const UninstallEntry& entry) {
+    std::string text = entry.displayName;
+    text += entry.displayVersion.empty() ? "" : " ";
+    text += entry.displayVersion;
     text += ", ";
-    text += viewName(evidence.view);
+    text += viewName(entry.view);
     return text;
 }
 
-Decision decide(const SetupIdentity& setup, const InstalledAs& word,
-                const UninstallEntries& entries, const InstalledProducts& products) {
+Evidence findInstalled(const SetupIdentity& setup, const InstalledAs& word,
+                       const UninstallEntries& entries, const InstalledProducts& products) {
     std::vector<Evidence> candidates;
     switch (word.kind) {
     case InstalledAs::Kind::alwaysInstall:
-        return {Verdict::install, InstallReason::alwaysAsked, {}};
+        return {};
     case InstalledAs::Kind::windowsInstallerCode:
         if (const std::optional<InstalledProduct> product = products.installed(word.value)) {
-            return judge(setup, ofProduct(*product));
+            return ofProduct(*product);
         }
-        return judge(setup, highest(relatedProducts(products, word.value), setup));
+        return highest(relatedProducts(products, word.value), setup);
     case InstalledAs::Kind::displayNameStart:
         for (const UninstallEntry& entry : entries) {
             if (startsWithCaseless(entry.displayName, word.value)) {
                 candidates.push_back(ofEntry(entry));
             }
         }
-        return judge(setup, highest(candidates, setup));
+        return highest(candidates, setup);
     case InstalledAs::Kind::detect:
         break;
     }
     if (!setup.productCode.empty()) {
         if (const std::optional<InstalledProduct> product = products.installed(setup.productCode)) {
-            return {Verdict::alreadyInstalled, InstallReason::notFound, ofProduct(*product)};
+            return ofProduct(*product);
         }
     }
     if (!setup.upgradeCode.empty()) {
         const Evidence related = highest(relatedProducts(products, setup.upgradeCode), setup);
         if (related.source != Evidence::Source::none) {
-            return judge(setup, related);
+            return related;
         }
     }
     for (const UninstallEntry& entry : entries) {
@@ -147,7 +152,21 @@ Decision decide(const SetupIdentity& setup, const InstalledAs& word,
             candidates.push_back(ofEntry(entry));
         }
     }
-    return judge(setup, highest(candidates, setup));
+    return highest(candidates, setup);
+}
+
+Decision decide(const SetupIdentity& setup, const InstalledAs& word,
+                const UninstallEntries& entries, const InstalledProducts& products) {
+    if (word.kind == InstalledAs::Kind::alwaysInstall) {
+        return {Verdict::install, InstallReason::alwaysAsked, {}};
+    }
+    const Evidence found = findInstalled(setup, word, entries, products);
+    // Its own ProductCode: the very package is installed, whatever version it says.
+    if (word.kind == InstalledAs::Kind::detect && !setup.productCode.empty() &&
+        found.source == Evidence::Source::windowsInstaller && found.code == setup.productCode) {
+        return {Verdict::alreadyInstalled, InstallReason::notFound, found};
+    }
+    return judge(setup, found);
 }
 
 bool skips(const Decision& decision) {

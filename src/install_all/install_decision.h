@@ -57,6 +57,7 @@ struct Evidence {
 
 // "7-Zip 24.08 (x64) 24.08, HKLM 64-bit" or "Windows Installer {GUID} Foo 1.0".
 std::string describe(const Evidence& evidence);
+std::string describe(const UninstallEntry& entry);
 
 enum class Verdict {
     install,
@@ -86,6 +87,11 @@ struct Decision {
     // What the PC has of it (source none when nothing).
     Evidence found;
 };
+
+// What the PC has of `setup`, as decide() looks for it: the product or entry of the highest
+// version; source none when nothing is found, or the administrator says "-".
+Evidence findInstalled(const SetupIdentity& setup, const InstalledAs& word,
+                       const UninstallEntries& entries, const InstalledProducts& products);
 
 // Decides what becomes of `setup` on a PC with `entries` and `products`, the administrator's
 // word first:

@@ -52,13 +52,13 @@ class TestTexts : public QObject {
 
 private Q_SLOTS:
     void everyTextHasBothValues() {
-        QCOMPARE(texts::all().size(), size_t(186));
+        QCOMPARE(texts::all().size(), size_t(192));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
             QVERIFY2(!text->french.isEmpty() && !text->english.isEmpty(), text->key);
             keys.insert(QString::fromLatin1(text->key));
         }
-        QCOMPARE(keys.size(), 186);
+        QCOMPARE(keys.size(), 192);
     }
 
     // Every failure of Torvane's own that a dialog or the command line can show, raised by the

@@ -1,11 +1,16 @@
 #include "install_all/detection_lines.h"
+#include "install_all/exit_codes.h"
 #include "install_all/install_decision.h"
 #include "install_all/installed_as.h"
 #include "install_all/program_name.h"
 #include "install_all/program_version.h"
+#include "install_all/run_report.h"
 #include "install_all/setup_identity.h"
 #include "install_all/uninstall_entry.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTest>
 
@@ -568,6 +573,65 @@ private Q_SLOTS:
                          decisionLine(made, "Setup", software.toStdString(), language)),
                      line);
         }
+    }
+
+    // A setup found installed, or that says a newer version is (1638), fails nothing.
+    void alreadyInstalledInTheReport() {
+        SetupReport found{.setup = "Setup_7-Zip_24.08_x64.exe",
+                          .state = SetupState::alreadyInstalled,
+                          .finding = Finding::alreadyInstalled,
+                          .installedVersion = "24.08"};
+        SetupReport newer{.setup = "Setup_Tool_1.0.msi",
+                          .kind = InstallerKind::windowsInstaller,
+                          .switches = "/qn /norestart",
+                          .exitCode = 1638,
+                          .finding = Finding::notFound};
+        SetupReport installed{
+            .setup = "Setup_Notes_3.2.exe",
+            .kind = InstallerKind::nsis,
+            .switches = "/S",
+            .exitCode = 0,
+            .finding = Finding::upgrade,
+            .installedVersion = "3.1",
+            .registeredAs = {{RegistryView::user, "Notes", "Notes 3.2", "3.2", false}}};
+        SetupReport unlisted{.setup = "Setup_Plain_1.0.exe",
+                             .kind = InstallerKind::nsis,
+                             .switches = "/S",
+                             .exitCode = 0,
+                             .finding = Finding::notFound,
+                             .notListed = true};
+        QCOMPARE(outcomeOf(1638), Outcome::newerInstalled);
+        QCOMPARE(tallyOf(found), Tally::alreadyInstalled);
+        QCOMPARE(tallyOf(newer), Tally::alreadyInstalled);
+        QCOMPARE(runStatus({found, newer}), 0);
+        QCOMPARE(runStatus({found, newer, installed, unlisted}), 0);
+
+        const QJsonDocument document = QJsonDocument::fromJson(
+            QByteArray::fromStdString(reportJson({found, newer, installed, unlisted})));
+        QCOMPARE(document[QStringLiteral("status")].toInt(), 0);
+        const QJsonArray setups = document[QStringLiteral("setups")].toArray();
+        QCOMPARE(setups[0][QStringLiteral("state")].toString(),
+                 QStringLiteral("already-installed"));
+        QCOMPARE(setups[0][QStringLiteral("found")].toString(),
+                 QStringLiteral("already-installed"));
+        QCOMPARE(setups[0][QStringLiteral("installedVersion")].toString(), QStringLiteral("24.08"));
+        QVERIFY(setups[0][QStringLiteral("listed")].isNull());
+        QCOMPARE(setups[1][QStringLiteral("outcome")].toString(),
+                 QStringLiteral("newer-installed"));
+        QCOMPARE(setups[1][QStringLiteral("meaning")].toString(),
+                 QStringLiteral("a newer version is installed"));
+        QVERIFY(setups[1][QStringLiteral("installedVersion")].isNull());
+        QCOMPARE(setups[2][QStringLiteral("found")].toString(), QStringLiteral("upgrade"));
+        QCOMPARE(setups[2][QStringLiteral("installedVersion")].toString(), QStringLiteral("3.1"));
+        const QJsonArray registered = setups[2][QStringLiteral("registeredAs")].toArray();
+        QCOMPARE(registered.size(), 1);
+        QCOMPARE(registered[0][QStringLiteral("displayName")].toString(),
+                 QStringLiteral("Notes 3.2"));
+        QCOMPARE(registered[0][QStringLiteral("displayVersion")].toString(), QStringLiteral("3.2"));
+        QCOMPARE(registered[0][QStringLiteral("view")].toString(), QStringLiteral("HKCU"));
+        QCOMPARE(setups[2][QStringLiteral("listed")].toBool(), true);
+        QCOMPARE(setups[3][QStringLiteral("listed")].toBool(), false);
+        QVERIFY(setups[3][QStringLiteral("registeredAs")].toArray().isEmpty());
     }
 
     void changedEntries() {
