@@ -29,11 +29,12 @@ int printRanking(const Catalogue& catalogue, const QString& name, const setup_ru
         }
         names << software->name;
     }
-    QString message =
-        QStringLiteral("torvane-cli: unknown software '%1'").arg(escapeControlCharacters(name));
+    const Language language = systemLanguage();
+    QString message = QStringLiteral("torvane-cli: ") +
+                      texts::cliUnknownSoftware.get(language).arg(escapeControlCharacters(name));
     if (const QStringList matches = closeMatches(name, names); !matches.isEmpty()) {
-        message += QStringLiteral("; did you mean: ") +
-                   escapeControlCharacters(matches.join(QStringLiteral(", ")));
+        message += texts::cliDidYouMean.get(language).arg(
+            escapeControlCharacters(matches.join(QStringLiteral(", "))));
     }
     printErr(message + u'\n');
     return usageError;
@@ -61,7 +62,7 @@ QCoro::Task<int> runCatalogue(HttpClient& manager, CatalogueOptions options) {
         if (options.json) {
             printOutUtf8(catalogueJson(catalogue));
         } else {
-            printOut(catalogueToTable(catalogue));
+            printOut(catalogueToTable(catalogue, language));
         }
         co_return success;
     } catch (const std::exception&) {

@@ -1,9 +1,9 @@
 #include "catalogue_table.h"
 
 #include "catalogue/catalogue_reader.h"
-#include "not_found_text.h"
 #include "text/control_characters.h"
 #include "text/display_width.h"
+#include "text/localized_texts.h"
 
 namespace torvane::cli {
 
@@ -16,7 +16,7 @@ QString padded(const QString& text, qsizetype width) {
 
 } // namespace
 
-QString catalogueToTable(const Catalogue& catalogue) {
+QString catalogueToTable(const Catalogue& catalogue, Language language) {
     struct Row {
         QString name;
         QString path;
@@ -30,8 +30,8 @@ QString catalogueToTable(const Catalogue& catalogue) {
     for (const auto& software : catalogue.packsFile.softwares) {
         const QString missing =
             u'(' +
-            (software->notOfferedReason ? software->notOfferedReason(Language::English)
-                                        : notFoundText) +
+            (software->notOfferedReason ? software->notOfferedReason(language)
+                                        : texts::notFoundOnIndex.get(language)) +
             u')';
         rows.append({escapeControlCharacters(software->name),
                      escapeControlCharacters(software->indexPath.value_or(missing)),

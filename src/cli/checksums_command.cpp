@@ -6,6 +6,8 @@
 #include "exit_codes.h"
 #include "platform/sha256.h"
 #include "text/control_characters.h"
+#include "text/language.h"
+#include "text/localized_texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,8 +58,10 @@ int runChecksums(const QString& folder) {
     const QDir index(QFileInfo(folder).absoluteFilePath());
     // Paths are shown as the user gave the folder.
     const QDir shownIndex(folder);
+    const Language language = systemLanguage();
     if (!QFileInfo(folder).isDir()) {
-        printErrorLine(QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder)));
+        printErrorLine(
+            texts::checksumsNotAFolder.get(language).arg(QDir::toNativeSeparators(folder)));
         return usageError;
     }
     const bool live = outputIsTerminal();
@@ -65,8 +69,7 @@ int runChecksums(const QString& folder) {
     QByteArray sums;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString shown = escapeControlCharacters(paths[i]);
-        const QString progress =
-            QStringLiteral("Hashing %1 of %2: %3").arg(i + 1).arg(paths.size());
+        const QString progress = texts::checksumsHashing.get(language).arg(i + 1).arg(paths.size());
         if (live) {
             showLiveLine(progress.arg(shown));
         } else {
@@ -75,8 +78,8 @@ int runChecksums(const QString& folder) {
         const std::optional<QByteArray> digest = sha256OfFile(index.filePath(paths[i]));
         if (!digest) {
             endLiveLine();
-            printErrorLine(QStringLiteral("%1 cannot be read: nothing was written")
-                               .arg(QDir::toNativeSeparators(shownIndex.filePath(paths[i]))));
+            printErrorLine(texts::checksumsUnreadable.get(language).arg(
+                QDir::toNativeSeparators(shownIndex.filePath(paths[i]))));
             return somethingFailed;
         }
         sums += checksumLine(*digest, paths[i]);
@@ -88,10 +91,10 @@ int runChecksums(const QString& folder) {
     if (!index.mkpath(QFileInfo(checksumsPath).path()) || !file.open(QIODevice::WriteOnly) ||
         file.write(sums) != sums.size() || !file.commit()) {
         printErrorLine(
-            QStringLiteral("%1 cannot be written: %2").arg(shownTarget, file.errorString()));
+            texts::checksumsUnwritable.get(language).arg(shownTarget, file.errorString()));
         return somethingFailed;
     }
-    printOut(QStringLiteral("%1 files listed in %2\n").arg(paths.size()).arg(shownTarget));
+    printOut(texts::checksumsFilesListed.get(language).arg(paths.size()).arg(shownTarget) + u'\n');
     return success;
 }
 

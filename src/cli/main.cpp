@@ -36,28 +36,6 @@ namespace {
 using Run = std::function<QCoro::Task<int>(HttpClient&)>;
 using Parsed = std::variant<Run, int>;
 
-const QString generalHelp = QStringLiteral(
-    "Usage: torvane-cli <command> [options]\n"
-    "\n"
-    "Torvane without the window, for unattended provisioning.\n"
-    "\n"
-    "Commands:\n"
-    "  catalogue    Crawl the index, read its packs file and print every software with its\n"
-    "               latest setup, the packs and the update of Torvane found on the index.\n"
-    "  checksums    Write the Resources/SHA256SUMS of a folder that is (a copy of) the index.\n"
-    "  download     Download the setups of the chosen packs and software into a folder.\n"
-    "  install-all  Copy the install script into a folder of setups and start it there, or run\n"
-    "               it and wait for it with --wait.\n"
-    "  update       Download, check and start the newer Torvane found on the index.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     Show this help, or a command's help with <command> --help.\n"
-    "  -v, --version  Show the version.\n"
-    "\n"
-    "Exit status: 0 success, 1 partly failed, 2 usage error, 3 the index cannot be read,\n"
-    "4 the output could not be written, 5 installed but a restart is needed (install-all\n"
-    "--wait).\n");
-
 int usage(const QString& message) {
     printErr(QStringLiteral("torvane-cli: ") + message + u'\n' +
              texts::tryCliHelp.get(systemLanguage()) + u'\n');
@@ -66,15 +44,12 @@ int usage(const QString& message) {
 
 // The options every command shares; returns the exit code when the command must not run.
 struct CommonOptions {
-    QCommandLineOption indexLink{QStringLiteral("index-link"),
-                                 QStringLiteral("Address of the index website (default: %1).")
-                                     .arg(QString::fromUtf8(build::indexLink)),
-                                 QStringLiteral("url"), QString::fromUtf8(build::indexLink)};
-    QCommandLineOption caFile{
-        QStringLiteral("ca-file"),
-        QStringLiteral("Also trust the certificate authorities of this file (PEM or DER), as a "
-                       "company's own authority that signs its servers or its proxy."),
-        QStringLiteral("file")};
+    QCommandLineOption indexLink{
+        QStringLiteral("index-link"),
+        texts::cliHelpIndexLink.get(systemLanguage()).arg(QString::fromUtf8(build::indexLink)),
+        QStringLiteral("url"), QString::fromUtf8(build::indexLink)};
+    QCommandLineOption caFile{QStringLiteral("ca-file"), texts::cliHelpCaFile.get(systemLanguage()),
+                              QStringLiteral("file")};
 };
 
 std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& arguments,
@@ -96,79 +71,82 @@ std::optional<int> parseCommon(QCommandLineParser& parser, const QStringList& ar
         return success;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return usage(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return usage(texts::unexpectedArgument.get(systemLanguage())
+                         .arg(parser.positionalArguments().first()));
     }
     const QString link = parser.value(common.indexLink);
-    if (const std::optional<QString> refusal = indexLinkRefusal(link)) {
+    if (const std::optional<QString> refusal = indexLinkRefusal(link, systemLanguage())) {
         return usage(*refusal);
     }
     indexLink = withFinalSlash(link);
     if (parser.isSet(common.caFile)) {
-        if (const std::optional<QString> refusal = caFileRefusal(parser.value(common.caFile))) {
+        if (const std::optional<QString> refusal =
+                caFileRefusal(parser.value(common.caFile), systemLanguage())) {
             return usage(*refusal);
         }
     }
-    for (const QString& problem : trustCertificateAuthorities(parser.value(common.caFile))) {
-        printErr(QStringLiteral("torvane-cli: warning: %1\n").arg(problem));
+    const Language language = systemLanguage();
+    for (const QString& problem :
+         trustCertificateAuthorities(parser.value(common.caFile), language)) {
+        printErr(QStringLiteral("torvane-cli: ") + texts::cliWarning.get(language).arg(problem) +
+                 u'\n');
     }
     return std::nullopt;
 }
 
-// --index-key, for the commands that read the catalogue.
-const QCommandLineOption indexKeyOption(
-    QStringLiteral("index-key"),
-    QStringLiteral("minisign public key (the last line of its .pub file) the index's "
-                   "Resources/SHA256SUMS must be signed with; every setup must then be listed in "
-                   "it (default: the build setting TORVANE_INDEX_PUBLIC_KEY%1).")
-        .arg(*build::indexPublicKey ? QString() : QStringLiteral(", none")),
-    QStringLiteral("key"));
+// --index-key, for the commands that read the catalogue. Made when asked for: the texts exist
+// only once the program runs.
+QCommandLineOption indexKeyOption() {
+    const Language language = systemLanguage();
+    return {QStringLiteral("index-key"),
+            texts::cliHelpIndexKey.get(language).arg(
+                *build::indexPublicKey ? QString()
+                                       : QStringLiteral(", ") + texts::indexKeyNone.get(language)),
+            QStringLiteral("key")};
+}
 
 // The key --index-key gives, or the build's; the exit code when it is no key.
 std::variant<QString, int> indexKeyOf(const QCommandLineParser& parser) {
-    if (!parser.isSet(indexKeyOption)) {
+    if (!parser.isSet(QStringLiteral("index-key"))) {
         return QString::fromUtf8(build::indexPublicKey);
     }
-    const QString key = parser.value(indexKeyOption).trimmed();
-    if (const std::optional<QString> refusal = indexKeyRefusal(key)) {
+    const QString key = parser.value(QStringLiteral("index-key")).trimmed();
+    if (const std::optional<QString> refusal = indexKeyRefusal(key, systemLanguage())) {
         return usage(*refusal);
     }
     return key;
 }
 
 // --arch, for the commands that choose setups.
-const QCommandLineOption architectureOption(
-    QStringLiteral("arch"),
-    QStringLiteral("Choose each software's setup for PCs of this processor: x64, x86 or arm64 "
-                   "(default: this PC's, %1).")
-        .arg(architectureOptionName(thisPcArchitecture())),
-    QStringLiteral("arch"));
+QCommandLineOption architectureOption() {
+    return {
+        QStringLiteral("arch"),
+        texts::cliHelpArch.get(systemLanguage()).arg(architectureOptionName(thisPcArchitecture())),
+        QStringLiteral("arch")};
+}
 
 // The architecture --arch names, absent when not given; the exit code when it names none.
 std::variant<std::optional<setup_rule::Architecture>, int>
 architectureOf(const QCommandLineParser& parser) {
-    if (!parser.isSet(architectureOption)) {
+    const QString name = QStringLiteral("arch");
+    if (!parser.isSet(name)) {
         return std::nullopt;
     }
-    if (const auto architecture = architectureOfOption(parser.value(architectureOption))) {
+    if (const auto architecture = architectureOfOption(parser.value(name))) {
         return architecture;
     }
-    return usage(QStringLiteral("--arch takes x64, x86 or arm64, not '%1'")
-                     .arg(parser.value(architectureOption)));
+    return usage(texts::cliArchitectureUnknown.get(systemLanguage()).arg(parser.value(name)));
 }
 
 Parsed parseCatalogue(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Crawl the index and print its catalogue. Log lines go to standard error."));
+    const Language language = systemLanguage();
+    parser.setApplicationDescription(texts::cliHelpCatalogue.get(language));
     const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Print one JSON document instead of a table."));
-    const QCommandLineOption why(
-        QStringLiteral("why"),
-        QStringLiteral("Print the setups of one software, best first, each with the step of the "
-                       "rule that placed it below the one before."),
-        QStringLiteral("name"));
-    parser.addOptions({json, why, architectureOption, indexKeyOption});
+                                  texts::cliHelpCatalogueJson.get(language));
+    const QCommandLineOption why(QStringLiteral("why"), texts::cliHelpCatalogueWhy.get(language),
+                                 QStringLiteral("name"));
+    parser.addOptions({json, why, architectureOption(), indexKeyOption()});
     QString indexLink;
     if (const auto exitCode =
             parseCommon(parser, arguments, QStringLiteral("catalogue"), indexLink)) {
@@ -183,7 +161,7 @@ Parsed parseCatalogue(const QStringList& arguments) {
         return *exitCode;
     }
     if (parser.isSet(why) && parser.isSet(json)) {
-        return usage(QStringLiteral("catalogue: --why and --json do not go together"));
+        return usage(texts::cliWhyNotWithJson.get(systemLanguage()));
     }
     CatalogueOptions options{indexLink, parser.isSet(json), std::get<QString>(indexKey)};
     options.architecture = std::get<0>(architecture);
@@ -195,12 +173,10 @@ Parsed parseCatalogue(const QStringList& arguments) {
 
 Parsed parseChecksums(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Write the SHA-256 of every file under FOLDER, a folder that is (a copy of) the index, to "
-        "FOLDER/Resources/SHA256SUMS, in the form sha256sum writes. Sign it with\n"
-        "  minisign -Sm FOLDER/Resources/SHA256SUMS\n"
-        "for the builds and runs that have an index key."));
-    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The index's folder."));
+    const Language language = systemLanguage();
+    parser.setApplicationDescription(texts::cliHelpChecksums.get(language));
+    parser.addPositionalArgument(QStringLiteral("FOLDER"),
+                                 texts::cliHelpChecksumsFolder.get(language));
     const QCommandLineOption help = parser.addHelpOption();
     if (!parser.parse(arguments)) {
         return usage(parser.errorText());
@@ -211,7 +187,7 @@ Parsed parseChecksums(const QStringList& arguments) {
         return success;
     }
     if (parser.positionalArguments().size() != 1) {
-        return usage(QStringLiteral("checksums needs one FOLDER"));
+        return usage(texts::cliChecksumsNeedsFolder.get(systemLanguage()));
     }
     return Run([folder = parser.positionalArguments().first()](HttpClient&) -> QCoro::Task<int> {
         co_return runChecksums(folder);
@@ -220,29 +196,23 @@ Parsed parseChecksums(const QStringList& arguments) {
 
 Parsed parseDownload(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Download the setups of the chosen packs and software, as the download button does, and "
-        "print what was and was not downloaded. Ctrl-C cancels the batch."));
-    const QCommandLineOption pack(QStringLiteral("pack"), QStringLiteral("Switch a pack on."),
+    const Language language = systemLanguage();
+    parser.setApplicationDescription(texts::cliHelpDownload.get(language));
+    const QCommandLineOption pack(QStringLiteral("pack"), texts::cliHelpDownloadPack.get(language),
                                   QStringLiteral("name"));
     const QCommandLineOption select(QStringLiteral("select"),
-                                    QStringLiteral("Download a software, whatever its packs."),
+                                    texts::cliHelpDownloadSelect.get(language),
                                     QStringLiteral("name"));
     const QCommandLineOption unselect(QStringLiteral("unselect"),
-                                      QStringLiteral("Do not download a software."),
+                                      texts::cliHelpDownloadUnselect.get(language),
                                       QStringLiteral("name"));
-    const QCommandLineOption to(QStringLiteral("to"),
-                                QStringLiteral("Folder to download into (default: the user's "
-                                               "Setups folder when it exists)."),
+    const QCommandLineOption to(QStringLiteral("to"), texts::cliHelpDownloadTo.get(language),
                                 QStringLiteral("folder"));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Print the end report as one JSON document."));
-    const QCommandLineOption skipExisting(
-        QStringLiteral("skip-existing"),
-        QStringLiteral(
-            "Leave out a setup already in the folder with the length the server announces."));
+    const QCommandLineOption json(QStringLiteral("json"), texts::cliHelpDownloadJson.get(language));
+    const QCommandLineOption skipExisting(QStringLiteral("skip-existing"),
+                                          texts::cliHelpDownloadSkipExisting.get(language));
     parser.addOptions(
-        {pack, select, unselect, to, json, skipExisting, architectureOption, indexKeyOption});
+        {pack, select, unselect, to, json, skipExisting, architectureOption(), indexKeyOption()});
     QString indexLink;
     if (const auto exitCode =
             parseCommon(parser, arguments, QStringLiteral("download"), indexLink)) {
@@ -266,7 +236,7 @@ Parsed parseDownload(const QStringList& arguments) {
                             std::get<QString>(indexKey),
                             std::get<0>(architecture)};
     if (options.folder && options.folder->isEmpty()) {
-        return usage(QStringLiteral("--to needs a folder"));
+        return usage(texts::cliToNeedsFolder.get(systemLanguage()));
     }
     return Run([options](HttpClient& network) { return runDownload(network, options); });
 }
@@ -328,12 +298,11 @@ Parsed parseInstallAll(const QStringList& arguments) {
 
 Parsed parseUpdate(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Download the newer Torvane found on the index, check its signature and start it."));
-    const QCommandLineOption check(
-        QStringLiteral("check"),
-        QStringLiteral("Only say whether an update exists (exit status 10 when one does)."));
-    parser.addOptions({check, indexKeyOption});
+    const Language language = systemLanguage();
+    parser.setApplicationDescription(texts::cliHelpUpdate.get(language));
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   texts::cliHelpUpdateCheck.get(language));
+    parser.addOptions({check, indexKeyOption()});
     QString indexLink;
     if (const auto exitCode = parseCommon(parser, arguments, QStringLiteral("update"), indexLink)) {
         return *exitCode;
@@ -362,7 +331,7 @@ int runCommandLine(int argc, char* argv[]) {
     QStringList arguments = QCoreApplication::arguments();
     const QString command = arguments.value(1);
     if (command == u"-h" || command == u"--help") {
-        printOut(generalHelp);
+        printOut(texts::cliHelp.get(systemLanguage()));
         return success;
     }
     if (command == u"-v" || command == u"--version") {
@@ -378,8 +347,9 @@ int runCommandLine(int argc, char* argv[]) {
     };
     const auto found = commands.find(command);
     if (found == commands.end()) {
-        return usage(command.isEmpty() ? QStringLiteral("a command is needed")
-                                       : QStringLiteral("unknown command '%1'").arg(command));
+        const Language language = systemLanguage();
+        return usage(command.isEmpty() ? texts::cliCommandNeeded.get(language)
+                                       : texts::cliUnknownCommand.get(language).arg(command));
     }
     arguments.removeAt(1);
     const Parsed parsed = found->second(arguments);

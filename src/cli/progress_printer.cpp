@@ -2,8 +2,10 @@
 
 #include "catalogue/software.h"
 #include "console.h"
+#include "download/single_download.h"
 #include "state/my_home_page_state.h"
 #include "text/control_characters.h"
+#include "text/localized_texts.h"
 
 namespace torvane::cli {
 
@@ -11,6 +13,13 @@ namespace {
 
 QString percent(double fraction) {
     return QStringLiteral("%1%").arg(static_cast<int>(fraction * 100), 3);
+}
+
+// What the window's row says of a transfer that broke off and is asked for again.
+QString resumingText(const Software& software, Language language) {
+    return texts::resumingTransfer.get(language)
+        .arg(software.resumption)
+        .arg(SingleDownload::maxResumptions);
 }
 
 } // namespace
@@ -30,6 +39,7 @@ ProgressPrinter::ProgressPrinter(MyHomePageState& state)
     // Only what the batch changes is told: a software left out as already there stays silent.
     for (const auto& software : state.softwares) {
         m_statuses.insert(software->name, software->status);
+        m_resumptions.insert(software->name, software->resumption);
     }
     if (m_live) {
         connect(&state.progressNotifier, &ObservableNumber::changed, this,
@@ -51,7 +61,16 @@ void ProgressPrinter::onChanged() {
     for (const auto& software : m_state.softwares) {
         const DownloadStatus before = m_statuses.value(software->name, DownloadStatus::NotStarted);
         m_statuses.insert(software->name, software->status);
-        if (m_live || before == software->status) {
+        const int resumedBefore = m_resumptions.value(software->name, 0);
+        m_resumptions.insert(software->name, software->resumption);
+        if (m_live) {
+            continue;
+        }
+        if (software->resumption > 0 && software->resumption != resumedBefore) {
+            printOut(escapeControlCharacters(software->name) + texts::colon.get(m_state.language) +
+                     resumingText(*software, m_state.language) + u'\n');
+        }
+        if (before == software->status) {
             continue;
         }
         if (software->status == DownloadStatus::InProgress) {
@@ -68,12 +87,20 @@ void ProgressPrinter::onChanged() {
 }
 
 void ProgressPrinter::drawLiveLine() {
+    // A transfer that waits to resume says so rather than its frozen percentage.
     QString current;
     for (const auto& software : m_state.softwares) {
-        const double progress = software->progress.value().value_or(0);
-        if (software->status == DownloadStatus::InProgress && progress > 0) {
-            current = escapeControlCharacters(software->name) + u' ' + percent(progress).trimmed();
+        if (software->status != DownloadStatus::InProgress) {
+            continue;
+        }
+        if (software->resumption > 0) {
+            current = escapeControlCharacters(software->name) + texts::colon.get(m_state.language) +
+                      resumingText(*software, m_state.language);
             break;
+        }
+        const double progress = software->progress.value().value_or(0);
+        if (current.isEmpty() && progress > 0) {
+            current = escapeControlCharacters(software->name) + u' ' + percent(progress).trimmed();
         }
     }
     // Once every software of the batch is handled, the batch is done, whatever rounding left.

@@ -12,7 +12,8 @@ class MyHomePageState;
 namespace torvane::cli {
 
 // Shows a batch's progress on standard output: one live line on a terminal (overall progress and
-// the software being downloaded), otherwise one line each time a software starts or ends.
+// the software being downloaded, or that its transfer resumes), otherwise one line each time a
+// software starts, resumes or ends.
 class ProgressPrinter : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ private:
     MyHomePageState& m_state;
     bool m_live;
     QHash<QString, DownloadStatus> m_statuses;
+    // The resumption each software was last seen at (0: its bytes flow).
+    QHash<QString, int> m_resumptions;
     QString m_lastLine;
     // Whether the batch has counted its software yet.
     bool m_batchStarted = false;

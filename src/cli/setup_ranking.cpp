@@ -2,6 +2,8 @@
 
 #include "catalogue/setup_rank.h"
 #include "text/control_characters.h"
+#include "text/language.h"
+#include "text/localized_texts.h"
 
 namespace torvane::cli {
 
@@ -10,64 +12,64 @@ namespace {
 using setup_rule::RankStep;
 using setup_rule::YieldReason;
 
-QString reasonText(RankStep step, YieldReason reason) {
+QString reasonText(RankStep step, YieldReason reason, Language language) {
     const QString cannotRun =
-        step == RankStep::runnable ? QStringLiteral(" (the PC cannot run it)") : QString();
+        step == RankStep::runnable ? texts::rankingCannotRun.get(language) : QString();
     switch (reason) {
     case YieldReason::noSetupPrefix:
-        return QStringLiteral("no Setup_ prefix");
+        return texts::rankingNoSetupPrefix.get(language);
     case YieldReason::forArm:
-        return QStringLiteral("for ARM") + cannotRun;
+        return texts::rankingForArm.get(language) + cannotRun;
     case YieldReason::for64Bit:
-        return QStringLiteral("64-bit build") + cannotRun;
+        return texts::ranking64Bit.get(language) + cannotRun;
     case YieldReason::for32Bit:
-        return QStringLiteral("32-bit build");
+        return texts::ranking32Bit.get(language);
     case YieldReason::noArchitecture:
-        return QStringLiteral("names no architecture");
+        return texts::rankingNoArchitecture.get(language);
     case YieldReason::preRelease:
-        return QStringLiteral("pre-release");
+        return texts::rankingPreRelease.get(language);
     case YieldReason::older:
-        return QStringLiteral("older version");
+        return texts::rankingOlder.get(language);
     case YieldReason::unreadableVersion:
-        return QStringLiteral("version cannot be read");
+        return texts::rankingUnreadableVersion.get(language);
     case YieldReason::otherLanguage:
-        return QStringLiteral("names another language");
+        return texts::rankingOtherLanguage.get(language);
     case YieldReason::noLanguage:
-        return QStringLiteral("names no language");
+        return texts::rankingNoLanguage.get(language);
     case YieldReason::perUser:
-        return QStringLiteral("per-user setup");
+        return texts::rankingPerUser.get(language);
     case YieldReason::sameVersion:
         break;
     }
-    return step == RankStep::length ? QStringLiteral("shorter name")
-                                    : QStringLiteral("after it by name");
+    return step == RankStep::length ? texts::rankingShorterName.get(language)
+                                    : texts::rankingAfterByName.get(language);
 }
 
-QString pcText(const setup_rule::Pc& pc) {
-    return QStringLiteral("an %1 PC in %2")
-        .arg(architectureOptionName(pc.architecture),
-             pc.language == setup_rule::Pc::Language::french ? QStringLiteral("French")
-                                                             : QStringLiteral("English"));
+QString pcText(const setup_rule::Pc& pc, Language language) {
+    return texts::rankingPc.get(language).arg(architectureOptionName(pc.architecture),
+                                              pc.language == setup_rule::Pc::Language::french
+                                                  ? texts::rankingPcFrench.get(language)
+                                                  : texts::rankingPcEnglish.get(language));
 }
 
 // Why a setup ranks below the one before it, at `step`: "c. pre-release".
-QString yieldText(RankStep step, YieldReason reason) {
+QString yieldText(RankStep step, YieldReason reason, Language language) {
     static constexpr char letters[] = "abcdefghh";
     return QLatin1Char(letters[static_cast<int>(step)]) + QStringLiteral(". ") +
-           reasonText(step, reason);
+           reasonText(step, reason, language);
 }
 
 // What the best of a software's setups is short of, when it is the best only for want of better:
 // "[pre-release: no release of it]".
-QString shortcomingText(const setup_rule::SetupFacts& best, const setup_rule::Pc& pc) {
+QString shortcomingText(const setup_rule::SetupFacts& best, const setup_rule::Pc& pc,
+                        Language language) {
     QStringList shortcomings;
     if (!setup_rule::canRun(pc, best.architecture)) {
-        shortcomings << reasonText(RankStep::runnable,
-                                   setup_rule::yieldReason(RankStep::runnable, best, pc)) +
-                            QStringLiteral(": no setup of it the PC can run");
+        shortcomings << texts::rankingNoRunnableSetup.get(language).arg(reasonText(
+            RankStep::runnable, setup_rule::yieldReason(RankStep::runnable, best, pc), language));
     }
     if (best.preRelease) {
-        shortcomings << QStringLiteral("pre-release: no release of it");
+        shortcomings << texts::rankingNoReleaseOfIt.get(language);
     }
     return shortcomings.isEmpty()
                ? QString()
@@ -78,28 +80,30 @@ QString shortcomingText(const setup_rule::SetupFacts& best, const setup_rule::Pc
 
 QString setupRankingText(const Catalogue& catalogue, const Software& software,
                          const setup_rule::Pc& pc) {
+    const Language language = systemLanguage();
     const QString shownName = escapeControlCharacters(software.name);
     const std::vector<RankedSetup> ranked = rankSetups(catalogue.entries, software.name, pc);
     // Found, but not as the first of its versioned setups: an [unversioned] software.
     if (software.indexPath && (ranked.empty() || ranked.front().fileName != *software.indexPath)) {
-        return QStringLiteral("'%1' is the file of exactly that path ([unversioned]): %2\n")
-            .arg(shownName, escapeControlCharacters(*software.indexPath));
+        return texts::rankingUnversioned.get(language).arg(
+                   shownName, escapeControlCharacters(*software.indexPath)) +
+               u'\n';
     }
     if (ranked.empty()) {
-        return QStringLiteral("No setup of '%1' on the index for %2.\n").arg(shownName, pcText(pc));
+        return texts::rankingNoSetup.get(language).arg(shownName, pcText(pc, language)) + u'\n';
     }
     QString text =
-        QStringLiteral("Setups of '%1' for %2, best first:\n").arg(shownName, pcText(pc));
+        texts::rankingBestFirst.get(language).arg(shownName, pcText(pc, language)) + u'\n';
     for (std::size_t i = 0; i < ranked.size(); ++i) {
         text +=
             QStringLiteral("  %1. %2").arg(i + 1).arg(escapeControlCharacters(ranked[i].fileName));
         if (i == 0) {
-            text += shortcomingText(ranked[i].facts, pc);
+            text += shortcomingText(ranked[i].facts, pc, language);
         } else {
             const RankStep step =
                 setup_rule::compareSetups(ranked[i - 1].facts, ranked[i].facts, pc).step;
             text += QStringLiteral("  [") +
-                    yieldText(step, setup_rule::yieldReason(step, ranked[i].facts, pc)) +
+                    yieldText(step, setup_rule::yieldReason(step, ranked[i].facts, pc), language) +
                     QStringLiteral("]");
         }
         text += u'\n';

@@ -3,6 +3,8 @@
 #include "cli_session.h"
 #include "console.h"
 #include "exit_codes.h"
+#include "text/language.h"
+#include "text/localized_texts.h"
 
 namespace torvane::cli {
 
@@ -10,15 +12,16 @@ QCoro::Task<int> runUpdate(HttpClient& network, QString indexLink, QString index
                            bool checkOnly) {
     CliSession session(network, indexLink, indexKey);
     MyHomePageState& state = *session.state;
+    const Language language = systemLanguage();
     QCoro::Task<bool> refreshing = session.refresh();
     if (!co_await refreshing) {
         co_return failure;
     }
     if (!state.updateSetupName) {
-        printOut(QStringLiteral("Torvane is up to date.\n"));
+        printOut(texts::cliUpToDate.get(language) + u'\n');
         co_return success;
     }
-    printOut(QStringLiteral("Update available: %1\n").arg(*state.updateSetupName));
+    printOut(texts::cliUpdateAvailable.get(language).arg(*state.updateSetupName) + u'\n');
     if (checkOnly) {
         co_return updateAvailable;
     }
@@ -28,7 +31,7 @@ QCoro::Task<int> runUpdate(HttpClient& network, QString indexLink, QString index
     QCoro::Task<> updating = state.selfUpdate();
     co_await updating;
     if (started) {
-        printOut(QStringLiteral("The new setup has been started.\n"));
+        printOut(texts::cliUpdateStarted.get(language) + u'\n');
     }
     co_return started ? success : somethingFailed;
 }

@@ -6,6 +6,8 @@
 #include "platform/system_command_runner.h"
 #include "state/index_key_validation.h"
 #include "state/index_link_validation.h"
+#include "text/language.h"
+#include "text/localized_texts.h"
 #include "window/my_app.h"
 
 #include <QApplication>
@@ -23,23 +25,6 @@ void print(std::FILE* stream, const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
 
-const QString help = QStringLiteral(
-    "Usage: torvane [options]\n"
-    "\n"
-    "Downloads the setups of the software of an index website, ready to be installed.\n"
-    "\n"
-    "Options:\n"
-    "  --index-link URL  Address of the index website (default: %1).\n"
-    "  --index-key KEY   minisign public key (the last line of its .pub file) the index's\n"
-    "                    Resources/SHA256SUMS must be signed with; every setup must then be\n"
-    "                    listed in it (default: the build's, %2).\n"
-    "  --ca-file FILE    Also trust the certificate authorities of this file (PEM or DER), as\n"
-    "                    a company's own authority that signs its servers or its proxy.\n"
-    "  -h, --help        Show this help.\n"
-    "  -v, --version     Show the version.\n"
-    "\n"
-    "Without a window, use torvane-cli.\n");
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -49,6 +34,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
+    const Language language = systemLanguage();
     QCommandLineParser parser;
     const QCommandLineOption indexLink(QStringLiteral("index-link"), QString(),
                                        QStringLiteral("url"));
@@ -61,16 +47,18 @@ int main(int argc, char* argv[]) {
     parser.addOptions({indexLink, indexKey, caFile, helpOption, versionOption});
     const QString defaultLink = QString::fromUtf8(build::indexLink);
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
-        print(stderr, QStringLiteral("torvane: %1\nTry 'torvane --help'.\n")
-                          .arg(parser.errorText().isEmpty()
-                                   ? QStringLiteral("unexpected argument '%1'")
-                                         .arg(parser.positionalArguments().value(0))
-                                   : parser.errorText()));
+        print(stderr,
+              QStringLiteral("torvane: %1\n%2\n")
+                  .arg(parser.errorText().isEmpty() ? texts::unexpectedArgument.get(language).arg(
+                                                          parser.positionalArguments().value(0))
+                                                    : parser.errorText(),
+                       texts::tryWindowHelp.get(language)));
         return 2;
     }
     if (parser.isSet(helpOption)) {
-        print(stdout, help.arg(defaultLink, *build::indexPublicKey ? QStringLiteral("set")
-                                                                   : QStringLiteral("none")));
+        print(stdout, texts::windowHelp.get(language).arg(
+                          defaultLink, *build::indexPublicKey ? texts::indexKeySet.get(language)
+                                                              : texts::indexKeyNone.get(language)));
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -78,7 +66,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (parser.isSet(caFile)) {
-        if (const std::optional<QString> refusal = caFileRefusal(parser.value(caFile))) {
+        if (const std::optional<QString> refusal = caFileRefusal(parser.value(caFile), language)) {
             print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
             return 2;
         }
@@ -86,7 +74,7 @@ int main(int argc, char* argv[]) {
     std::optional<QString> link;
     if (parser.isSet(indexLink)) {
         link = parser.value(indexLink);
-        if (const std::optional<QString> refusal = indexLinkRefusal(*link)) {
+        if (const std::optional<QString> refusal = indexLinkRefusal(*link, language)) {
             print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
             return 2;
         }
@@ -94,7 +82,7 @@ int main(int argc, char* argv[]) {
     std::optional<QString> key;
     if (parser.isSet(indexKey)) {
         key = parser.value(indexKey).trimmed();
-        if (const std::optional<QString> refusal = indexKeyRefusal(*key)) {
+        if (const std::optional<QString> refusal = indexKeyRefusal(*key, language)) {
             print(stderr, QStringLiteral("torvane: %1\n").arg(*refusal));
             return 2;
         }
@@ -105,7 +93,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
     // Every record of every logger goes out from the first one on.
     installLogSink();
-    for (const QString& problem : trustCertificateAuthorities(parser.value(caFile))) {
+    for (const QString& problem :
+         trustCertificateAuthorities(parser.value(caFile), Language::English)) {
         Logger(QStringLiteral("tls")).warning(problem);
     }
     // Built once the application exists: the settings find install_all.exe beside the program.

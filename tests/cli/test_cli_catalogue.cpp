@@ -133,6 +133,34 @@ private Q_SLOTS:
         QVERIFY(run.out.contains(QStringLiteral("Update: Resources/Setup_Torvane_1.3.0.exe\n")));
     }
 
+    // A software the index does not have is said so in the system's language.
+    void tableSaysNotFoundInTheSystemsLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("English") << "en_US.UTF-8"
+                                 << "Baz (not found on the index) - Base, Dev";
+        QTest::newRow("French") << "fr_FR.UTF-8"
+                                << "Baz (introuvable sur l'index) - Base, Dev";
+    }
+
+    void tableSaysNotFoundInTheSystemsLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, line);
+#ifdef Q_OS_WIN
+        if (language != u"en_US.UTF-8") {
+            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+        }
+#endif
+        TestHttpServer server;
+        serveWorkedExample(server);
+        const CliRun run =
+            runCli({"catalogue", "--index-link", server.baseLink()}, {.language = language});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(u'\n');
+        QVERIFY2(lines.size() > 6, qPrintable(run.out));
+        QCOMPARE(lines[4].simplified(), line);
+    }
+
     // Columns line up on a terminal whatever the names' scripts: a wide character takes two
     // columns, a combining accent none.
     void tableLinesUpWideNames() {
@@ -479,9 +507,17 @@ private Q_SLOTS:
         QTest::newRow("--ca-file, DER") << "der" << english << 0 << "";
         QTest::newRow("--ca-file of no certificate")
             << "empty" << english << 2 << "holds no certificate (PEM or DER)";
+        QTest::newRow("--ca-file of no certificate, in French")
+            << "empty"
+            << "fr_FR.UTF-8" << 2 << "ne contient aucun certificat (PEM ou DER)";
         QTest::newRow("--ca-file missing") << "missing" << english << 2 << "cannot be read";
+        QTest::newRow("--ca-file missing, in French")
+            << "missing"
+            << "fr_FR.UTF-8" << 2 << "ne peut pas être lu : ";
         QTest::newRow("SSL_CERT_FILE") << "file" << english << 0 << "";
         QTest::newRow("SSL_CERT_DIR") << "folder" << english << 0 << "";
+        QTest::newRow("SSL_CERT_DIR, in French") << "folder"
+                                                 << "fr_FR.UTF-8" << 0 << "";
     }
 
     void companyAuthority() {
@@ -492,6 +528,9 @@ private Q_SLOTS:
 #ifdef Q_OS_WIN
         if (given == u"file" || given == u"folder") {
             QSKIP("Windows trusts its own certificate store, not OpenSSL's variables");
+        }
+        if (exitCode == 2 && language != u"en_US.UTF-8") {
+            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
         }
 #endif
         if (exitCode != 2 && underWine()) {
@@ -546,9 +585,13 @@ private Q_SLOTS:
             QVERIFY2(run.err.trimmed().endsWith(QStringLiteral("--ca-file")), qPrintable(run.err));
         }
         if (given == u"folder") {
-            QVERIFY2(run.err.contains(QStringLiteral("SSL_CERT_DIR names %1, which holds no "
-                                                     "certificate")
-                                          .arg(folder.filePath(QStringLiteral("nothing")))),
+            const QString warning =
+                language == u"en_US.UTF-8"
+                    ? QStringLiteral("torvane-cli: warning: SSL_CERT_DIR names %1, which holds no "
+                                     "certificate\n")
+                    : QStringLiteral("torvane-cli: avertissement : SSL_CERT_DIR désigne %1, qui ne "
+                                     "contient aucun certificat\n");
+            QVERIFY2(run.err.contains(warning.arg(folder.filePath(QStringLiteral("nothing")))),
                      qPrintable(run.err));
         }
     }
@@ -593,10 +636,10 @@ private Q_SLOTS:
                "  7. Setup_Foo_4.2.0_arm64.msi  [b. for ARM (the PC cannot run it)]\n";
         QTest::newRow("x64, French")
             << QStringList{} << "fr_FR.UTF-8"
-            << "Setups of 'Foo' for an x64 PC in French, best first:\n"
+            << "Setups de 'Foo' pour un PC x64 en français, le meilleur d'abord :\n"
                "  1. Setup_Foo_4.2.0_x64_fr.msi\n"
-               "  2. Setup_Foo_4.2.0_x64.msi  [f. names no language]\n"
-               "  3. Setup_Foo_4.2.0_x64_en-US.msi  [f. names another language]\n";
+               "  2. Setup_Foo_4.2.0_x64.msi  [f. ne nomme aucune langue]\n"
+               "  3. Setup_Foo_4.2.0_x64_en-US.msi  [f. nomme une autre langue]\n";
         QTest::newRow("ARM64") << QStringList{"--arch", "arm64"} << "en_US.UTF-8"
                                << "Setups of 'Foo' for an arm64 PC in English, best first:\n"
                                   "  1. Setup_Foo_4.2.0_arm64.msi\n"
@@ -623,7 +666,10 @@ private Q_SLOTS:
             QStringList{"catalogue", "--index-link", server.baseLink(), "--why", "foo"} + options,
             {.language = language});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("unknown software 'foo'; did you mean: Foo")),
+        QVERIFY2(run.err.contains(language == u"en_US.UTF-8"
+                                      ? QStringLiteral("unknown software 'foo'; did you mean: Foo")
+                                      : QStringLiteral("logiciel inconnu 'foo'; vouliez-vous "
+                                                       "dire : Foo")),
                  qPrintable(run.err));
         const CliRun why = runCli(
             QStringList{"catalogue", "--index-link", server.baseLink(), "--why", "Foo"} + options,
@@ -756,6 +802,80 @@ private Q_SLOTS:
         QVERIFY2((exitCode == 0 ? run.out : run.err).contains(output),
                  qPrintable(run.out + run.err));
         QVERIFY(!(run.out + run.err).contains(QStringLiteral("s3cret")));
+    }
+
+    // The help of torvane-cli and of each command is in the user's language.
+    void helpInFrench_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("torvane-cli")
+            << QStringList{"--help"} << "Torvane sans la fenêtre, pour préparer des PC";
+        QTest::newRow("catalogue")
+            << QStringList{"catalogue", "--help"} << "Parcourt l'index et affiche son catalogue.";
+        QTest::newRow("checksums")
+            << QStringList{"checksums", "--help"} << "Signez-le avec\n  minisign -Sm";
+        QTest::newRow("download") << QStringList{"download", "--help"} << "Active un pack.";
+        QTest::newRow("update") << QStringList{"update", "--help"}
+                                << "Dit seulement si une mise à jour existe";
+        QTest::newRow("common options")
+            << QStringList{"update", "--help"} << "Adresse du site de l'index (par défaut :";
+    }
+
+    void helpInFrench() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, output);
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+#endif
+        const CliRun run = runCli(arguments, {.language = QStringLiteral("fr_FR.UTF-8")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(output), qPrintable(run.out));
+    }
+
+    // A command line refused is said in the user's language, before the hint to ask for help.
+    void usageErrorsInFrench_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("no command") << QStringList{} << "une commande est nécessaire";
+        QTest::newRow("unknown command") << QStringList{"list"} << "commande inconnue 'list'";
+        QTest::newRow("unexpected argument")
+            << QStringList{"catalogue", "extra"} << "argument inattendu 'extra'";
+        QTest::newRow("not a web link")
+            << QStringList{"catalogue", "--index-link", "ftp://host/"}
+            << "'ftp://host/' n'est pas une adresse http:// ou https://";
+        QTest::newRow("password in the link")
+            << QStringList{"catalogue", "--index-link", "http://user:s3cret@127.0.0.1:1/"}
+            << "'http://***@127.0.0.1:1/' contient un nom d'utilisateur ou un mot de passe";
+        QTest::newRow("not a key") << QStringList{"update", "--index-key", "RWQ-not-a-key"}
+                                   << "--index-key n'est pas une clé publique minisign";
+        QTest::newRow("--ca-file empty")
+            << QStringList{"download", "--ca-file", ""} << "--ca-file demande un fichier";
+        QTest::newRow("--ca-file missing")
+            << QStringList{"catalogue", "--ca-file", "/nonexistent/company.pem"}
+            << "--ca-file /nonexistent/company.pem ne peut pas être lu : ";
+        QTest::newRow("unknown architecture") << QStringList{"download", "--arch", "ARM"}
+                                              << "--arch prend x64, x86 ou arm64, pas 'ARM'";
+        QTest::newRow("--why with --json") << QStringList{"catalogue", "--why", "Foo", "--json"}
+                                           << "catalogue : --why et --json ne vont pas ensemble";
+        QTest::newRow("checksums without a folder")
+            << QStringList{"checksums"} << "checksums demande un seul FOLDER";
+        QTest::newRow("--to without a folder")
+            << QStringList{"download", "--to", ""} << "--to demande un dossier";
+    }
+
+    void usageErrorsInFrench() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, refusal);
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+#endif
+        const CliRun run = runCli(arguments, {.language = QStringLiteral("fr_FR.UTF-8")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("torvane-cli: ") + refusal),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(QStringLiteral("\nEssayez 'torvane-cli --help'.\n")),
+                 qPrintable(run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("s3cret")));
     }
 };
 

@@ -154,6 +154,28 @@ private Q_SLOTS:
         }
         QCOMPARE(runCli({"checksums"}).exitCode, 2);
     }
+
+    // What the command says comes in the user's language.
+    void saidInFrench() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+#endif
+        QTemporaryDir index;
+        write(index.filePath("Setup_Foo_1.0.exe"), "MZ");
+        const CliContext french{.language = QStringLiteral("fr_FR.UTF-8")};
+
+        const CliRun run = runCli({"checksums", index.path()}, french);
+        const CliRun refused = runCli({"checksums", index.filePath("missing")}, french);
+
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("Calcul de l'empreinte 1 sur 1 : Setup_Foo_1.0.exe\n"
+                                         "1 fichiers listés dans %1\n")
+                              .arg(index.filePath("Resources/SHA256SUMS")));
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY2(refused.err.contains(
+                     QStringLiteral("%1 n'est pas un dossier").arg(index.filePath("missing"))),
+                 qPrintable(refused.err));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliChecksums)

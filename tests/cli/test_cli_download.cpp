@@ -437,6 +437,73 @@ private Q_SLOTS:
         }
     }
 
+    // A transfer that resumes is told as it happens, and one that breaks off for good says what
+    // happened and after how much, in the system's language (the pause before the resumption
+    // makes this test take 1 s).
+    void resumingAndBrokenTransfersAreTold_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("resuming");
+        QTest::addColumn<QString>("brokenOff");
+        QTest::newRow("English") << "en_US.UTF-8"
+                                 << "\nEditor: Connection lost, resuming (1 of 5)…\n"
+                                 << "\n  Compiler: The transfer broke off after 19 KiB: ";
+        QTest::newRow("French") << "fr_FR.UTF-8"
+                                << "\nEditor : Connexion perdue, reprise (1 sur 5)…\n"
+                                << "\n  Compiler: Le transfert s'est interrompu après 19 Kio : ";
+    }
+
+    void resumingAndBrokenTransfersAreTold() {
+        QFETCH(QString, language);
+        QFETCH(QString, resuming);
+        QFETCH(QString, brokenOff);
+#ifdef Q_OS_WIN
+        if (language != u"en_US.UTF-8") {
+            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+        }
+#endif
+        TestHttpServer server;
+        serveIndex(server);
+        server.setValidators("Setup_Editor_2.0.exe", "\"editor-2.0\"", {});
+        server.setFault("Setup_Editor_2.0.exe",
+                        Fault{.method = "GET", .breakAfterBytes = {10'000}});
+        server.setFault("Setup_Compiler_3.1.exe", Fault{.method = "GET", .dropAfterBytes = 20'000});
+        QTemporaryDir folder;
+
+        const CliRun run = runCli({"download", "--index-link", server.baseLink(), "--select",
+                                   "Editor", "--select", "Compiler", "--to", folder.path()},
+                                  {.language = language});
+
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains(resuming), qPrintable(run.out));
+        QVERIFY2(run.out.contains(brokenOff), qPrintable(run.out));
+        QCOMPARE(filesIn(folder.path()), QStringList{"Setup_Editor_2.0.exe"});
+    }
+
+    // On a terminal, the live line says that a transfer resumes while it waits to.
+    void liveLineSaysATransferResumes() {
+        if (!canStart(QStringLiteral("script"), {QStringLiteral("--version")})) {
+            QSKIP("no script(1) to make a terminal with");
+        }
+        TestHttpServer server;
+        serveIndex(server);
+        server.setValidators("Setup_Editor_2.0.exe", "\"editor-2.0\"", {});
+        server.setFault("Setup_Editor_2.0.exe",
+                        Fault{.method = "GET", .breakAfterBytes = {10'000}});
+        QTemporaryDir folder;
+
+        const CliRun run =
+            runCli({"download", "--index-link", server.baseLink(), "--select", "Editor", "--to",
+                    folder.path()},
+                   {.wrapper = {"bash", "-c", R"sh(script -qec "$(printf '%q ' "$@")" /dev/null)sh",
+                                "bash"}});
+
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("] 1 left Editor: Connection lost, resuming (1 "
+                                                 "of 5)…")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("[100%] 0 left")), qPrintable(run.out));
+    }
+
     // Ctrl-C, SIGTERM and SIGHUP cancel the batch as the cancel button does, a request still
     // waiting for its answer included (the server would answer only after the run's wait).
     void interruptCancelsTheBatch_data() {

@@ -62,7 +62,7 @@ private Q_SLOTS:
             qputenv("SSL_CERT_FILE", pem.toUtf8());
         }
         const QStringList problems =
-            trustCertificateAuthorities(given == u"file" ? pem : QString());
+            trustCertificateAuthorities(given == u"file" ? pem : QString(), Language::English);
         QVERIFY(problems.isEmpty());
         TestHttpServer server(TestHttpServer::Scheme::Https);
         server.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
@@ -96,33 +96,77 @@ private Q_SLOTS:
         }
     }
 
-    // What --ca-file and the variables name that holds no authority is said, naming it.
+    // A proxy spoken to over TLS whose certificate an unknown authority signed: the failure
+    // names the proxy, not the server behind it, and says what to do, in both languages.
+    void proxySignedByAnUnknownAuthority() {
+        if (underWine()) {
+            QSKIP("Wine's Schannel cannot serve the tests' certificate");
+        }
+        TestHttpServer proxy(TestHttpServer::Scheme::Https);
+        proxy.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        const ProxyWay way(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()),
+            true);
+        HttpClient http{SystemProxies([way](const QUrl&) { return QList<ProxyWay>{way}; })};
+        IndexClient client(http);
+        const QUrl url(QStringLiteral("http://index.torvane.invalid/page/"));
+
+        const auto outcome = runTask(client.getText(url));
+
+        QVERIFY(!outcome.value);
+        const QString english = errorText(outcome.error, Language::English);
+        QVERIFY2(english.startsWith(QStringLiteral("The certificate of the proxy 127.0.0.1:%1 is "
+                                                   "signed by an authority this PC does not "
+                                                   "trust (")
+                                        .arg(proxy.port())),
+                 qPrintable(english));
+        QVERIFY(english.endsWith(QStringLiteral("): install the company's certificate authority, "
+                                                "or give it with --ca-file")));
+        const QString french = errorText(outcome.error, Language::French);
+        QVERIFY2(french.startsWith(QStringLiteral("Le certificat du proxy 127.0.0.1:%1 est signé "
+                                                  "par une autorité à laquelle ce PC ne fait pas "
+                                                  "confiance (")
+                                       .arg(proxy.port())),
+                 qPrintable(french));
+        QCOMPARE(proxy.proxiedRequests(), 0);
+    }
+
+    // What --ca-file and the variables name that holds no authority is said, naming it, in
+    // both languages.
     void unusableNames_data() {
         QTest::addColumn<QByteArray>("bytes"); // of the file; null: none
         QTest::addColumn<QString>("refusal");  // of --ca-file; empty: none
-        QTest::newRow("PEM") << testAuthorityPem() << QString();
-        QTest::newRow("DER") << QSslCertificate(testAuthorityPem()).toDer() << QString();
+        QTest::addColumn<QString>("frenchRefusal");
+        QTest::newRow("PEM") << testAuthorityPem() << QString() << QString();
+        QTest::newRow("DER") << QSslCertificate(testAuthorityPem()).toDer() << QString()
+                             << QString();
         QTest::newRow("a bundle of two")
-            << testAuthorityPem() + "\n" + testAuthorityPem() << QString();
+            << testAuthorityPem() + "\n" + testAuthorityPem() << QString() << QString();
         QTest::newRow("no certificate")
-            << QByteArray("hello\n") << "--ca-file %1 holds no certificate (PEM or DER)";
-        QTest::newRow("empty") << QByteArray("")
-                               << "--ca-file %1 holds no certificate (PEM or DER)";
-        QTest::newRow("missing") << QByteArray() << "--ca-file %1 cannot be read: ";
+            << QByteArray("hello\n") << "--ca-file %1 holds no certificate (PEM or DER)"
+            << "--ca-file %1 ne contient aucun certificat (PEM ou DER)";
+        QTest::newRow("empty") << QByteArray("") << "--ca-file %1 holds no certificate (PEM or DER)"
+                               << "--ca-file %1 ne contient aucun certificat (PEM ou DER)";
+        QTest::newRow("missing") << QByteArray() << "--ca-file %1 cannot be read: "
+                                 << "--ca-file %1 ne peut pas être lu : ";
     }
 
     void unusableNames() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, refusal);
+        QFETCH(QString, frenchRefusal);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("company.pem"));
         if (!bytes.isNull()) {
             write(path, bytes);
         }
-        const std::optional<QString> refused = caFileRefusal(path);
+        const std::optional<QString> refused = caFileRefusal(path, Language::English);
         QCOMPARE(refused.has_value(), !refusal.isEmpty());
         if (refused) {
             QVERIFY2(refused->startsWith(refusal.arg(path)), qPrintable(*refused));
+            const std::optional<QString> french = caFileRefusal(path, Language::French);
+            QVERIFY(french);
+            QVERIFY2(french->startsWith(frenchRefusal.arg(path)), qPrintable(*french));
         }
 #ifndef Q_OS_WIN
         qputenv("SSL_CERT_FILE", path.toUtf8());
@@ -134,7 +178,17 @@ private Q_SLOTS:
                                   .arg(path),
                               QStringLiteral("SSL_CERT_DIR names %1, which holds no certificate")
                                   .arg(folder.path())};
-        QCOMPARE(trustCertificateAuthorities({}), expected);
+        QCOMPARE(trustCertificateAuthorities({}, Language::English), expected);
+        const QStringList expectedInFrench =
+            refusal.isEmpty()
+                ? QStringList()
+                : QStringList{QStringLiteral("SSL_CERT_FILE désigne %1, qui ne contient aucun "
+                                             "certificat")
+                                  .arg(path),
+                              QStringLiteral("SSL_CERT_DIR désigne %1, qui ne contient aucun "
+                                             "certificat")
+                                  .arg(folder.path())};
+        QCOMPARE(trustCertificateAuthorities({}, Language::French), expectedInFrench);
 #endif
     }
 

@@ -59,6 +59,14 @@ public:
     }
 };
 
+// The text of the file at `url`, read as a file that is no page.
+QCoro::Task<QString> fileText(IndexClient& client, QUrl url) {
+    const LaterDeleted<HttpReply> reply = client.send(url);
+    QCoro::Task<void> finishing = reply->waitForFinished();
+    co_await finishing;
+    co_return IndexClient::fileTextOf(*reply);
+}
+
 } // namespace
 
 class TestIndexClient : public QObject {
@@ -314,6 +322,48 @@ private Q_SLOTS:
             QVERIFY2(outcome.failedWith<FormatError>(), path);
             QVERIFY(!errorIsNetworkError(outcome.error));
         }
+    }
+
+    // A file that is no page (the packs file) served as a web page, as a proxy's or a network's
+    // login page answered with 200 in place of every address, fails with that reason; served
+    // as anything else, it is read.
+    void fileServedAsAPage_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("text/html") << QByteArray("text/html") << true;
+        QTest::newRow("text/html with a charset") << QByteArray("Text/HTML; charset=utf-8") << true;
+        QTest::newRow("XHTML") << QByteArray("application/xhtml+xml") << true;
+        QTest::newRow("text/csv") << QByteArray("text/csv") << false;
+        QTest::newRow("text/plain") << QByteArray("text/plain; charset=utf-8") << false;
+        QTest::newRow("octet-stream") << QByteArray("application/octet-stream") << false;
+        QTest::newRow("no content type") << QByteArray() << false;
+    }
+
+    void fileServedAsAPage() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, refused);
+        TestHttpServer server;
+        server.setFile(QStringLiteral("Resources/packs.csv"), "Software;Base\nFoo;x\n",
+                       contentType);
+        IndexClient client(*m_manager);
+        const QUrl url = server.baseUrl().resolved(QUrl(QStringLiteral("Resources/packs.csv")));
+
+        const auto outcome = runTask(fileText(client, url));
+
+        if (!refused) {
+            QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+            QCOMPARE(*outcome.value, QStringLiteral("Software;Base\nFoo;x\n"));
+            return;
+        }
+        QVERIFY(outcome.failedWith<FormatError>());
+        QCOMPARE(errorText(outcome.error, Language::English),
+                 QStringLiteral("%1 came as a web page in place of the file: a proxy's or a "
+                                "network's login page, most often")
+                     .arg(url.toDisplayString()));
+        QCOMPARE(errorText(outcome.error, Language::French),
+                 QStringLiteral("%1 est arrivé sous forme de page web à la place du fichier : la "
+                                "page de connexion d'un proxy ou d'un réseau, le plus souvent")
+                     .arg(url.toDisplayString()));
     }
 
     // A page the server compresses although it was asked not to is refused with that reason,

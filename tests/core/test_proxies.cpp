@@ -1,6 +1,7 @@
 #include "net/errors.h"
 #include "net/http_client.h"
 #include "net/index_client.h"
+#include "net/network_error.h"
 #include "net/proxy_environment.h"
 #include "socks5_test_proxy.h"
 #include "task_outcome.h"
@@ -9,6 +10,8 @@
 #include "under_wine.h"
 #include "unreachable_link.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <array>
@@ -105,6 +108,20 @@ bool innerIs(const std::exception_ptr& error) {
     }
 }
 
+// A plain http proxy as it answers the bytes of a TLS handshake: with a 400, then closing.
+class PlainProxy : public QTcpServer {
+public:
+    PlainProxy() {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+                socket->disconnectFromHost();
+            }
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+};
+
 } // namespace
 
 class TestProxies : public QObject {
@@ -188,6 +205,63 @@ private Q_SLOTS:
         }
     }
 
+    // A proxy that asks for credentials only in ways Torvane does not speak (NTLM, Negotiate) says
+    // so, whatever credentials were given, rather than that they are wrong; one that takes Basic
+    // among others is asked with Basic.
+    void authenticationTorvaneDoesNotSpeak_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QList<QByteArray>>("challenges"); // Proxy-Authenticate fields
+        QTest::addColumn<QString>("given");                // user:password; empty: none
+        QTest::addColumn<QString>("failure");              // %1: the proxy's host and port
+        const QString other = QStringLiteral(
+            "The proxy %1 asks for credentials by %2, which Torvane does not speak (it speaks "
+            "Basic)");
+        for (const char* scheme : {"http", "https"}) {
+            const auto row = [scheme](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", scheme, name) << QString::fromLatin1(scheme);
+            };
+            row("NTLM, credentials given")
+                << QList<QByteArray>{"Proxy-Authenticate: NTLM"} << "CORP\\jean:s3cret"
+                << other.arg(QStringLiteral("%1"), QStringLiteral("NTLM"));
+            row("Negotiate and NTLM, none given")
+                << QList<QByteArray>{"Proxy-Authenticate: Negotiate", "Proxy-Authenticate: NTLM"}
+                << "" << other.arg(QStringLiteral("%1"), QStringLiteral("Negotiate, NTLM"));
+            row("Basic among others, credentials given")
+                << QList<QByteArray>{"Proxy-Authenticate: Negotiate, basic realm=\"corp\""}
+                << "jean:s3cret" << QStringLiteral("The proxy %1 refuses the credentials given");
+            row("no challenge, none given")
+                << QList<QByteArray>{} << "" << QStringLiteral("The proxy %1 asks for credentials");
+        }
+    }
+
+    void authenticationTorvaneDoesNotSpeak() {
+        QFETCH(QString, scheme);
+        QFETCH(QList<QByteArray>, challenges);
+        QFETCH(QString, given);
+        QFETCH(QString, failure);
+        TestHttpServer proxy;
+        const quint16 serverPort = 8443;
+        const QUrl url =
+            scheme == u"https"
+                ? QUrl(QStringLiteral("https://index.torvane.invalid:%1/page/").arg(serverPort))
+                : page;
+        proxy.setFault(scheme == u"https" ? url.authority() : QStringLiteral("page/"),
+                       Fault{.status = 407, .extraHeaders = challenges});
+        const QString password = given.section(u':', 1);
+        SystemAnswer system{{proxyAt(proxy.port(), given.section(u':', 0, 0), password)}};
+        HttpClient http(SystemProxies(system.query()));
+        IndexClient client(http);
+
+        const auto outcome = runTask(client.getText(url));
+
+        QVERIFY(!outcome.value);
+        QCOMPARE(errorText(outcome.error),
+                 failure.arg(QStringLiteral("127.0.0.1:%1").arg(proxy.port())) +
+                     QStringLiteral(" (%1)").arg(url.toDisplayString()));
+        QVERIFY(password.isEmpty() || !bothTexts(outcome.error).contains(password));
+        QCOMPARE(proxy.totalRequests(), 1);
+    }
+
     // Through the tunnel, TLS checks the server's certificate against the server's name, not
     // the proxy's; a proxy that will not open the tunnel is named with what it answered.
     void tunnelThroughTheProxy_data() {
@@ -203,6 +277,11 @@ private Q_SLOTS:
                                             << false << "The proxy %1 answered 403 Forbidden";
         QTest::newRow("the server down") << "index.torvane.invalid" << Fault{} << true
                                          << "The proxy %1 answered 503 Service Unavailable";
+        QTest::newRow("a login page in place of the tunnel")
+            << "index.torvane.invalid"
+            << Fault{.status = 200, .statusBody = "<html><form>Login</form></html>"} << false
+            << "The proxy %1 answered with a page of its own in place of the way to the server: "
+               "a login page, most often";
         QTest::newRow("a proxy that drops the request")
             << "index.torvane.invalid" << Fault{.resetConnection = true} << false
             << "The proxy %1 broke off the connection";
@@ -245,6 +324,160 @@ private Q_SLOTS:
                          QStringLiteral(" (%1)").arg(url.toDisplayString()));
         }
         QCOMPARE(proxy.requestCount("CONNECT", url.authority()), 1);
+    }
+
+    // A SOCKS 5 proxy that takes no credentials is reached through the variable that gives some,
+    // as curl reaches it: still through the proxy, never directly.
+    void socksProxyThatTakesNoCredentials() {
+        TestHttpServer server;
+        server.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        Socks5TestProxy proxy;
+        const ProxyVariable variable(
+            "all_proxy", QStringLiteral("socks5://jean:s3cret@127.0.0.1:%1").arg(proxy.port()));
+        HttpClient http{SystemProxies(environmentWays)};
+        IndexClient client(http);
+        const QUrl url(QStringLiteral("http://index.torvane.invalid:%1/page/").arg(server.port()));
+
+        const auto outcome = runTask(client.getText(url));
+
+        QVERIFY2(outcome.value, qPrintable(errorText(outcome.error)));
+        QCOMPARE(*outcome.value, QStringLiteral("a page"));
+        QCOMPARE(proxy.requested(), QStringList{url.authority()});
+        QCOMPARE(server.totalRequests(), 1);
+    }
+
+    // A SOCKS 5 proxy that refuses the server (its rules, or a failure on its side) is named
+    // with what it answered, never the server blamed nor the PC's connection.
+    void socksProxyRefusesTheServer_data() {
+        QTest::addColumn<int>("reply");
+        QTest::newRow("not allowed by its rules") << 2;
+        QTest::newRow("a general failure") << 1;
+        QTest::newRow("network unreachable") << 3;
+        QTest::newRow("TTL expired") << 6;
+    }
+
+    void socksProxyRefusesTheServer() {
+        QFETCH(int, reply);
+        TestHttpServer server;
+        server.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        Socks5TestProxy proxy;
+        proxy.refusePort(server.port(), static_cast<char>(reply));
+        const ProxyVariable variable("all_proxy",
+                                     QStringLiteral("socks5://127.0.0.1:%1").arg(proxy.port()));
+        HttpClient http{SystemProxies(environmentWays)};
+        IndexClient client(http);
+
+        const auto outcome = runTask(client.getText(server.baseUrl().resolved(QUrl("page/"))));
+
+        QVERIFY(!outcome.value);
+        QVERIFY(innerIs<ProxyError>(outcome.error));
+        QVERIFY(!errorMeansOffline(outcome.error));
+        const QString english = errorText(outcome.error, Language::English);
+        QVERIFY2(english.startsWith(
+                     QStringLiteral("The proxy 127.0.0.1:%1 answered ").arg(proxy.port())),
+                 qPrintable(english));
+        QVERIFY2(
+            errorText(outcome.error, Language::French)
+                .startsWith(QStringLiteral("Le proxy 127.0.0.1:%1 a répondu ").arg(proxy.port())),
+            qPrintable(errorText(outcome.error, Language::French)));
+        QCOMPARE(server.totalRequests(), 0);
+    }
+
+    // A proxy asked for the whole address answers for the server: a status that is no success
+    // names the proxy beside the address, as it may be the proxy's own refusal, and keeps its
+    // status for the callers that read it.
+    void statusThroughTheProxy_data() {
+        QTest::addColumn<QString>("written"); // %1: the proxy's port
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("failure"); // %1: the proxy's port, %2: the address
+        QTest::newRow("http://, refused")
+            << "http://127.0.0.1:%1" << 403
+            << "HTTP status 403 Forbidden (%2, through the proxy 127.0.0.1:%1)";
+        QTest::newRow("http://, not found")
+            << "127.0.0.1:%1" << 404
+            << "HTTP status 404 Not Found (%2, through the proxy 127.0.0.1:%1)";
+        QTest::newRow("https://, refused")
+            << "https://127.0.0.1:%1" << 403
+            << "HTTP status 403 Forbidden (%2, through the proxy 127.0.0.1:%1)";
+    }
+
+    void statusThroughTheProxy() {
+        QFETCH(QString, written);
+        QFETCH(int, status);
+        QFETCH(QString, failure);
+        const bool tls = written.startsWith(QStringLiteral("https"));
+        if (tls && underWine()) {
+            QSKIP(noTlsServerUnderWine);
+        }
+        TestHttpServer proxy(tls ? TestHttpServer::Scheme::Https : TestHttpServer::Scheme::Http);
+        proxy.setFault(QStringLiteral("page/"), Fault{.status = status});
+        const ProxyVariable variable("http_proxy", written.arg(proxy.port()));
+        HttpClient http{SystemProxies(environmentWays)};
+        IndexClient client(http);
+
+        const auto outcome = runTask(client.getText(page));
+
+        QVERIFY(!outcome.value);
+        QCOMPARE(errorText(outcome.error, Language::English),
+                 failure.arg(proxy.port()).arg(page.toDisplayString()));
+        QCOMPARE(errorText(outcome.error, Language::French),
+                 QStringLiteral("Statut HTTP %1 %2 (%3, par le proxy 127.0.0.1:%4)")
+                     .arg(status)
+                     .arg(QString::fromLatin1(status == 403 ? "Forbidden" : "Not Found"),
+                          page.toDisplayString())
+                     .arg(proxy.port()));
+        QVERIFY(innerIs<HttpStatusError>(outcome.error));
+        QCOMPARE(proxy.proxiedRequests(), 1);
+    }
+
+    // TLS with a proxy written https:// is the proxy's: a certificate that does not name it, or
+    // a proxy that speaks no TLS (a plain proxy written https://, as many write it), fails naming
+    // the proxy, never the server behind it, and says how to write a plain proxy.
+    void proxyOverTlsFails_data() {
+        QTest::addColumn<bool>("speaksTls");
+        QTest::addColumn<QString>("host");
+        // The tests' certificate names 127.0.0.1, not localhost.
+        QTest::newRow("a certificate for another name") << true << "localhost";
+        QTest::newRow("a proxy that speaks no TLS") << false << "127.0.0.1";
+    }
+
+    void proxyOverTlsFails() {
+        QFETCH(bool, speaksTls);
+        QFETCH(QString, host);
+        if (underWine()) {
+            QSKIP(speaksTls ? noTlsServerUnderWine
+                            : "Wine's Schannel waits on a peer that answers its handshake with "
+                              "plain bytes");
+        }
+        TestHttpServer tlsProxy(TestHttpServer::Scheme::Https);
+        tlsProxy.setPage(QStringLiteral("page/"), QStringLiteral("a page"));
+        PlainProxy plainProxy;
+        const quint16 port = speaksTls ? tlsProxy.port() : plainProxy.serverPort();
+        const ProxyVariable variable("http_proxy",
+                                     QStringLiteral("https://%1:%2").arg(host).arg(port));
+        HttpClient http{SystemProxies(environmentWays)};
+        IndexClient client(http);
+
+        const auto outcome = runTask(client.getText(page));
+
+        QVERIFY(!outcome.value);
+        const QString name = QStringLiteral("%1:%2").arg(host).arg(port);
+        const QString english = errorText(outcome.error, Language::English);
+        QVERIFY2(english.startsWith(
+                     QStringLiteral("The proxy %1 could not be spoken to over TLS (").arg(name)),
+                 qPrintable(english));
+        QVERIFY2(english.endsWith(
+                     QStringLiteral("): write it with http:// if it takes plain connections (%1)")
+                         .arg(page.toDisplayString())),
+                 qPrintable(english));
+        const QString french = errorText(outcome.error, Language::French);
+        QVERIFY2(french.startsWith(
+                     QStringLiteral("Le proxy %1 n'a pas pu être joint par TLS (").arg(name)),
+                 qPrintable(french));
+        QVERIFY2(french.contains(QStringLiteral(
+                     ") : écrivez-le avec http:// s'il accepte les connexions simples (")),
+                 qPrintable(french));
+        QCOMPARE(tlsProxy.proxiedRequests(), 0);
     }
 
     // A PAC list's ways are taken in order: a proxy that cannot be reached passes the request to
@@ -451,12 +684,21 @@ private Q_SLOTS:
             << "socks5://127.0.0.1:%1"
             << "socks5"
             << "https" << false << "The proxy 127.0.0.1:%1 asks for credentials";
-        QTest::newRow("socks5://, the server down") << "socks5://127.0.0.1:%1"
-                                                    << "socks5"
-                                                    << "http" << true << "The proxy 127.0.0.1:%1 answered Connection refused";
+        QTest::newRow("socks5://, the server down")
+            << "socks5://127.0.0.1:%1"
+            << "socks5"
+            << "http" << true << "The proxy 127.0.0.1:%1 answered Connection refused";
         QTest::newRow("socks5://, the proxy down") << "socks5://127.0.0.1:%1"
                                                    << "closed"
                                                    << "https" << false << refused;
+        QTest::newRow("a password with @ as it is")
+            << "http://jean:guess@x@127.0.0.1:%1"
+            << "http"
+            << "http" << false
+            << "all_proxy names the proxy 127.0.0.1:%1 with a user name or password holding @, /, "
+               "? "
+               "or # as they are: write these characters percent-encoded, as an address "
+               "holds them";
         QTest::newRow("socks4://")
             << "socks4://127.0.0.1:%1"
             << "socks5"

@@ -83,6 +83,41 @@ private Q_SLOTS:
         QCOMPARE(isExemptFromProxy(noProxy, host), exempt);
     }
 
+    // A no_proxy entry that names a port exempts the server at that port only, the scheme's own
+    // port when the address names none.
+    void noProxyWithAPort_data() {
+        QTest::addColumn<QString>("noProxy");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("exempt");
+        const auto row = [](const char* noProxy, const char* url, bool exempt) {
+            QTest::addRow("%s | %s", noProxy, url)
+                << QString::fromUtf8(noProxy) << QString::fromUtf8(url) << exempt;
+        };
+        row("127.0.0.1:18080", "http://127.0.0.1:18080/", true);
+        row("127.0.0.1:18080", "http://127.0.0.1:18081/", false);
+        row("localhost:18080", "http://localhost:18080/", true);
+        row("localhost:18080", "http://localhost/", false);
+        row("files.corp:80", "http://files.corp/", true);
+        row("files.corp:443", "https://files.corp/", true);
+        row("files.corp:443", "http://files.corp/", false);
+        row(".corp:8443", "https://files.corp:8443/", true);
+        row("[::1]:8080", "http://[::1]:8080/", true);
+        row("[::1]:8080", "http://[::1]:8081/", false);
+        row("intranet, 127.0.0.1:18080", "http://127.0.0.1:18080/", true);
+    }
+
+    void noProxyWithAPort() {
+        QFETCH(QString, noProxy);
+        QFETCH(QString, url);
+        QFETCH(bool, exempt);
+        const QByteArray list = noProxy.toUtf8();
+        const ProxyVariables variables{{"all_proxy", "proxy.corp:3128"},
+                                       {"no_proxy", list.constData()}};
+        const std::optional<ProxyWay> way = environmentProxyFor(QUrl(url));
+        QVERIFY(way);
+        QCOMPARE(way->proxy.type() == QNetworkProxy::NoProxy, exempt);
+    }
+
     // Which variable names the proxy for which scheme, and how its address is read.
     void proxyNamedByTheEnvironment_data() {
         QTest::addColumn<QString>("url");
@@ -173,6 +208,21 @@ private Q_SLOTS:
         row("socks://proxy.corp", -1, false, 0, "proxySpeaksSocks4", "socks://proxy.corp");
         row("ftp://proxy.corp:21", -1, false, 0, "proxyOfUnknownKind", "ftp://proxy.corp:21");
         row("http://:3128", -1, false, 0, "proxyOfUnknownKind", "http://:3128");
+        // Credentials written with their characters as they are: refused with what to do, none
+        // of the password shown.
+        row("http://marie:a@b@proxy.corp:3128", -1, false, 0, "proxyCredentialsNotEncoded",
+            "proxy.corp:3128");
+        row("http://luc:c#d@proxy.corp:3128", -1, false, 0, "proxyCredentialsNotEncoded",
+            "proxy.corp:3128");
+        row("http://ana:e/f@proxy.corp:3128", -1, false, 0, "proxyCredentialsNotEncoded",
+            "proxy.corp:3128");
+        row("http://ana/f@proxy.corp:3128", -1, false, 0, "proxyCredentialsNotEncoded",
+            "proxy.corp:3128");
+        row("socks5://jean:p?w@proxy.corp", -1, false, 0, "proxyCredentialsNotEncoded",
+            "proxy.corp");
+        row("http://marie:a%40b%23c%2Fd%3Ae%25@proxy.corp:3128", http, false, 3128, "",
+            "http://proxy.corp:3128");
+        row("http://proxy.corp:3128/", http, false, 3128, "", "http://proxy.corp:3128/");
     }
 
     void proxyWrittenWith() {

@@ -1,16 +1,23 @@
 #include "catalogue/downloadables.h"
 #include "catalogue/packs_file.h"
+#include "download/broken_transfer.h"
 #include "download/minisign_signature.h"
+#include "net/certificate_authorities.h"
 #include "net/errors.h"
 #include "net/http_response_parser.h"
 #include "net/network_error.h"
 #include "net/text_body.h"
 #include "state/connectivity_advice.h"
+#include "state/index_key_validation.h"
+#include "state/index_link_validation.h"
 #include "state/stored_file_name.h"
+#include "text/byte_size_text.h"
 #include "text/language.h"
 #include "text/localized_texts.h"
 
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -45,6 +52,16 @@ std::exception_ptr parserFailureOf(const QByteArray& answer) {
         HttpProtocolError(parser.error(), parser.error(Language::French)));
 }
 
+bool isProtocolError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpProtocolError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 class TestTexts : public QObject {
@@ -52,13 +69,13 @@ class TestTexts : public QObject {
 
 private Q_SLOTS:
     void everyTextHasBothValues() {
-        QCOMPARE(texts::all().size(), size_t(192));
+        QCOMPARE(texts::all().size(), size_t(277));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
             QVERIFY2(!text->french.isEmpty() && !text->english.isEmpty(), text->key);
             keys.insert(QString::fromLatin1(text->key));
         }
-        QCOMPARE(keys.size(), 192);
+        QCOMPARE(keys.size(), 277);
     }
 
     // Every failure of Torvane's own that a dialog or the command line can show, raised by the
@@ -116,6 +133,13 @@ private Q_SLOTS:
             << parserFailureOf("HTTP/1.1 101 Switching Protocols\r\n\r\n");
         QTest::newRow("binary answer") << failureOf(
             [] { decodeTextBody(QByteArray("a\0b", 3), {}, QUrl(QStringLiteral("http://nas/"))); });
+        QTest::newRow("transfer broke off") << brokenTransferError(
+            std::make_exception_ptr(SocketError(QStringLiteral("Connection reset by peer"))),
+            5 * 1024 * 1024);
+        QTest::newRow("server stopped answering") << brokenTransferError(
+            std::make_exception_ptr(SocketError(QStringLiteral("Timed out")).silent()), 700'000);
+        QTest::newRow("transfer cut short") << brokenTransferError(
+            parserFailureOf("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"), 3);
         QTest::newRow("not valid text") << failureOf([] {
             decodeTextBody("\xff\xfe\xfd", QStringLiteral("text/html; charset=utf-8"),
                            QUrl(QStringLiteral("http://nas/")));
@@ -129,6 +153,107 @@ private Q_SLOTS:
         const QString french = errorText(failure, Language::French);
         QVERIFY(!english.isEmpty());
         QVERIFY2(french != english, qPrintable(french));
+    }
+
+    // A transfer that broke off keeps its kind and what it says of the server, and says what
+    // happened first.
+    void brokenTransferSaysWhatHappened_data() {
+        QTest::addColumn<std::exception_ptr>("cause");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("french");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("protocol");
+        QTest::newRow("silent") << std::make_exception_ptr(
+                                       SocketError(QStringLiteral("Timed out")).silent())
+                                << "The server stopped answering after 1.5 MiB: Timed out"
+                                << "Le serveur a cessé de répondre après 1,5 Mio : Timed out"
+                                << false << false;
+        QTest::newRow("refused on resuming")
+            << std::make_exception_ptr(SocketError(QStringLiteral("Refused")).refused())
+            << "The transfer broke off after 1.5 MiB: Refused"
+            << "Le transfert s'est interrompu après 1,5 Mio : Refused" << true << false;
+        QTest::newRow("cut short")
+            << std::make_exception_ptr(HttpProtocolError(QStringLiteral("Cut")))
+            << "The transfer broke off after 1.5 MiB: Cut"
+            << "Le transfert s'est interrompu après 1,5 Mio : Cut" << false << true;
+    }
+
+    void brokenTransferSaysWhatHappened() {
+        QFETCH(std::exception_ptr, cause);
+        QFETCH(QString, english);
+        QFETCH(QString, french);
+        QFETCH(bool, refused);
+        QFETCH(bool, protocol);
+        const std::exception_ptr error = brokenTransferError(cause, 1024 * 1024 * 3 / 2 + 1);
+        QCOMPARE(errorText(error, Language::English), english);
+        QCOMPARE(errorText(error, Language::French), french);
+        QVERIFY(errorIsNetworkError(error));
+        QCOMPARE(errorMeansServerGone(error), refused);
+        QCOMPARE(isProtocolError(error), protocol);
+    }
+
+    void byteSizes_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("french");
+        QTest::newRow("none") << qint64(0) << "0 bytes"
+                              << "0 octets";
+        QTest::newRow("below a KiB") << qint64(1023) << "1023 bytes"
+                                     << "1023 octets";
+        QTest::newRow("a KiB") << qint64(1024) << "1 KiB"
+                               << "1 Kio";
+        QTest::newRow("below a MiB") << qint64(1024 * 1024 - 1) << "1023 KiB"
+                                     << "1023 Kio";
+        QTest::newRow("a MiB") << qint64(1024 * 1024) << "1.0 MiB"
+                               << "1,0 Mio";
+        QTest::newRow("cut, not rounded") << qint64(1024 * 1024 * 2 - 1) << "1.9 MiB"
+                                          << "1,9 Mio";
+        QTest::newRow("many MiB") << qint64(1500) * 1024 * 1024 + 5 << "1500 MiB"
+                                  << "1500 Mio";
+    }
+
+    void byteSizes() {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, english);
+        QFETCH(QString, french);
+        QCOMPARE(byteSizeText(bytes, Language::English), english);
+        QCOMPARE(byteSizeText(bytes, Language::French), french);
+    }
+
+    // Every refusal of a command line's value has a French form of its own.
+    void everyRefusalHasAFrenchForm_data() {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("french");
+        const auto row = [](const char* name, const auto& refusal) {
+            QTest::newRow(name) << refusal(Language::English).value_or(QString())
+                                << refusal(Language::French).value_or(QString());
+        };
+        const auto link = [](const char* link) {
+            return [link](Language l) {
+                return indexLinkRefusal(QString::fromUtf8(link), l);
+            };
+        };
+        row("link not http", link("ftp://nas/"));
+        row("link with a password", link("http://user:secret@nas/"));
+        row("link with a query", link("http://nas/setups/?C=N"));
+        row("link without a host", link("http:///setups/"));
+        row("not a key", [](Language l) { return indexKeyRefusal(QStringLiteral("RWQ="), l); });
+        row("no CA file", [](Language l) { return caFileRefusal({}, l); });
+        row("CA file missing", [](Language l) {
+            return caFileRefusal(QStringLiteral("/nonexistent/company.pem"), l);
+        });
+        const QString text = m_folder.filePath(QStringLiteral("text.pem"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("no certificate\n") > 0);
+        file.close();
+        row("CA file of no certificate", [text](Language l) { return caFileRefusal(text, l); });
+    }
+
+    void everyRefusalHasAFrenchForm() {
+        QFETCH(QString, english);
+        QFETCH(QString, french);
+        QVERIFY(!english.isEmpty());
+        QVERIFY2(!french.isEmpty() && french != english, qPrintable(french));
     }
 
     void valuesAsWritten_data() {
@@ -271,6 +396,9 @@ private Q_SLOTS:
                      advice);
         }
     }
+
+private:
+    QTemporaryDir m_folder;
 };
 
 QTEST_GUILESS_MAIN(TestTexts)

@@ -1,4 +1,5 @@
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 // torvane's options, answered before any window is opened.
@@ -35,6 +36,49 @@ private Q_SLOTS:
                                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         const QString complained = QString::fromUtf8(torvane.readAllStandardError())
                                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QVERIFY2(printed.contains(out) && complained.contains(err),
+                 qPrintable(printed + complained));
+    }
+
+    // Its help and its refusals come in the user's language.
+    void inFrench_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help") << QStringList{"--help"} << 0
+                              << "  -h, --help        Affiche cette aide.\n"
+                              << "";
+        QTest::newRow("argument") << QStringList{"files"} << 2 << ""
+                                  << "torvane: argument inattendu 'files'\nEssayez 'torvane "
+                                     "--help'.\n";
+        QTest::newRow("not an http address")
+            << QStringList{"--index-link", "ftp://files.example/"} << 2 << ""
+            << "torvane: 'ftp://files.example/' n'est pas une adresse http:// ou https://\n";
+        QTest::newRow("not a key") << QStringList{"--index-key", "RWQ="} << 2 << ""
+                                   << "torvane: --index-key n'est pas une clé publique minisign";
+        QTest::newRow("--ca-file missing")
+            << QStringList{"--ca-file", "/nonexistent/company.pem"} << 2 << ""
+            << "torvane: --ca-file /nonexistent/company.pem ne peut pas être lu : ";
+    }
+
+    void inFrench() {
+        QFETCH(QStringList, arguments);
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
+#endif
+        QProcess torvane;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+        environment.insert(QStringLiteral("LANGUAGE"), QString());
+        torvane.setProcessEnvironment(environment);
+        torvane.start(QStringLiteral(TORVANE_GUI), arguments);
+        QVERIFY(torvane.waitForFinished(30'000));
+        QTEST(torvane.exitCode(), "exitCode");
+        const QString printed = QString::fromUtf8(torvane.readAllStandardOutput());
+        const QString complained = QString::fromUtf8(torvane.readAllStandardError());
         QFETCH(QString, out);
         QFETCH(QString, err);
         QVERIFY2(printed.contains(out) && complained.contains(err),

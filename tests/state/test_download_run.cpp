@@ -1,4 +1,5 @@
 #include "catalogue/software.h"
+#include "download/single_download.h"
 #include "download_test_support.h"
 #include "net/errors.h"
 #include "platform/file_lock.h"
@@ -10,9 +11,12 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace torvane;
 using Fault = TestHttpServer::Fault;
+
+Q_DECLARE_METATYPE(TestHttpServer::Fault)
 
 namespace {
 
@@ -258,6 +262,146 @@ private Q_SLOTS:
         QCOMPARE(f.software("Big")->status, DownloadStatus::Ended);
         QCOMPARE(seen, (QList<int>{0, 1, 0, 2, 0}));
         QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
+    }
+
+    // A transfer that breaks off for good says what happened and after how much, in the user's
+    // language, never that the server cannot be reached: it delivered. It fails its software
+    // only, beside a setup the server does not have; the others are downloaded.
+    void aBrokenTransferSaysWhatHappened_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("resumable");
+        QTest::addColumn<QString>("reasonStart");
+        QTest::newRow("dropped") << Language::English
+                                 << Fault{.method = "GET", .dropAfterBytes = 300'000} << false
+                                 << "The transfer broke off after 292 KiB: ";
+        QTest::newRow("dropped, in French")
+            << Language::French << Fault{.method = "GET", .dropAfterBytes = 300'000} << false
+            << "Le transfert s'est interrompu après 292 Kio : ";
+        QTest::newRow("dropped at every resumption")
+            << Language::English << Fault{.method = "GET", .dropAfterBytes = 200'000} << true
+            << "The transfer broke off after 1.1 MiB: ";
+        QTest::newRow("stalled") << Language::English
+                                 << Fault{.method = "GET", .stallAfterBytes = 300'000} << false
+                                 << "The server stopped answering after 292 KiB: Connection "
+                                    "timed out";
+        QTest::newRow("stalled, in French")
+            << Language::French << Fault{.method = "GET", .stallAfterBytes = 300'000} << false
+            << "Le serveur a cessé de répondre après 292 Kio : La connexion a expiré";
+    }
+
+    void aBrokenTransferSaysWhatHappened() {
+        QFETCH(Language, language);
+        QFETCH(Fault, fault);
+        QFETCH(bool, resumable);
+        QFETCH(QString, reasonStart);
+        StateFixture f(std::chrono::milliseconds(500));
+        f.settings.network.resumePause = std::chrono::milliseconds(10);
+        f.useRunner(f.runner);
+        f.state->language = language;
+        f.dialogs.setLanguage(language);
+        f.serveSetups({"Before", "Big", "Missing", "After"}, 2'000'000);
+        f.server.setFault(setupPath("Big"), fault);
+        f.server.setFault(setupPath("Missing"), Fault{.method = "GET", .status = 404});
+        if (resumable) {
+            f.server.setValidators(setupPath("Big"), "\"v1\"", {});
+        }
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+
+        runBatch(f);
+
+        QCOMPARE(f.dialogs.kinds(), QStringList{"download end"});
+        QCOMPARE(f.server.requestCount("GET", setupPath("Big")),
+                 resumable ? SingleDownload::maxResumptions + 1 : 1);
+        const QString reason = f.dialogs.endReasons.value("Big");
+        QVERIFY2(reason.startsWith(reasonStart), qPrintable(reason));
+        QCOMPARE(f.software("Big")->failureReason(language), reason);
+        QVERIFY(f.dialogs.endReasons.value("Missing").contains(QStringLiteral("404")));
+        for (const char* name : {"Before", "After"}) {
+            QCOMPARE(f.software(QString::fromUtf8(name))->status, DownloadStatus::Ended);
+        }
+    }
+
+    // The server stops accepting connections while the batch runs (the index gone): the setup
+    // that finds it gone fails, the batch stops at once with one dialog naming the server, in
+    // the user's language, and the setups not fetched yet are left out with that reason. A setup
+    // the server did not have before fails with its own reason.
+    void serverGoneMidBatchStopsTheBatch_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("advice"); // %1: the server
+        QTest::addColumn<QString>("leftOut");
+        QTest::newRow("English") << Language::English << "Downloads stopped"
+                                 << "The server %1 could not be reached.\nCheck that it is "
+                                    "running, or ask its administrator.\nThe setups that were "
+                                    "not downloaded yet were left out.\nError: "
+                                 << "The server %1 could no longer be reached";
+        QTest::newRow("French")
+            << Language::French << "Téléchargements arrêtés"
+            << "Le serveur %1 n'a pas pu être joint.\nVérifiez qu'il fonctionne, ou adressez-vous "
+               "à son administrateur.\nLes installeurs qui n'étaient pas encore téléchargés ne "
+               "l'ont pas été.\nErreur : "
+            << "Le serveur %1 n'a plus pu être joint";
+    }
+
+    void serverGoneMidBatchStopsTheBatch() {
+        QFETCH(Language, language);
+        QFETCH(QString, title);
+        QFETCH(QString, advice);
+        QFETCH(QString, leftOut);
+        StateFixture f;
+        f.state->language = language;
+        f.dialogs.setLanguage(language);
+        const QStringList names{"A", "B", "Missing", "C", "D"};
+        f.serveSetups(names);
+        f.server.setFault(setupPath("Missing"), Fault{.method = "GET", .status = 404});
+        QVERIFY(f.refresh());
+        f.activateAllPacks();
+        QStringList fetched;
+        f.server.setRequestHook([&f, &fetched](const QByteArray& method, const QString& path, int) {
+            if (method == "GET" && path.startsWith(u"Setup_")) {
+                fetched << path.section(u'_', 1, 1);
+                if (fetched.size() == 2) {
+                    // Once this answer is under way.
+                    QTimer::singleShot(0, &f.server, [&f] { f.server.stopListening(); });
+                }
+            }
+        });
+
+        runBatch(f);
+
+        QCOMPARE(fetched.size(), 2);
+        QCOMPARE(f.dialogs.kinds(), (QStringList{"connectivity", "download end"}));
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(f.server.port());
+        QCOMPARE(f.dialogs.shown[0].title, title);
+        const QString stopped = f.dialogs.shown[0].text;
+        QVERIFY2(stopped.startsWith(advice.arg(server)), qPrintable(stopped));
+        for (const QString& name : fetched) {
+            QCOMPARE(f.software(name)->status,
+                     name == u"Missing" ? DownloadStatus::Error : DownloadStatus::Ended);
+        }
+        if (fetched.contains(QStringLiteral("Missing"))) {
+            QVERIFY(f.dialogs.endReasons.value("Missing").contains(QStringLiteral("404")));
+        }
+        // The one that found the server gone says why; the others were left out.
+        QStringList notFetched = names;
+        for (const QString& name : fetched) {
+            notFetched.removeAll(name);
+        }
+        int refused = 0;
+        for (const QString& name : notFetched) {
+            QCOMPARE(f.software(name)->status, DownloadStatus::Error);
+            const QString reason = f.dialogs.endReasons.value(name);
+            if (reason == leftOut.arg(server)) {
+                continue;
+            }
+            ++refused;
+            QVERIFY2(stopped.endsWith(reason), qPrintable(reason));
+        }
+        QCOMPARE(refused, 1);
+        QCOMPARE(sortedNames(f.dialogs.shown[1].text, QStringLiteral("failed")).size(),
+                 notFetched.size() + fetched.count(QStringLiteral("Missing")));
     }
 
     // Two index paths that give one stored name (and on Windows, names that differ only by

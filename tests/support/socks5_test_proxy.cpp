@@ -133,6 +133,10 @@ private:
             reply(7); // command not supported
             return;
         }
+        if (port == m_proxy.m_refusedPort) {
+            reply(m_proxy.m_refusal);
+            return;
+        }
         m_upstream = new QTcpSocket(this);
         connect(m_upstream, &QTcpSocket::connected, this, [this] {
             m_step = Step::Relaying;

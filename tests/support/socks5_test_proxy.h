@@ -21,6 +21,13 @@ public:
     quint16 port() const { return m_server->serverPort(); }
     // Only clients that give these (username/password authentication) are put through.
     void requireCredentials(const QString& user, const QString& password);
+    // Connections to this port are answered with this failure's code (RFC 1928: 2, "connection
+    // not allowed by ruleset", as a company's proxy refuses servers outside the list it allows;
+    // 1, a general failure; 3, network unreachable; 6, TTL expired).
+    void refusePort(quint16 port, char reply = 2) {
+        m_refusedPort = port;
+        m_refusal = reply;
+    }
 
     // The hosts and ports the clients asked for ("host:port"), in order, whether they were put
     // through or not.
@@ -32,5 +39,7 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     QByteArray m_user;
     QByteArray m_password;
+    quint16 m_refusedPort = 0;
+    char m_refusal = 2;
     QStringList m_requested;
 };

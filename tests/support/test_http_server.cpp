@@ -118,6 +118,14 @@ public:
 
     ~Connection() override { setAnswering(false); }
 
+    // Once the server has stopped listening: closes an idle connection now, a busy one once its
+    // answer is sent.
+    void closeWhenIdle() {
+        if (!m_answering && !m_delaying && !m_upstream) {
+            m_socket->disconnectFromHost();
+        }
+    }
+
 private:
     void setAnswering(bool answering) {
         if (answering != m_counted) {
@@ -347,7 +355,13 @@ private:
         bool isPort = false;
         const quint16 port = m_path.section(u':', -1).toUShort(&isPort);
         if (m_fault.status != 0 || !isPort) {
-            writeHead(isPort ? m_fault.status : 400, 0, "text/plain", {});
+            const QByteArray body =
+                isPort ? m_fault.statusBody.value_or(QByteArray()) : QByteArray();
+            writeHead(isPort ? m_fault.status : 400, body.size(),
+                      body.isEmpty() ? "text/plain" : "text/html", {});
+            if (!body.isEmpty() && !send(body)) {
+                return;
+            }
             return finishAnswer();
         }
         m_upstream = new QTcpSocket(this);
@@ -485,7 +499,7 @@ private:
         if (!send(m_chunkedAnswer && !m_bodyless ? QByteArray("0\r\n\r\n") : QByteArray())) {
             return;
         }
-        if (m_fault.noContentLength || cutsChunks()) {
+        if (m_fault.noContentLength || cutsChunks() || m_server.m_stopped) {
             m_socket->disconnectFromHost();
             return;
         }
@@ -552,12 +566,26 @@ TestHttpServer::TestHttpServer(Scheme scheme, quint16 port, QObject* parent)
     if (!m_server->listen(QHostAddress::LocalHost, port)) {
         qFatal("TestHttpServer cannot listen: %s", qPrintable(m_server->errorString()));
     }
+    m_port = m_server->serverPort();
+}
+
+void TestHttpServer::stopListening() {
+    m_stopped = true;
+    m_server->close();
+    // The server's connections are its children.
+    for (QTcpSocket* socket : m_server->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) {
+        for (QObject* child : socket->children()) {
+            if (auto* connection = dynamic_cast<Connection*>(child)) {
+                connection->closeWhenIdle();
+            }
+        }
+    }
 }
 
 QUrl TestHttpServer::baseUrl() const {
     return QUrl(QStringLiteral("%1://127.0.0.1:%2/")
                     .arg(m_https ? QStringLiteral("https") : QStringLiteral("http"))
-                    .arg(m_server->serverPort()));
+                    .arg(m_port));
 }
 
 void TestHttpServer::setFile(const QString& path, const QByteArray& body,

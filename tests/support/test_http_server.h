@@ -55,7 +55,8 @@ public:
         qint64 cutChunkedAt = -1;
         qint64 chunkBytes = 0; // with `chunked`: data bytes per chunk (0: 64 KiB)
         // The body of an answer that is not the resource's (a `status` other than 200, a missing
-        // path) instead of the reason phrase. 204 and 304 never have one.
+        // path) instead of the reason phrase. 204 and 304 never have one. A CONNECT answered with
+        // a `status` gets it as a web page.
         std::optional<QByteArray> statusBody = {};
         // The k-th GET of the path this fault applies to has its body cut after
         // breakAfterBytes[k] bytes (the connection closed abruptly, once they have been handed
@@ -80,7 +81,10 @@ public:
     // Base address, ending with "/".
     QUrl baseUrl() const;
     QString baseLink() const { return baseUrl().toString(); }
-    quint16 port() const { return m_server->serverPort(); }
+    quint16 port() const { return m_port; }
+    // From now on nothing listens at the port: new connections are refused. Each open connection
+    // closes once its answer under way is sent, or at once when it has none.
+    void stopListening();
 
     // `path` is the request path without its leading "/" ("" is the root, "Resources/" a folder).
     void setFile(const QString& path, const QByteArray& body,
@@ -149,6 +153,8 @@ private:
     void onNewConnection();
 
     std::unique_ptr<QTcpServer> m_server;
+    quint16 m_port = 0;
+    bool m_stopped = false;
     bool m_https = false;
     QHash<QString, Resource> m_resources;
     std::function<std::optional<QString>(const QString&)> m_pageGenerator;

@@ -74,7 +74,7 @@ QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, con
     QCoro::Task<> packsArriving = packsReply->waitForFinished();
     co_await packsArriving;
     throwIfOwnerGone();
-    catalogue.packsFile = readPacksFile(IndexClient::textOf(*packsReply), catalogue.entries,
+    catalogue.packsFile = readPacksFile(IndexClient::fileTextOf(*packsReply), catalogue.entries,
                                         catalogue.downloadables, pc);
     QCoro::Task<> checksumsArriving = checksumsReply->waitForFinished();
     co_await checksumsArriving;

@@ -1,6 +1,7 @@
 #include "download/single_download.h"
 
 #include "download/background_sha256.h"
+#include "download/broken_transfer.h"
 #include "download/cancel_exception.h"
 #include "download/logic_exception.h"
 #include "download/part_file.h"
@@ -397,7 +398,7 @@ void SingleDownload::onFinished() {
     }
     if (const std::exception_ptr error = m_response->error()) {
         if (!resumeAfter(error)) {
-            onError(error);
+            onError(brokenOff(error));
         }
         return;
     }
@@ -412,9 +413,9 @@ void SingleDownload::onFinished() {
     // A body framed by nothing but the end of the connection ends the same way whole or cut: it
     // must reach the probed length (a longer one is kept).
     if (m_announcedLength == unknownLength && m_receivedLength < m_contentLength) {
-        onError(std::make_exception_ptr(
+        onError(brokenOff(std::make_exception_ptr(
             HttpProtocolError(texts::connectionClosedAfter, QString::number(m_receivedLength),
-                              QString::number(m_contentLength), m_uri.toDisplayString())));
+                              QString::number(m_contentLength), m_uri.toDisplayString()))));
         return;
     }
     // A body shorter than the bytes its kind is judged by is judged now.
@@ -423,6 +424,15 @@ void SingleDownload::onFinished() {
         return;
     }
     onDownloadedDone();
+}
+
+// A connection that failed once bytes were stored is said as a transfer that broke off, with how
+// much came: the server delivered, so it is not one that cannot be reached.
+std::exception_ptr SingleDownload::brokenOff(const std::exception_ptr& error) const {
+    if (m_receivedLength <= 0 || !isTransient(error)) {
+        return error;
+    }
+    return brokenTransferError(error, m_receivedLength);
 }
 
 bool SingleDownload::firstBytesFit() {

@@ -91,8 +91,9 @@ public:
     // Returns when the file has been written completely and put in place; throws the transfer's
     // error (a body whose framing did not end, or that ends short of the probed length when
     // nothing but the end of the connection framed it, is an HttpProtocolError), or
-    // CancelException after an abort. This is the only signal of the job's end, and it ends
-    // exactly once.
+    // CancelException after an abort. A connection that fails once bytes were stored, and is not
+    // resumed, fails as brokenTransferError() says: what happened, after how much. This is the only
+    // signal of the job's end, and it ends exactly once.
     QCoro::Task<void> completion() { return m_completer.wait(); }
 
     // Before start(): the stored file must have this SHA-256 (32 bytes). Its bytes are hashed as
@@ -126,6 +127,7 @@ private:
     bool resumeAfter(const std::exception_ptr& error);
     void onReceivedData();
     void onFinished();
+    std::exception_ptr brokenOff(const std::exception_ptr& error) const;
     // Whether the body's first bytes can begin a file of its kind; fails the job when not.
     bool firstBytesFit();
     // The failure of an answer that is not the file: `came` says what it is.

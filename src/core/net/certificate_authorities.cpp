@@ -1,5 +1,7 @@
 #include "net/certificate_authorities.h"
 
+#include "text/localized_texts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSslConfiguration>
@@ -20,21 +22,22 @@ QList<QSslCertificate> certificatesIn(const QString& path) {
     return certificates;
 }
 
-std::optional<QString> caFileRefusal(const QString& path) {
+std::optional<QString> caFileRefusal(const QString& path, Language language) {
     if (path.isEmpty()) {
-        return QStringLiteral("--ca-file needs a file");
+        return texts::caFileNeedsFile.get(language);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("--ca-file %1 cannot be read: %2").arg(path, file.errorString());
+        return texts::caFileCannotBeRead.get(language).arg(path, file.errorString());
     }
     if (certificatesIn(path).isEmpty()) {
-        return QStringLiteral("--ca-file %1 holds no certificate (PEM or DER)").arg(path);
+        return texts::caFileHoldsNoCertificate.get(language).arg(path);
     }
     return std::nullopt;
 }
 
-QStringList trustCertificateAuthorities(const QString& caFile) {
+// The language serves the variables, which Windows does not read.
+QStringList trustCertificateAuthorities(const QString& caFile, [[maybe_unused]] Language language) {
     QList<QSslCertificate> added;
     QStringList problems;
     if (!caFile.isEmpty()) {
@@ -45,8 +48,8 @@ QStringList trustCertificateAuthorities(const QString& caFile) {
     if (const QString bundle = qEnvironmentVariable("SSL_CERT_FILE"); !bundle.isEmpty()) {
         const QList<QSslCertificate> found = certificatesIn(bundle);
         if (found.isEmpty()) {
-            problems
-                << QStringLiteral("SSL_CERT_FILE names %1, which holds no certificate").arg(bundle);
+            problems << texts::certificateVariableHoldsNone.get(language).arg(
+                QStringLiteral("SSL_CERT_FILE"), bundle);
         }
         added += found;
     }
@@ -59,8 +62,8 @@ QStringList trustCertificateAuthorities(const QString& caFile) {
             found += certificatesIn(file.filePath());
         }
         if (found.isEmpty()) {
-            problems
-                << QStringLiteral("SSL_CERT_DIR names %1, which holds no certificate").arg(folder);
+            problems << texts::certificateVariableHoldsNone.get(language).arg(
+                QStringLiteral("SSL_CERT_DIR"), folder);
         }
         added += found;
     }

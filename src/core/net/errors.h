@@ -46,9 +46,23 @@ public:
         m_offline = true;
         return std::move(*this);
     }
+    // Whether the server refused the connection: nothing listens at its address.
+    bool meansRefused() const { return m_refused; }
+    SocketError&& refused() && {
+        m_refused = true;
+        return std::move(*this);
+    }
+    // Whether the server went silent for longer than the inactivity timeout.
+    bool meansSilence() const { return m_silent; }
+    SocketError&& silent() && {
+        m_silent = true;
+        return std::move(*this);
+    }
 
 private:
     bool m_offline = false;
+    bool m_refused = false;
+    bool m_silent = false;
 };
 
 // The server's answer broke the HTTP protocol (a response cut short, a malformed answer).

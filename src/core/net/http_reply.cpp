@@ -366,7 +366,7 @@ bool HttpReply::handleHead() {
     const HttpResponseHead& head = m_parser.head();
     // Plain http through a proxy: the proxy answers for the server, unless it wants credentials.
     if (head.status == 407 && m_route.stuckAtProxy()) {
-        fail(m_route.credentialsFailure());
+        fail(m_route.credentialsFailure(&head));
         return false;
     }
     m_route.answered();
@@ -399,8 +399,13 @@ bool HttpReply::handleHead() {
         if (!head.reason.isEmpty()) {
             what += u' ' + QString::fromLatin1(head.reason);
         }
+        // A proxy asked for the whole address answers for the server: its own refusals come
+        // as statuses too, so the proxy is named beside the address.
         fail(std::make_exception_ptr(
-            HttpStatusError(status, texts::httpStatus, what, m_url.toDisplayString())));
+            m_route.forwardsRequests()
+                ? HttpStatusError(status, texts::httpStatusThroughProxy, what,
+                                  m_url.toDisplayString(), m_route.proxyName())
+                : HttpStatusError(status, texts::httpStatus, what, m_url.toDisplayString())));
         return false;
     }
     if (m_request.wholeFile && status != 200 && !(m_request.rangeFrom && status == 206)) {
@@ -451,6 +456,10 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
         failAtProxy(texts::proxySilent);
         return;
     case QAbstractSocket::ProxyAuthenticationRequiredError:
+        if (m_route.takeSocksWithoutCredentials()) {
+            reconnect();
+            return;
+        }
         fail(m_route.credentialsFailure());
         return;
     case QAbstractSocket::ProxyConnectionClosedError:
@@ -459,12 +468,17 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
         return;
     case QAbstractSocket::ConnectionRefusedError:
     case QAbstractSocket::HostNotFoundError:
-        // A SOCKS proxy tells so when the server behind it cannot be reached.
+    case QAbstractSocket::SocketAccessError:
+    case QAbstractSocket::UnsupportedSocketOperationError:
+    case QAbstractSocket::NetworkError:
+        // A SOCKS proxy tells so when the server behind it cannot be reached, or its rules or
+        // commands refuse it: its answer is no sign that the PC is off the network.
         if (m_route.stuckAtProxy() && m_route.way().proxy.type() == QNetworkProxy::Socks5Proxy) {
             failAtProxy(texts::proxyAnswered, m_socket->errorString());
             return;
         }
-        if (m_route.stuckAtProxy()) {
+        if (m_route.stuckAtProxy() && (error == QAbstractSocket::ConnectionRefusedError ||
+                                       error == QAbstractSocket::HostNotFoundError)) {
             failAtProxy(error == QAbstractSocket::HostNotFoundError ? texts::proxyNotFound
                                                                     : texts::proxyRefused);
             return;
@@ -478,6 +492,16 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
     case QAbstractSocket::SslHandshakeFailedError:
     case QAbstractSocket::SslInternalError:
     case QAbstractSocket::SslInvalidUserDataError:
+        // TLS with a proxy spoken to over TLS is with the proxy, not the server.
+        if (m_route.way().tls && m_route.stuckAtProxy()) {
+            if (m_untrustedAuthority) {
+                fail(std::make_exception_ptr(TlsError(texts::certificateOfProxyNotTrusted,
+                                                      m_route.proxyName(), m_tlsError)));
+                return;
+            }
+            failAtProxy(texts::proxyOverTlsFailed, text);
+            return;
+        }
         if (m_untrustedAuthority) {
             fail(std::make_exception_ptr(
                 TlsError(texts::certificateAuthorityNotTrusted, m_tlsPeer, m_tlsError)));
@@ -506,6 +530,8 @@ void HttpReply::onSocketError(QAbstractSocket::SocketError error) {
     SocketError failure(describe(text));
     if (error == QAbstractSocket::HostNotFoundError || error == QAbstractSocket::NetworkError) {
         failure = std::move(failure).offline();
+    } else if (error == QAbstractSocket::ConnectionRefusedError) {
+        failure = std::move(failure).refused();
     }
     fail(std::make_exception_ptr(std::move(failure)));
 }
@@ -549,6 +575,10 @@ void HttpReply::judgeClosedConnection() {
 
 void HttpReply::retryOnNewConnection() {
     m_retried = true;
+    reconnect();
+}
+
+void HttpReply::reconnect() {
     QAbstractSocket* old = m_socket;
     m_socket = nullptr;
     old->disconnect(this);
@@ -575,7 +605,9 @@ void HttpReply::failTimedOut(bool pastDeadline) {
             QString::number(std::chrono::duration<double>(m_request.deadline).count()))));
         return;
     }
-    failHere(texts::connectionTimedOut);
+    fail(std::make_exception_ptr(SocketError(describe(texts::connectionTimedOut.english),
+                                             describe(texts::connectionTimedOut.french))
+                                     .silent()));
 }
 
 bool HttpReply::heldBack() const {

@@ -98,6 +98,8 @@ private:
     void onSocketClosed();
     void judgeClosedConnection();
     void retryOnNewConnection();
+    // Drops the connection and sends the request again on a new one.
+    void reconnect();
     void failTimedOut(bool pastDeadline);
     // `detail` fills the text's "%2".
     void failAtProxy(const LocalizedText& what, const QString& detail = {});

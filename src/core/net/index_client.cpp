@@ -52,6 +52,16 @@ QString IndexClient::textOf(HttpReply& reply) {
                           reply.requestedUrl());
 }
 
+QString IndexClient::fileTextOf(HttpReply& reply) {
+    const QByteArray body = bytesOf(reply);
+    const QByteArray contentType = reply.head().field("Content-Type");
+    const QByteArray mediaType = contentType.split(';').constFirst().trimmed().toLower();
+    if (mediaType == "text/html" || mediaType == "application/xhtml+xml") {
+        throw FormatError(texts::fileServedAsPage, reply.requestedUrl().toDisplayString());
+    }
+    return decodeTextBody(body, QString::fromLatin1(contentType), reply.requestedUrl());
+}
+
 QCoro::Task<QString> IndexClient::getText(QUrl url) {
     const LaterDeleted<HttpReply> reply = send(url);
     QCoro::Task<void> finishing = reply->waitForFinished();

@@ -33,6 +33,10 @@ public:
     // reply the caller owns, and the text of that reply once it has finished.
     LaterDeleted<HttpReply> send(const QUrl& url);
     static QString textOf(HttpReply& reply);
+    // The text of a finished reply that must be a file, not a page (the packs file): the same
+    // failures as textOf(), and an answer the server calls a web page (a proxy's or a network's
+    // login page answered with 200) fails with that reason.
+    static QString fileTextOf(HttpReply& reply);
     // The body of a finished reply byte for byte, for a file read as bytes (one that is signed):
     // the same failures as textOf(), but any bytes.
     static QByteArray bytesOf(HttpReply& reply);

@@ -28,4 +28,14 @@ bool errorMeansOffline(const std::exception_ptr& error) {
     }
 }
 
+bool errorMeansServerGone(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const SocketError& e) {
+        return e.meansOffline() || e.meansRefused();
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace torvane

@@ -12,4 +12,8 @@ bool errorIsNetworkError(const std::exception_ptr& error);
 // rather than that one server could not be reached.
 bool errorMeansOffline(const std::exception_ptr& error);
 
+// True when the server cannot be reached at all any more: it refused the connection, or the PC
+// found no route or no name for it. A server that answers, even with an error, is not gone.
+bool errorMeansServerGone(const std::exception_ptr& error);
+
 } // namespace torvane

@@ -32,9 +32,19 @@ ProxyWay proxyNamed(const Variable& variable) {
     const QString& value = variable.value;
     const QUrl url(value.contains(QStringLiteral("://")) ? value
                                                          : QStringLiteral("http://") + value);
+    // Credentials holding "@", "/", "?" or "#" as they are end the address's parts early: the
+    // host read is then a piece of them, or nothing.
+    const bool credentialsAsTheyAre =
+        value.contains(u'@') &&
+        (!url.isValid() || url.host().isEmpty() || url.userInfo().isEmpty() || url.hasQuery() ||
+         url.hasFragment() || (!url.path().isEmpty() && url.path() != u"/"));
     // Its password is never shown.
-    const QString written =
-        url.isValid() ? url.toDisplayString(QUrl::RemoveUserInfo) : value.section(u'@', -1);
+    const QString written = url.isValid() && !credentialsAsTheyAre
+                                ? url.toDisplayString(QUrl::RemoveUserInfo)
+                                : value.section(u'@', -1);
+    if (credentialsAsTheyAre) {
+        return ProxyWay::refused(texts::proxyCredentialsNotEncoded, written, variable.name);
+    }
     const QString scheme = url.scheme().toLower();
     if (scheme == u"socks4" || scheme == u"socks4a" || scheme == u"socks") {
         return ProxyWay::refused(texts::proxySpeaksSocks4, written, variable.name);
@@ -57,7 +67,7 @@ ProxyWay proxyNamed(const Variable& variable) {
 
 } // namespace
 
-bool isExemptFromProxy(const QString& noProxy, const QString& host) {
+bool isExemptFromProxy(const QString& noProxy, const QString& host, int port) {
     QString name = host.toLower();
     if (name.startsWith(u'[') && name.endsWith(u']')) {
         name = name.mid(1, name.size() - 2);
@@ -67,9 +77,17 @@ bool isExemptFromProxy(const QString& noProxy, const QString& host) {
     }
     const QHostAddress address(name);
     static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    // "name:port" or "[address]:port": that server at that port only.
+    static const QRegularExpression withPort(QStringLiteral("^(\\[[^\\]]*\\]|[^:]*):(\\d+)$"));
     for (QString entry : noProxy.toLower().split(separators, Qt::SkipEmptyParts)) {
         if (entry == u"*") {
             return true;
+        }
+        if (const QRegularExpressionMatch match = withPort.match(entry); match.hasMatch()) {
+            if (match.captured(2).toInt() != port) {
+                continue;
+            }
+            entry = match.captured(1);
         }
         if (entry.startsWith(u'[')) {
             entry.remove(u'[').remove(u']');
@@ -104,7 +122,8 @@ std::optional<ProxyWay> environmentProxyFor(const QUrl& url) {
     if (named.value.isEmpty()) {
         return std::nullopt;
     }
-    if (isExemptFromProxy(firstSet({"no_proxy", "NO_PROXY"}).value, url.host())) {
+    if (isExemptFromProxy(firstSet({"no_proxy", "NO_PROXY"}).value, url.host(),
+                          url.port(https ? 443 : 80))) {
         return ProxyWay();
     }
     return proxyNamed(named);

@@ -17,7 +17,8 @@ namespace torvane {
 // server's name itself; its user name and password go with it. `no_proxy` (or `NO_PROXY`) is read
 // as curl reads it: the servers reached directly, separated by commas and blanks: "*" for all, a
 // host name with its sub-domains (a leading dot changes nothing), an IP address, or a network
-// written in CIDR notation.
+// written in CIDR notation, each followed or not by ":port" (then only for that port, as Python
+// and Go read it).
 //
 // Nothing when the environment names no proxy for the request's scheme (the system's settings
 // then decide); a direct way when `no_proxy` exempts the server; a refused way, naming the
@@ -26,7 +27,7 @@ namespace torvane {
 // around the proxy.
 std::optional<ProxyWay> environmentProxyFor(const QUrl& url);
 
-// Whether `noProxy`, a `no_proxy` list, exempts `host` from the proxy.
-bool isExemptFromProxy(const QString& noProxy, const QString& host);
+// Whether `noProxy`, a `no_proxy` list, exempts `host` at `port` (-1: not known) from the proxy.
+bool isExemptFromProxy(const QString& noProxy, const QString& host, int port = -1);
 
 } // namespace torvane

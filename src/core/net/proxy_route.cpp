@@ -16,6 +16,26 @@ bool isHttps(const QUrl& url) {
     return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
+// The authentication schemes a 407 offers, as its Proxy-Authenticate fields name them
+// ("Basic realm=\"x\", NTLM": Basic and NTLM).
+QStringList authenticationSchemes(const HttpResponseHead& answer) {
+    QStringList schemes;
+    for (const auto& [name, value] : answer.fields) {
+        if (name.compare("Proxy-Authenticate", Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        for (const QByteArray& part : value.split(',')) {
+            const QByteArray word = part.trimmed().split(' ').constFirst();
+            // A parameter of the scheme before it (realm="x"), not a scheme.
+            if (!word.isEmpty() && !word.contains('=')) {
+                schemes.append(QString::fromLatin1(word));
+            }
+        }
+    }
+    schemes.removeDuplicates();
+    return schemes;
+}
+
 } // namespace
 
 ProxyRoute::ProxyRoute(ProxyWay way, QUrl url)
@@ -115,12 +135,19 @@ std::exception_ptr ProxyRoute::readTunnelAnswer(QAbstractSocket& socket, const Q
     }
     const HttpResponseHead& head = m_tunnelAnswer->head();
     if (head.status == 407) {
-        return credentialsFailure();
+        return credentialsFailure(&head);
     }
     if (head.status < 200 || head.status > 299) {
         return failure(
             texts::proxyAnswered,
             (QString::number(head.status) + u' ' + QString::fromLatin1(head.reason)).trimmed());
+    }
+    // A tunnel's answer has no body: one that announces a body, or calls itself a web page, is
+    // the proxy's own page (a login page answered with 200).
+    const QByteArray length = head.field("Content-Length").trimmed();
+    if ((!length.isNull() && length != "0") || !head.field("Transfer-Encoding").isNull() ||
+        head.field("Content-Type").trimmed().toLower().startsWith("text/html")) {
+        return failure(texts::proxyAnsweredPage);
     }
     // The server speaks only once TLS begins: bytes before that are the proxy's, out of step.
     if (!m_tunnelInput.isEmpty() || closed) {
@@ -146,17 +173,38 @@ bool ProxyRoute::stuckAtProxy() const {
     return m_way.proxy.type() != QNetworkProxy::NoProxy && !m_putThrough;
 }
 
-std::exception_ptr ProxyRoute::failure(const LocalizedText& what, const QString& detail) const {
+QString ProxyRoute::proxyName() const {
     const QString host = m_way.proxy.hostName().contains(u':')
                              ? u'[' + m_way.proxy.hostName() + u']'
                              : m_way.proxy.hostName();
-    return std::make_exception_ptr(ProxyError(
-        what, host + u':' + QString::number(m_way.proxy.port()), m_url.toDisplayString(), detail));
+    return host + u':' + QString::number(m_way.proxy.port());
 }
 
-std::exception_ptr ProxyRoute::credentialsFailure() const {
-    return failure(m_way.proxy.user().isEmpty() ? texts::proxyAsksForCredentials
-                                                : texts::proxyRefusesCredentials);
+std::exception_ptr ProxyRoute::failure(const LocalizedText& what, const QString& detail) const {
+    return std::make_exception_ptr(ProxyError(what, proxyName(), m_url.toDisplayString(), detail));
+}
+
+std::exception_ptr ProxyRoute::credentialsFailure(const HttpResponseHead* answer) const {
+    if (answer) {
+        const QStringList schemes = authenticationSchemes(*answer);
+        if (!schemes.isEmpty() && !schemes.contains(QStringLiteral("Basic"), Qt::CaseInsensitive)) {
+            return failure(texts::proxyWantsOtherAuthentication,
+                           schemes.join(QStringLiteral(", ")));
+        }
+    }
+    return failure(m_way.proxy.user().isEmpty() && !m_credentialsDropped
+                       ? texts::proxyAsksForCredentials
+                       : texts::proxyRefusesCredentials);
+}
+
+bool ProxyRoute::takeSocksWithoutCredentials() {
+    if (m_way.proxy.type() != QNetworkProxy::Socks5Proxy || m_way.proxy.user().isEmpty()) {
+        return false;
+    }
+    m_way.proxy.setUser({});
+    m_way.proxy.setPassword({});
+    m_credentialsDropped = true;
+    return true;
 }
 
 } // namespace torvane

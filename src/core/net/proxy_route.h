@@ -65,16 +65,26 @@ public:
     // The connection goes through a proxy that has not yet put it through to the server: a
     // failure then is the proxy's.
     bool stuckAtProxy() const;
+    // The proxy's host and port, as failures name it.
+    QString proxyName() const;
     // The proxy's failure: `what` with "%1" for its host and port, "%2" for `detail`.
     std::exception_ptr failure(const LocalizedText& what, const QString& detail = {}) const;
-    // The proxy answered 407: it wants credentials, or refuses those it was given.
-    std::exception_ptr credentialsFailure() const;
+    // The proxy answered 407 (`answer`, when it came as an HTTP answer): it wants credentials,
+    // refuses those it was given, or wants them in a way other than Basic (NTLM, Negotiate),
+    // which Torvane does not speak.
+    std::exception_ptr credentialsFailure(const HttpResponseHead* answer = nullptr) const;
+    // A SOCKS 5 proxy refused the credentials: Qt's socket offers the proxy only them when it has
+    // some, and a proxy that takes none refuses that offer. True, once, when the way is then
+    // taken without them (still through the proxy).
+    bool takeSocksWithoutCredentials();
 
 private:
     bool viaHttpProxy() const;
 
     ProxyWay m_way;
     QUrl m_url;
+    // The way's credentials were left out for a SOCKS 5 proxy that refused them.
+    bool m_credentialsDropped = false;
     // The connection reached the server, or the proxy put it through to the server.
     bool m_putThrough = false;
     // While the proxy is asked for a tunnel: its answer, as far as it has arrived.

@@ -5,15 +5,19 @@
 
 namespace torvane {
 
-Text connectivityAdvice(const std::exception_ptr& error, const QUrl& address) {
-    if (errorMeansOffline(error)) {
-        return localized(texts::pcNotConnectedToInternet);
-    }
+QString serverName(const QUrl& address) {
     QString server = address.host();
     if (address.port() != -1) {
         server += u':' + QString::number(address.port());
     }
-    return [server](Language language) {
+    return server;
+}
+
+Text connectivityAdvice(const std::exception_ptr& error, const QUrl& address) {
+    if (errorMeansOffline(error)) {
+        return localized(texts::pcNotConnectedToInternet);
+    }
+    return [server = serverName(address)](Language language) {
         return texts::serverNotReached.filled(language, server);
     };
 }

@@ -4,7 +4,9 @@
 #include "download/part_file.h"
 #include "download/single_download.h"
 #include "net/errors.h"
+#include "net/network_error.h"
 #include "platform/folder_problem.h"
+#include "state/connectivity_advice.h"
 #include "state/dialogs.h"
 #include "state/folder_problem_text.h"
 #include "state/my_home_page_state.h"
@@ -21,12 +23,27 @@ namespace torvane {
 
 namespace {
 
-const StorageError& storageErrorOf(const std::exception_ptr& error) {
+const StorageError* storageErrorOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const StorageError& e) {
-        return e;
+        return &e;
+    } catch (...) {
+        return nullptr;
     }
+}
+
+// Why a setup the batch had not stored when `stop` stopped it is not downloaded: the folder's
+// problem, or the server at `address` gone.
+Text leftOutReason(const std::exception_ptr& stop, const QUrl& address) {
+    if (const StorageError* storage = storageErrorOf(stop)) {
+        return [problem = storage->problem(), folder = storage->folder()](Language language) {
+            return folderProblemText(problem, folder, language);
+        };
+    }
+    return [server = serverName(address)](Language language) {
+        return texts::serverNoLongerReached.get(language).arg(server);
+    };
 }
 
 } // namespace
@@ -231,23 +248,19 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
     } catch (...) {
     }
 
-    // A batch stopped by its folder cancels what it had not stored: those are not downloaded for
-    // the folder's reason, not by the user.
+    // A stopped batch cancels what it had not stored: those are not downloaded for the reason
+    // that stopped it, not by the user.
     if (cancelled && m_batchStop) {
-        const StorageError& stop = storageErrorOf(m_batchStop);
-        const QString reason = folderProblemText(stop.problem(), stop.folder(), language);
+        const Text reason = leftOutReason(m_batchStop, setupUrl(*software));
         logger.warning(software->name + QStringLiteral(" could not be downloaded. Error: ") +
-                       folderProblemText(stop.problem(), stop.folder(), Language::English));
+                       reason(Language::English));
         // Not downloaded, as a failed one: its row looks failed too.
         software->status = DownloadStatus::Error;
         software->progress.setValue(0.0);
-        software->failureReason = [problem = stop.problem(),
-                                   folder = stop.folder()](Language shown) {
-            return folderProblemText(problem, folder, shown);
-        };
+        software->failureReason = reason;
         setState([] {});
         failedDownloads.append({software->name, software->failureReason});
-        Q_EMIT softwareFailed(software->name, reason);
+        Q_EMIT softwareFailed(software->name, reason(language));
         co_return;
     }
 
@@ -264,12 +277,13 @@ QCoro::Task<> MyHomePageState::handleFailure(std::shared_ptr<Software> software,
             return errorText(error, shownIn);
         };
         // The row says why and the batch goes on; the end of the batch gathers the reasons. Only
-        // a folder that takes no more setups stops the batch, and says so at once, once.
-        if (folderTakesNoFile && !m_batchStop) {
+        // a folder that takes no more setups, or a server that accepts no more connections,
+        // stops the batch, and says so at once, once: every setup after would fail the same way.
+        if ((folderTakesNoFile || errorMeansServerGone(error)) && !m_batchStop) {
             m_batchStop = error;
             cancelBatchJobs();
             downloadManager.abortAll();
-            QCoro::Task<> shown = showBatchStoppedDialog(error);
+            QCoro::Task<> shown = showBatchStoppedDialog(error, setupUrl(*software));
             co_await shown;
             if (!self) {
                 co_return;
@@ -362,14 +376,24 @@ QCoro::Task<> MyHomePageState::saveDirectorySelection() {
     downloadDirectory = folder;
 }
 
-QCoro::Task<> MyHomePageState::showBatchStoppedDialog(std::exception_ptr error) {
-    const StorageError& stop = storageErrorOf(error);
-    Text text = [problem = stop.problem(), folder = stop.folder(), error](Language language) {
-        return folderProblemText(problem, folder, language) + QLatin1Char('\n') +
-               errorText(error, language) + QLatin1Char('\n') + texts::setupsLeftOut.get(language);
+QCoro::Task<> MyHomePageState::showBatchStoppedDialog(std::exception_ptr error, QUrl address) {
+    if (const StorageError* stop = storageErrorOf(error)) {
+        Text text = [problem = stop->problem(), folder = stop->folder(), error](Language language) {
+            return folderProblemText(problem, folder, language) + QLatin1Char('\n') +
+                   errorText(error, language) + QLatin1Char('\n') +
+                   texts::setupsLeftOut.get(language);
+        };
+        QCoro::Task<> shown =
+            showSimpleErrorDialog(localized(texts::downloadsStopped), std::move(text));
+        co_await shown;
+        co_return;
+    }
+    Text advice = [connectivity = connectivityAdvice(error, address)](Language language) {
+        return connectivity(language) + QLatin1Char('\n') + texts::setupsLeftOut.get(language);
     };
-    QCoro::Task<> shown =
-        showSimpleErrorDialog(localized(texts::downloadsStopped), std::move(text));
+    QCoro::Task<> shown = m_dialogs.showConnectivity(
+        localized(texts::downloadsStopped), std::move(advice),
+        [error](Language language) { return errorText(error, language); });
     co_await shown;
 }
 

@@ -2,16 +2,16 @@
 
 #include "download/minisign_signature.h"
 #include "net/errors.h"
+#include "text/localized_texts.h"
 
 namespace torvane {
 
-std::optional<QString> indexKeyRefusal(const QString& key) {
+std::optional<QString> indexKeyRefusal(const QString& key, Language language) {
     try {
         parseMinisignPublicKey(key);
         return std::nullopt;
     } catch (const SignatureError&) {
-        return QStringLiteral("--index-key is not a minisign public key: give the last line of "
-                              "the public key file minisign -G wrote");
+        return texts::indexKeyNotMinisign.get(language);
     }
 }
 

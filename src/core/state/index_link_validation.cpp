@@ -39,28 +39,22 @@ QString withoutCredentials(const QString& link) {
     return link.left(authorityStart) + QStringLiteral("***") + link.mid(authorityStart + at);
 }
 
-std::optional<QString> indexLinkRefusal(const QString& link) {
+std::optional<QString> indexLinkRefusal(const QString& link, Language language) {
     if (!indexLinkProblem(link)) {
         return std::nullopt;
     }
     const QString shown = QLatin1Char('\'') + withoutCredentials(link) + QLatin1Char('\'');
     if (!link.startsWith(u"http://") && !link.startsWith(u"https://")) {
-        return shown + QStringLiteral(" is not an http:// or https:// address");
+        return texts::indexLinkNotHttp.get(language).arg(shown);
     }
     const QUrl url(link, QUrl::StrictMode);
     if (withoutCredentials(link) != link) {
-        return shown +
-               QStringLiteral(" holds a user name or password: an index link cannot, since it is "
-                              "shown and logged (serve the index without them, or through a proxy "
-                              "that adds them)");
+        return texts::indexLinkHoldsCredentials.get(language).arg(shown);
     }
     if (url.isValid() && (url.hasQuery() || url.hasFragment())) {
-        return shown + QStringLiteral(" holds a query or a fragment (\"?\" or \"#\"): an index "
-                                      "link is the address of a folder");
+        return texts::indexLinkHoldsQuery.get(language).arg(shown);
     }
-    return shown +
-           QStringLiteral(" is not a valid address (a host is needed; no blank, no empty folder "
-                          "name \"//\")");
+    return texts::indexLinkNotValid.get(language).arg(shown);
 }
 
 QString withFinalSlash(const QString& link) {

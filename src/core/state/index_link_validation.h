@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/language.h"
 #include "text/localized_text.h"
 
 #include <QString>
@@ -14,9 +15,9 @@ namespace torvane {
 // and path allowed; no blanks, no empty path segment), nothing when it is valid.
 const LocalizedText* indexLinkProblem(const QString& link);
 
-// Why a link given on a command line is refused, in English, naming the link without its
+// Why a link given on a command line is refused, in `language`, naming the link without its
 // password; nothing when it is valid.
-std::optional<QString> indexLinkRefusal(const QString& link);
+std::optional<QString> indexLinkRefusal(const QString& link, Language language);
 
 // `link` with the user name and password it may hold written "***", for messages and logs.
 QString withoutCredentials(const QString& link);

@@ -153,8 +153,9 @@ private:
     QCoro::Task<> runSoftwareDownload(std::shared_ptr<Software> software,
                                       std::exception_ptr refusal);
     QCoro::Task<> handleFailure(std::shared_ptr<Software> software, std::exception_ptr error);
-    // `error` is the StorageError that stopped the batch.
-    QCoro::Task<> showBatchStoppedDialog(std::exception_ptr error);
+    // `error` stopped the batch: a StorageError, or a server gone (errorMeansServerGone) while
+    // fetching from `address`.
+    QCoro::Task<> showBatchStoppedDialog(std::exception_ptr error, QUrl address);
     void recomputeDownloadProgress();
     void cancelBatchJobs();
     QCoro::Task<> watchSelfUpdate(std::shared_ptr<SingleDownload> download,
@@ -177,7 +178,8 @@ private:
     std::vector<std::weak_ptr<SingleDownload>> m_batchJobs;
     // Whether the log has said that updates are not offered for want of a key.
     bool m_toldNoUpdateKey = false;
-    // The StorageError that stopped the batch under way, if one did.
+    // What stopped the batch under way, if anything did: a folder that takes no more setups
+    // (StorageError) or a server that accepts no more connections.
     std::exception_ptr m_batchStop;
 };
 

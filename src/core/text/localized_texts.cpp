@@ -55,6 +55,16 @@ const LocalizedText answerUnknownTransferCoding{
     "answerUnknownTransferCoding",
     QStringLiteral("La réponse utilise un codage de transfert que Torvane ne lit pas (%1)"),
     QStringLiteral("The answer uses a transfer coding Torvane does not read (%1)")};
+const LocalizedText caFileCannotBeRead{"caFileCannotBeRead",
+                                       QStringLiteral("--ca-file %1 ne peut pas être lu : %2"),
+                                       QStringLiteral("--ca-file %1 cannot be read: %2")};
+const LocalizedText caFileHoldsNoCertificate{
+    "caFileHoldsNoCertificate",
+    QStringLiteral("--ca-file %1 ne contient aucun certificat (PEM ou DER)"),
+    QStringLiteral("--ca-file %1 holds no certificate (PEM or DER)")};
+const LocalizedText caFileNeedsFile{"caFileNeedsFile",
+                                    QStringLiteral("--ca-file demande un fichier"),
+                                    QStringLiteral("--ca-file needs a file")};
 const LocalizedText cancel{"cancel", QStringLiteral("Annuler"), QStringLiteral("Cancel")};
 const LocalizedText cancelDownloads{"cancelDownloads",
                                     QStringLiteral("Annuler les téléchargements en cours"),
@@ -85,19 +95,221 @@ const LocalizedText certificateAuthorityNotTrusted{
                    "donnez-la avec --ca-file"),
     QStringLiteral("The certificate of %1 is signed by an authority this PC does not trust (%2): "
                    "install the company's certificate authority, or give it with --ca-file")};
+const LocalizedText certificateOfProxyNotTrusted{
+    "certificateOfProxyNotTrusted",
+    QStringLiteral("Le certificat du proxy %1 est signé par une autorité à laquelle ce PC ne fait "
+                   "pas confiance (%2) : installez l'autorité de certification de l'entreprise, ou "
+                   "donnez-la avec --ca-file"),
+    QStringLiteral("The certificate of the proxy %1 is signed by an authority this PC does not "
+                   "trust (%2): install the company's certificate authority, or give it with "
+                   "--ca-file")};
+const LocalizedText certificateVariableHoldsNone{
+    "certificateVariableHoldsNone",
+    QStringLiteral("%1 désigne %2, qui ne contient aucun certificat"),
+    QStringLiteral("%1 names %2, which holds no certificate")};
 const LocalizedText changeDownloadFolder{"changeDownloadFolder",
                                          QStringLiteral("Changer le dossier de téléchargement"),
                                          QStringLiteral("Change the download folder")};
 const LocalizedText changeIndexLink{"changeIndexLink", QStringLiteral("Changer le lien de l'index"),
                                     QStringLiteral("Change the index link")};
+const LocalizedText checksumsFilesListed{"checksumsFilesListed",
+                                         QStringLiteral("%1 fichiers listés dans %2"),
+                                         QStringLiteral("%1 files listed in %2")};
+const LocalizedText checksumsHashing{"checksumsHashing",
+                                     QStringLiteral("Calcul de l'empreinte %1 sur %2 : %3"),
+                                     QStringLiteral("Hashing %1 of %2: %3")};
+const LocalizedText checksumsNotAFolder{"checksumsNotAFolder",
+                                        QStringLiteral("%1 n'est pas un dossier"),
+                                        QStringLiteral("%1 is not a folder")};
 const LocalizedText checksumsNotSigned{
     "checksumsNotSigned",
     QStringLiteral(
         "%1 n'est pas signé (l'index n'a pas de %2) : avec une clé d'index, il doit l'être"),
     QStringLiteral("%1 is not signed (the index has no %2): with an index key, it must be")};
+const LocalizedText checksumsUnreadable{
+    "checksumsUnreadable", QStringLiteral("%1 ne peut pas être lu : rien n'a été écrit"),
+    QStringLiteral("%1 cannot be read: nothing was written")};
+const LocalizedText checksumsUnwritable{"checksumsUnwritable",
+                                        QStringLiteral("%1 ne peut pas être écrit : %2"),
+                                        QStringLiteral("%1 cannot be written: %2")};
 const LocalizedText chooseAnotherFolder{"chooseAnotherFolder",
                                         QStringLiteral("Choisissez un autre dossier."),
                                         QStringLiteral("Choose another folder.")};
+const LocalizedText cliArchitectureUnknown{
+    "cliArchitectureUnknown", QStringLiteral("--arch prend x64, x86 ou arm64, pas '%1'"),
+    QStringLiteral("--arch takes x64, x86 or arm64, not '%1'")};
+const LocalizedText cliChecksumsNeedsFolder{"cliChecksumsNeedsFolder",
+                                            QStringLiteral("checksums demande un seul FOLDER"),
+                                            QStringLiteral("checksums needs one FOLDER")};
+const LocalizedText cliCommandNeeded{"cliCommandNeeded",
+                                     QStringLiteral("une commande est nécessaire"),
+                                     QStringLiteral("a command is needed")};
+const LocalizedText cliDidYouMean{"cliDidYouMean", QStringLiteral("; vouliez-vous dire : %1"),
+                                  QStringLiteral("; did you mean: %1")};
+const LocalizedText cliHelp{
+    "cliHelp",
+    QStringLiteral(
+        "Usage : torvane-cli <commande> [options]\n"
+        "\n"
+        "Torvane sans la fenêtre, pour préparer des PC sans surveillance.\n"
+        "\n"
+        "Commandes :\n"
+        "  catalogue    Parcourt l'index, lit son fichier de packs et affiche chaque logiciel "
+        "avec\n"
+        "               son dernier setup, les packs et la mise à jour de Torvane trouvée sur "
+        "l'index.\n"
+        "  checksums    Écrit le Resources/SHA256SUMS d'un dossier qui est (une copie de) "
+        "l'index.\n"
+        "  download     Télécharge les setups des packs et logiciels choisis dans un dossier.\n"
+        "  install-all  Copie le script d'installation dans un dossier de setups et l'y lance, ou\n"
+        "               l'exécute et l'attend avec --wait.\n"
+        "  update       Télécharge, vérifie et lance la version plus récente de Torvane trouvée "
+        "sur\n"
+        "               l'index.\n"
+        "\n"
+        "Options :\n"
+        "  -h, --help     Affiche cette aide, ou l'aide d'une commande avec <commande> --help.\n"
+        "  -v, --version  Affiche la version.\n"
+        "\n"
+        "Code de sortie : 0 succès, 1 échec en partie, 2 erreur d'usage, 3 l'index ne peut pas "
+        "être\n"
+        "lu, 4 la sortie n'a pas pu être écrite, 5 installé mais un redémarrage est nécessaire\n"
+        "(install-all --wait).\n"),
+    QStringLiteral(
+        "Usage: torvane-cli <command> [options]\n"
+        "\n"
+        "Torvane without the window, for unattended provisioning.\n"
+        "\n"
+        "Commands:\n"
+        "  catalogue    Crawl the index, read its packs file and print every software with its\n"
+        "               latest setup, the packs and the update of Torvane found on the index.\n"
+        "  checksums    Write the Resources/SHA256SUMS of a folder that is (a copy of) the index.\n"
+        "  download     Download the setups of the chosen packs and software into a folder.\n"
+        "  install-all  Copy the install script into a folder of setups and start it there, or "
+        "run\n"
+        "               it and wait for it with --wait.\n"
+        "  update       Download, check and start the newer Torvane found on the index.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help     Show this help, or a command's help with <command> --help.\n"
+        "  -v, --version  Show the version.\n"
+        "\n"
+        "Exit status: 0 success, 1 partly failed, 2 usage error, 3 the index cannot be read,\n"
+        "4 the output could not be written, 5 installed but a restart is needed (install-all\n"
+        "--wait).\n")};
+const LocalizedText cliHelpArch{
+    "cliHelpArch",
+    QStringLiteral("Choisit le setup de chaque logiciel pour des PC de ce processeur : x64, x86 ou "
+                   "arm64 (par défaut : celui de ce PC, %1)."),
+    QStringLiteral("Choose each software's setup for PCs of this processor: x64, x86 or arm64 "
+                   "(default: this PC's, %1).")};
+const LocalizedText cliHelpCaFile{
+    "cliHelpCaFile",
+    QStringLiteral(
+        "Fait aussi confiance aux autorités de certification de ce fichier (PEM ou DER), comme "
+        "l'autorité propre d'une entreprise qui signe ses serveurs ou son proxy."),
+    QStringLiteral("Also trust the certificate authorities of this file (PEM or DER), as a "
+                   "company's own authority that signs its servers or its proxy.")};
+const LocalizedText cliHelpCatalogue{
+    "cliHelpCatalogue",
+    QStringLiteral("Parcourt l'index et affiche son catalogue. Les lignes du journal vont sur la "
+                   "sortie d'erreur."),
+    QStringLiteral("Crawl the index and print its catalogue. Log lines go to standard error.")};
+const LocalizedText cliHelpCatalogueJson{
+    "cliHelpCatalogueJson", QStringLiteral("Affiche un document JSON au lieu d'un tableau."),
+    QStringLiteral("Print one JSON document instead of a table.")};
+const LocalizedText cliHelpCatalogueWhy{
+    "cliHelpCatalogueWhy",
+    QStringLiteral("Affiche les setups d'un logiciel, le meilleur d'abord, chacun avec l'étape de "
+                   "la règle qui l'a placé après le précédent."),
+    QStringLiteral("Print the setups of one software, best first, each with the step of the rule "
+                   "that placed it below the one before.")};
+const LocalizedText cliHelpChecksums{
+    "cliHelpChecksums",
+    QStringLiteral("Écrit le SHA-256 de chaque fichier sous FOLDER, un dossier qui est (une copie "
+                   "de) l'index, dans FOLDER/Resources/SHA256SUMS, sous la forme qu'écrit "
+                   "sha256sum. Signez-le avec\n"
+                   "  minisign -Sm FOLDER/Resources/SHA256SUMS\n"
+                   "pour les builds et les lancements qui ont une clé d'index."),
+    QStringLiteral(
+        "Write the SHA-256 of every file under FOLDER, a folder that is (a copy of) the index, to "
+        "FOLDER/Resources/SHA256SUMS, in the form sha256sum writes. Sign it with\n"
+        "  minisign -Sm FOLDER/Resources/SHA256SUMS\n"
+        "for the builds and runs that have an index key.")};
+const LocalizedText cliHelpChecksumsFolder{"cliHelpChecksumsFolder",
+                                           QStringLiteral("Le dossier de l'index."),
+                                           QStringLiteral("The index's folder.")};
+const LocalizedText cliHelpDownload{
+    "cliHelpDownload",
+    QStringLiteral("Télécharge les setups des packs et logiciels choisis, comme le fait le bouton "
+                   "de téléchargement, et affiche ce qui a été téléchargé et ce qui ne l'a pas "
+                   "été. Ctrl-C annule le lot."),
+    QStringLiteral("Download the setups of the chosen packs and software, as the download button "
+                   "does, and print what was and was not downloaded. Ctrl-C cancels the batch.")};
+const LocalizedText cliHelpDownloadJson{
+    "cliHelpDownloadJson", QStringLiteral("Affiche le bilan final en un document JSON."),
+    QStringLiteral("Print the end report as one JSON document.")};
+const LocalizedText cliHelpDownloadPack{"cliHelpDownloadPack", QStringLiteral("Active un pack."),
+                                        QStringLiteral("Switch a pack on.")};
+const LocalizedText cliHelpDownloadSelect{
+    "cliHelpDownloadSelect", QStringLiteral("Télécharge un logiciel, quels que soient ses packs."),
+    QStringLiteral("Download a software, whatever its packs.")};
+const LocalizedText cliHelpDownloadSkipExisting{
+    "cliHelpDownloadSkipExisting",
+    QStringLiteral(
+        "Laisse de côté un setup déjà dans le dossier avec la longueur qu'annonce le serveur."),
+    QStringLiteral(
+        "Leave out a setup already in the folder with the length the server announces.")};
+const LocalizedText cliHelpDownloadTo{
+    "cliHelpDownloadTo",
+    QStringLiteral(
+        "Dossier où télécharger (par défaut : le dossier Setups de l'utilisateur s'il existe)."),
+    QStringLiteral("Folder to download into (default: the user's Setups folder when it exists).")};
+const LocalizedText cliHelpDownloadUnselect{"cliHelpDownloadUnselect",
+                                            QStringLiteral("Ne télécharge pas un logiciel."),
+                                            QStringLiteral("Do not download a software.")};
+const LocalizedText cliHelpIndexKey{
+    "cliHelpIndexKey",
+    QStringLiteral("Clé publique minisign (la dernière ligne de son fichier .pub) avec laquelle le "
+                   "Resources/SHA256SUMS de l'index doit être signé ; chaque setup doit alors y "
+                   "être listé (par défaut : le réglage de build TORVANE_INDEX_PUBLIC_KEY%1)."),
+    QStringLiteral("minisign public key (the last line of its .pub file) the index's "
+                   "Resources/SHA256SUMS must be signed with; every setup must then be listed in "
+                   "it (default: the build setting TORVANE_INDEX_PUBLIC_KEY%1).")};
+const LocalizedText cliHelpIndexLink{
+    "cliHelpIndexLink", QStringLiteral("Adresse du site de l'index (par défaut : %1)."),
+    QStringLiteral("Address of the index website (default: %1).")};
+const LocalizedText cliHelpUpdate{
+    "cliHelpUpdate",
+    QStringLiteral("Télécharge la version plus récente de Torvane trouvée sur l'index, vérifie sa "
+                   "signature et la lance."),
+    QStringLiteral(
+        "Download the newer Torvane found on the index, check its signature and start it.")};
+const LocalizedText cliHelpUpdateCheck{
+    "cliHelpUpdateCheck",
+    QStringLiteral(
+        "Dit seulement si une mise à jour existe (code de sortie 10 quand il y en a une)."),
+    QStringLiteral("Only say whether an update exists (exit status 10 when one does).")};
+const LocalizedText cliToNeedsFolder{"cliToNeedsFolder", QStringLiteral("--to demande un dossier"),
+                                     QStringLiteral("--to needs a folder")};
+const LocalizedText cliUnknownCommand{"cliUnknownCommand", QStringLiteral("commande inconnue '%1'"),
+                                      QStringLiteral("unknown command '%1'")};
+const LocalizedText cliUnknownSoftware{"cliUnknownSoftware",
+                                       QStringLiteral("logiciel inconnu '%1'"),
+                                       QStringLiteral("unknown software '%1'")};
+const LocalizedText cliUpToDate{"cliUpToDate", QStringLiteral("Torvane est à jour."),
+                                QStringLiteral("Torvane is up to date.")};
+const LocalizedText cliUpdateAvailable{"cliUpdateAvailable",
+                                       QStringLiteral("Mise à jour disponible : %1"),
+                                       QStringLiteral("Update available: %1")};
+const LocalizedText cliUpdateStarted{"cliUpdateStarted",
+                                     QStringLiteral("Le nouveau setup a été lancé."),
+                                     QStringLiteral("The new setup has been started.")};
+const LocalizedText cliWarning{"cliWarning", QStringLiteral("avertissement : %1"),
+                               QStringLiteral("warning: %1")};
+const LocalizedText cliWhyNotWithJson{
+    "cliWhyNotWithJson", QStringLiteral("catalogue : --why et --json ne vont pas ensemble"),
+    QStringLiteral("catalogue: --why and --json do not go together")};
 const LocalizedText close{"close", QStringLiteral("Fermer"), QStringLiteral("Close")};
 const LocalizedText colon{"colon", QStringLiteral(" : "), QStringLiteral(": ")};
 const LocalizedText commandEndedWithStatus{
@@ -188,6 +400,12 @@ const LocalizedText fileNotBeginningAsItsKind{
     "fileNotBeginningAsItsKind",
     QStringLiteral("un fichier qui ne commence pas comme les fichiers .%1"),
     QStringLiteral("a file that does not begin as .%1 files do")};
+const LocalizedText fileServedAsPage{
+    "fileServedAsPage",
+    QStringLiteral("%1 est arrivé sous forme de page web à la place du fichier : la page de "
+                   "connexion d'un proxy ou d'un réseau, le plus souvent"),
+    QStringLiteral("%1 came as a web page in place of the file: a proxy's or a network's login "
+                   "page, most often")};
 const LocalizedText folderHasNoSpace{"folderHasNoSpace",
                                      QStringLiteral("Le disque du dossier « {} » est plein."),
                                      QStringLiteral("The disk of the folder '{}' is full.")};
@@ -206,6 +424,9 @@ const LocalizedText folderIsReadOnly{"folderIsReadOnly",
                                      QStringLiteral("The folder '{}' is read-only.")};
 const LocalizedText httpStatus{"httpStatus", QStringLiteral("Statut HTTP %1 (%2)"),
                                QStringLiteral("HTTP status %1 (%2)")};
+const LocalizedText httpStatusThroughProxy{
+    "httpStatusThroughProxy", QStringLiteral("Statut HTTP %1 (%2, par le proxy %3)"),
+    QStringLiteral("HTTP status %1 (%2, through the proxy %3)")};
 const LocalizedText indexChecksums{"indexChecksums",
                                    QStringLiteral("Sommes de contrôle de l'index"),
                                    QStringLiteral("The index's checksums")};
@@ -242,6 +463,36 @@ const LocalizedText indexHasNoChecksums{
                    "listés, signés"),
     QStringLiteral(
         "The index has no %1: with an index key, its setups must be listed there, signed")};
+const LocalizedText indexKeyNone{"indexKeyNone", QStringLiteral("aucune"), QStringLiteral("none")};
+const LocalizedText indexKeyNotMinisign{
+    "indexKeyNotMinisign",
+    QStringLiteral("--index-key n'est pas une clé publique minisign : donnez la dernière ligne du "
+                   "fichier de clé publique qu'a écrit minisign -G"),
+    QStringLiteral("--index-key is not a minisign public key: give the last line of the public key "
+                   "file minisign -G wrote")};
+const LocalizedText indexKeySet{"indexKeySet", QStringLiteral("définie"), QStringLiteral("set")};
+const LocalizedText indexLinkHoldsCredentials{
+    "indexLinkHoldsCredentials",
+    QStringLiteral(
+        "%1 contient un nom d'utilisateur ou un mot de passe : un lien d'index ne le peut pas, car "
+        "il est affiché et journalisé (servez l'index sans eux, ou par un proxy qui les ajoute)"),
+    QStringLiteral("%1 holds a user name or password: an index link cannot, since it is shown and "
+                   "logged (serve the index without them, or through a proxy that adds them)")};
+const LocalizedText indexLinkHoldsQuery{
+    "indexLinkHoldsQuery",
+    QStringLiteral("%1 contient une requête ou un fragment (\"?\" ou \"#\") : un lien d'index est "
+                   "l'adresse d'un dossier"),
+    QStringLiteral("%1 holds a query or a fragment (\"?\" or \"#\"): an index link is the address "
+                   "of a folder")};
+const LocalizedText indexLinkNotHttp{"indexLinkNotHttp",
+                                     QStringLiteral("%1 n'est pas une adresse http:// ou https://"),
+                                     QStringLiteral("%1 is not an http:// or https:// address")};
+const LocalizedText indexLinkNotValid{
+    "indexLinkNotValid",
+    QStringLiteral("%1 n'est pas une adresse valide (il faut un hôte ; ni espace, ni nom de "
+                   "dossier vide \"//\")"),
+    QStringLiteral(
+        "%1 is not a valid address (a host is needed; no blank, no empty folder name \"//\")")};
 const LocalizedText indexLinkSelection{"indexLinkSelection",
                                        QStringLiteral("Sélection du lien vers l'index"),
                                        QStringLiteral("Index website link selection")};
@@ -429,12 +680,26 @@ const LocalizedText pcNotConnectedToInternet{
                    "your internet connection before continuing.")};
 const LocalizedText proxyAnswered{"proxyAnswered", QStringLiteral("Le proxy %1 a répondu %2"),
                                   QStringLiteral("The proxy %1 answered %2")};
+const LocalizedText proxyAnsweredPage{
+    "proxyAnsweredPage",
+    QStringLiteral("Le proxy %1 a répondu par une page à lui au lieu d'ouvrir le chemin vers le "
+                   "serveur : une page de connexion, le plus souvent"),
+    QStringLiteral("The proxy %1 answered with a page of its own in place of the way to the "
+                   "server: a login page, most often")};
 const LocalizedText proxyAsksForCredentials{"proxyAsksForCredentials",
                                             QStringLiteral("Le proxy %1 demande des identifiants"),
                                             QStringLiteral("The proxy %1 asks for credentials")};
 const LocalizedText proxyBrokeOff{"proxyBrokeOff",
                                   QStringLiteral("Le proxy %1 a interrompu la connexion"),
                                   QStringLiteral("The proxy %1 broke off the connection")};
+const LocalizedText proxyCredentialsNotEncoded{
+    "proxyCredentialsNotEncoded",
+    QStringLiteral("%2 désigne le proxy %1 avec un nom d'utilisateur ou un mot de passe qui "
+                   "contient @, /, ? ou # tels quels : écrivez ces caractères encodés en pourcent, "
+                   "comme une adresse les contient"),
+    QStringLiteral(
+        "%2 names the proxy %1 with a user name or password holding @, /, ? or # "
+        "as they are: write these characters percent-encoded, as an address holds them")};
 const LocalizedText proxyNotFound{"proxyNotFound", QStringLiteral("Le proxy %1 est introuvable"),
                                   QStringLiteral("The proxy %1 cannot be found")};
 const LocalizedText proxyOfUnknownKind{
@@ -451,6 +716,12 @@ const LocalizedText proxyOverTlsForHttps{
     QStringLiteral("%2 names %1, a proxy spoken to over TLS, through which Torvane cannot reach "
                    "an https server: write it with http:// if the proxy takes plain connections "
                    "too")};
+const LocalizedText proxyOverTlsFailed{
+    "proxyOverTlsFailed",
+    QStringLiteral("Le proxy %1 n'a pas pu être joint par TLS (%2) : écrivez-le avec http:// s'il "
+                   "accepte les connexions simples"),
+    QStringLiteral("The proxy %1 could not be spoken to over TLS (%2): write it with http:// if it "
+                   "takes plain connections")};
 const LocalizedText proxyRefused{"proxyRefused",
                                  QStringLiteral("Le proxy %1 a refusé la connexion"),
                                  QStringLiteral("The proxy %1 refused the connection")};
@@ -465,6 +736,68 @@ const LocalizedText proxySpeaksSocks4{
                    "http ou SOCKS5 (socks5://hôte:port)"),
     QStringLiteral("%2 names %1, a SOCKS4 proxy, which Torvane does not speak: name an http or a "
                    "SOCKS5 proxy (socks5://host:port)")};
+const LocalizedText proxyWantsOtherAuthentication{
+    "proxyWantsOtherAuthentication",
+    QStringLiteral("Le proxy %1 demande des identifiants par %2, que Torvane ne parle pas (il "
+                   "parle Basic)"),
+    QStringLiteral("The proxy %1 asks for credentials by %2, which Torvane does not speak (it "
+                   "speaks Basic)")};
+const LocalizedText ranking32Bit{"ranking32Bit", QStringLiteral("version 32 bits"),
+                                 QStringLiteral("32-bit build")};
+const LocalizedText ranking64Bit{"ranking64Bit", QStringLiteral("version 64 bits"),
+                                 QStringLiteral("64-bit build")};
+const LocalizedText rankingAfterByName{"rankingAfterByName",
+                                       QStringLiteral("après lui par son nom"),
+                                       QStringLiteral("after it by name")};
+const LocalizedText rankingBestFirst{
+    "rankingBestFirst", QStringLiteral("Setups de '%1' pour %2, le meilleur d'abord :"),
+    QStringLiteral("Setups of '%1' for %2, best first:")};
+const LocalizedText rankingCannotRun{"rankingCannotRun",
+                                     QStringLiteral(" (le PC ne peut pas le lancer)"),
+                                     QStringLiteral(" (the PC cannot run it)")};
+const LocalizedText rankingForArm{"rankingForArm", QStringLiteral("pour ARM"),
+                                  QStringLiteral("for ARM")};
+const LocalizedText rankingNoArchitecture{"rankingNoArchitecture",
+                                          QStringLiteral("ne nomme aucune architecture"),
+                                          QStringLiteral("names no architecture")};
+const LocalizedText rankingNoLanguage{"rankingNoLanguage", QStringLiteral("ne nomme aucune langue"),
+                                      QStringLiteral("names no language")};
+const LocalizedText rankingNoReleaseOfIt{"rankingNoReleaseOfIt",
+                                         QStringLiteral("préversion : aucune version publiée"),
+                                         QStringLiteral("pre-release: no release of it")};
+const LocalizedText rankingNoRunnableSetup{
+    "rankingNoRunnableSetup", QStringLiteral("%1 : aucun setup que le PC puisse lancer"),
+    QStringLiteral("%1: no setup of it the PC can run")};
+const LocalizedText rankingNoSetup{"rankingNoSetup",
+                                   QStringLiteral("Aucun setup de '%1' sur l'index pour %2."),
+                                   QStringLiteral("No setup of '%1' on the index for %2.")};
+const LocalizedText rankingNoSetupPrefix{"rankingNoSetupPrefix",
+                                         QStringLiteral("pas de préfixe Setup_"),
+                                         QStringLiteral("no Setup_ prefix")};
+const LocalizedText rankingOlder{"rankingOlder", QStringLiteral("version plus ancienne"),
+                                 QStringLiteral("older version")};
+const LocalizedText rankingOtherLanguage{"rankingOtherLanguage",
+                                         QStringLiteral("nomme une autre langue"),
+                                         QStringLiteral("names another language")};
+const LocalizedText rankingPc{"rankingPc", QStringLiteral("un PC %1 en %2"),
+                              QStringLiteral("an %1 PC in %2")};
+const LocalizedText rankingPcEnglish{"rankingPcEnglish", QStringLiteral("anglais"),
+                                     QStringLiteral("English")};
+const LocalizedText rankingPcFrench{"rankingPcFrench", QStringLiteral("français"),
+                                    QStringLiteral("French")};
+const LocalizedText rankingPerUser{"rankingPerUser", QStringLiteral("setup par utilisateur"),
+                                   QStringLiteral("per-user setup")};
+const LocalizedText rankingPreRelease{"rankingPreRelease", QStringLiteral("préversion"),
+                                      QStringLiteral("pre-release")};
+const LocalizedText rankingShorterName{"rankingShorterName", QStringLiteral("nom plus court"),
+                                       QStringLiteral("shorter name")};
+const LocalizedText rankingUnreadableVersion{"rankingUnreadableVersion",
+                                             QStringLiteral("version illisible"),
+                                             QStringLiteral("version cannot be read")};
+const LocalizedText rankingUnversioned{
+    "rankingUnversioned",
+    QStringLiteral("'%1' est le fichier de ce chemin exact ([unversioned]) : %2"),
+    QStringLiteral("'%1' is the file of exactly that path ([unversioned]): %2")};
 const LocalizedText readingIndex{"readingIndex",
                                  QStringLiteral("Lecture de l'index… pages lues : %1"),
                                  QStringLiteral("Reading the index… pages read: %1")};
@@ -490,6 +823,9 @@ const LocalizedText resumptionRefused{
 const LocalizedText secureConnectionFailed{"secureConnectionFailed",
                                            QStringLiteral("La connexion sécurisée a échoué : %1"),
                                            QStringLiteral("The secure connection failed: %1")};
+const LocalizedText serverNoLongerReached{
+    "serverNoLongerReached", QStringLiteral("Le serveur %1 n'a plus pu être joint"),
+    QStringLiteral("The server %1 could no longer be reached")};
 const LocalizedText serverNotReached{
     "serverNotReached",
     QStringLiteral(
@@ -505,6 +841,9 @@ const LocalizedText serverCompressedFile{
 const LocalizedText serverSentInstead{"serverSentInstead",
                                       QStringLiteral("Le serveur a envoyé %1 pour %2 (%3)"),
                                       QStringLiteral("The server sent %1 for %2 (%3)")};
+const LocalizedText serverStoppedAnsweringAfter{
+    "serverStoppedAnsweringAfter", QStringLiteral("Le serveur a cessé de répondre après %1 : %2"),
+    QStringLiteral("The server stopped answering after %1: %2")};
 const LocalizedText setupDoesNotMatchChecksum{
     "setupDoesNotMatchChecksum",
     QStringLiteral("%1 ne correspond pas à la somme de contrôle de l'index"),
@@ -588,6 +927,10 @@ const LocalizedText signatureTrustedCommentNotMatched{
 const LocalizedText signatureUnknownAlgorithm{"signatureUnknownAlgorithm",
                                               QStringLiteral("algorithme de signature inconnu"),
                                               QStringLiteral("unknown signature algorithm")};
+const LocalizedText sizeInBytes{"sizeInBytes", QStringLiteral("%1 octets"),
+                                QStringLiteral("%1 bytes")};
+const LocalizedText sizeInKib{"sizeInKib", QStringLiteral("%1 Kio"), QStringLiteral("%1 KiB")};
+const LocalizedText sizeInMib{"sizeInMib", QStringLiteral("%1 Mio"), QStringLiteral("%1 MiB")};
 const LocalizedText statusNotWholeFile{
     "statusNotWholeFile", QStringLiteral("Le statut HTTP %1 n'est pas le fichier entier"),
     QStringLiteral("HTTP status %1 is not the whole file")};
@@ -634,8 +977,16 @@ const LocalizedText tooltipTriedAgain{
     "tooltipTriedAgain",
     QStringLiteral("Il est sélectionné : le prochain téléchargement le réessaiera."),
     QStringLiteral("It is selected: the next download will try it again.")};
+const LocalizedText transferBrokeOffAfter{
+    "transferBrokeOffAfter", QStringLiteral("Le transfert s'est interrompu après %1 : %2"),
+    QStringLiteral("The transfer broke off after %1: %2")};
 const LocalizedText tryCliHelp{"tryCliHelp", QStringLiteral("Essayez 'torvane-cli --help'."),
                                QStringLiteral("Try 'torvane-cli --help'.")};
+const LocalizedText tryWindowHelp{"tryWindowHelp", QStringLiteral("Essayez 'torvane --help'."),
+                                  QStringLiteral("Try 'torvane --help'.")};
+const LocalizedText unexpectedArgument{"unexpectedArgument",
+                                       QStringLiteral("argument inattendu '%1'"),
+                                       QStringLiteral("unexpected argument '%1'")};
 const LocalizedText updateFailed{"updateFailed", QStringLiteral("La mise à jour a échoué"),
                                  QStringLiteral("The update failed")};
 const LocalizedText updateInProgress{"updateInProgress", QStringLiteral("Mise à jour en cours..."),
@@ -651,6 +1002,42 @@ const LocalizedText warningCloseDuringDownloads{
                    "Torvane."),
     QStringLiteral("Downloads are under way. Click on OK to stop them and close Torvane.")};
 
+const LocalizedText windowHelp{
+    "windowHelp",
+    QStringLiteral(
+        "Usage : torvane [options]\n"
+        "\n"
+        "Télécharge les setups des logiciels d'un site d'index, prêts à être installés.\n"
+        "\n"
+        "Options :\n"
+        "  --index-link URL  Adresse du site de l'index (par défaut : %1).\n"
+        "  --index-key KEY   Clé publique minisign (la dernière ligne de son fichier .pub) avec\n"
+        "                    laquelle le Resources/SHA256SUMS de l'index doit être signé ; chaque\n"
+        "                    setup doit alors y être listé (par défaut : celle de la build, %2).\n"
+        "  --ca-file FILE    Fait aussi confiance aux autorités de certification de ce fichier "
+        "(PEM\n"
+        "                    ou DER), comme l'autorité propre d'une entreprise qui signe ses\n"
+        "                    serveurs ou son proxy.\n"
+        "  -h, --help        Affiche cette aide.\n"
+        "  -v, --version     Affiche la version.\n"
+        "\n"
+        "Sans fenêtre, utilisez torvane-cli.\n"),
+    QStringLiteral(
+        "Usage: torvane [options]\n"
+        "\n"
+        "Downloads the setups of the software of an index website, ready to be installed.\n"
+        "\n"
+        "Options:\n"
+        "  --index-link URL  Address of the index website (default: %1).\n"
+        "  --index-key KEY   minisign public key (the last line of its .pub file) the index's\n"
+        "                    Resources/SHA256SUMS must be signed with; every setup must then be\n"
+        "                    listed in it (default: the build's, %2).\n"
+        "  --ca-file FILE    Also trust the certificate authorities of this file (PEM or DER), as\n"
+        "                    a company's own authority that signs its servers or its proxy.\n"
+        "  -h, --help        Show this help.\n"
+        "  -v, --version     Show the version.\n"
+        "\n"
+        "Without a window, use torvane-cli.\n")};
 const std::vector<const LocalizedText*>& all() {
     static const std::vector<const LocalizedText*> texts{
         &aWebPage,
@@ -670,6 +1057,9 @@ const std::vector<const LocalizedText*>& all() {
         &answerTooLate,
         &answerTrailerTooLong,
         &answerUnknownTransferCoding,
+        &caFileCannotBeRead,
+        &caFileHoldsNoCertificate,
+        &caFileNeedsFile,
         &cancel,
         &cancelDownloads,
         &cancelledByUser,
@@ -681,10 +1071,48 @@ const std::vector<const LocalizedText*>& all() {
         &cannotStart,
         &cannotWriteFile,
         &certificateAuthorityNotTrusted,
+        &certificateOfProxyNotTrusted,
+        &certificateVariableHoldsNone,
         &changeDownloadFolder,
         &changeIndexLink,
+        &checksumsFilesListed,
+        &checksumsHashing,
+        &checksumsNotAFolder,
         &checksumsNotSigned,
+        &checksumsUnreadable,
+        &checksumsUnwritable,
         &chooseAnotherFolder,
+        &cliArchitectureUnknown,
+        &cliChecksumsNeedsFolder,
+        &cliCommandNeeded,
+        &cliDidYouMean,
+        &cliHelp,
+        &cliHelpArch,
+        &cliHelpCaFile,
+        &cliHelpCatalogue,
+        &cliHelpCatalogueJson,
+        &cliHelpCatalogueWhy,
+        &cliHelpChecksums,
+        &cliHelpChecksumsFolder,
+        &cliHelpDownload,
+        &cliHelpDownloadJson,
+        &cliHelpDownloadPack,
+        &cliHelpDownloadSelect,
+        &cliHelpDownloadSkipExisting,
+        &cliHelpDownloadTo,
+        &cliHelpDownloadUnselect,
+        &cliHelpIndexKey,
+        &cliHelpIndexLink,
+        &cliHelpUpdate,
+        &cliHelpUpdateCheck,
+        &cliToNeedsFolder,
+        &cliUnknownCommand,
+        &cliUnknownSoftware,
+        &cliUpToDate,
+        &cliUpdateAvailable,
+        &cliUpdateStarted,
+        &cliWarning,
+        &cliWhyNotWithJson,
         &close,
         &colon,
         &commandEndedWithStatus,
@@ -715,12 +1143,14 @@ const std::vector<const LocalizedText*>& all() {
         &errorWhileInstallationStart,
         &errorWhileRefreshing,
         &fileNotBeginningAsItsKind,
+        &fileServedAsPage,
         &folderHasNoSpace,
         &folderHoldsNoSetup,
         &folderIsMissing,
         &folderIsNotAFolder,
         &folderIsReadOnly,
         &httpStatus,
+        &httpStatusThroughProxy,
         &indexChecksums,
         &indexChecksumsLinesNameNoFile,
         &indexChecksumsListNothing,
@@ -729,6 +1159,13 @@ const std::vector<const LocalizedText*>& all() {
         &indexChecksumsTooLarge,
         &indexCouldNotBeRead,
         &indexHasNoChecksums,
+        &indexKeyNone,
+        &indexKeyNotMinisign,
+        &indexKeySet,
+        &indexLinkHoldsCredentials,
+        &indexLinkHoldsQuery,
+        &indexLinkNotHttp,
+        &indexLinkNotValid,
         &indexLinkSelection,
         &indexWebsite,
         &indexWebsiteDetailed,
@@ -784,15 +1221,41 @@ const std::vector<const LocalizedText*>& all() {
         &packsFileTooManyLines,
         &pcNotConnectedToInternet,
         &proxyAnswered,
+        &proxyAnsweredPage,
         &proxyAsksForCredentials,
         &proxyBrokeOff,
+        &proxyCredentialsNotEncoded,
         &proxyNotFound,
         &proxyOfUnknownKind,
+        &proxyOverTlsFailed,
         &proxyOverTlsForHttps,
         &proxyRefused,
         &proxyRefusesCredentials,
         &proxySilent,
         &proxySpeaksSocks4,
+        &proxyWantsOtherAuthentication,
+        &ranking32Bit,
+        &ranking64Bit,
+        &rankingAfterByName,
+        &rankingBestFirst,
+        &rankingCannotRun,
+        &rankingForArm,
+        &rankingNoArchitecture,
+        &rankingNoLanguage,
+        &rankingNoReleaseOfIt,
+        &rankingNoRunnableSetup,
+        &rankingNoSetup,
+        &rankingNoSetupPrefix,
+        &rankingOlder,
+        &rankingOtherLanguage,
+        &rankingPc,
+        &rankingPcEnglish,
+        &rankingPcFrench,
+        &rankingPerUser,
+        &rankingPreRelease,
+        &rankingShorterName,
+        &rankingUnreadableVersion,
+        &rankingUnversioned,
         &readingIndex,
         &receivedPartOfFile,
         &refreshSoftwareList,
@@ -801,9 +1264,11 @@ const std::vector<const LocalizedText*>& all() {
         &resumingTransfer,
         &resumptionRefused,
         &secureConnectionFailed,
+        &serverNoLongerReached,
         &serverNotReached,
         &serverCompressedFile,
         &serverSentInstead,
+        &serverStoppedAnsweringAfter,
         &setupDoesNotMatchChecksum,
         &setupGivenTwoDigests,
         &setupNameCannotBeStored,
@@ -829,6 +1294,9 @@ const std::vector<const LocalizedText*>& all() {
         &signatureOfSetupInvalid,
         &signatureTrustedCommentNotMatched,
         &signatureUnknownAlgorithm,
+        &sizeInBytes,
+        &sizeInKib,
+        &sizeInMib,
         &statusNotWholeFile,
         &tooManyRedirects,
         &tooltipIncludedIntoSelectedPack,
@@ -840,11 +1308,15 @@ const std::vector<const LocalizedText*>& all() {
         &tooltipSelectedManually,
         &tooltipSoftwareNotSelected,
         &tooltipTriedAgain,
+        &transferBrokeOffAfter,
         &tryCliHelp,
+        &tryWindowHelp,
+        &unexpectedArgument,
         &updateFailed,
         &updateInProgress,
         &warningClose,
         &warningCloseDuringDownloads,
+        &windowHelp,
     };
     return texts;
 }
