@@ -10,9 +10,11 @@ using namespace torvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const SwitchesFile file = readSwitchesFile(fuzzText(data, size));
+    FUZZ_CHECK(file.installedAs.size() == file.switches.size());
     QSet<QString> names;
     for (const auto& [name, switches] : file.switches) {
-        FUZZ_CHECK(!name.isEmpty() && !switches.contains(u';'));
+        // A ";" in the switches is a quoted cell's own, as a spreadsheet writes it.
+        FUZZ_CHECK(!name.isEmpty());
         FUZZ_CHECK(!names.contains(name));
         names.insert(name);
         FUZZ_CHECK(file.switchesFor(name).has_value());

@@ -86,7 +86,8 @@ FunctionEnd
 ; Removes the Torvane installed in the folder $R0, once neither of its programs runs: the files
 ; and folders its list names (a folder only when empty), the list, the uninstaller, then the
 ; folder when nothing else is left in it. An install older than the lists is removed by $R1, this
-; setup's own list. Leaves $R9 at 1 when a file could not be removed.
+; setup's own list. Leaves $R9 at 1 when a file could not be removed, and then the list and the
+; uninstaller in place.
 !macro RemoveInstall un
 Function ${un}RemoveInstall
     StrCpy $R9 0
@@ -126,11 +127,13 @@ Function ${un}RemoveInstall
         ${EndIf}
     ${Loop}
     FileClose $R3
+    ; The entry that stays, with its list and uninstaller, can then try again.
+    IntCmp $R9 1 done
     Delete "$R0\${FILE_LIST}"
     Delete "$R0\Uninstall.exe"
     RMDir "$R0"
-    ; The uninstaller run in its own folder (the quiet uninstall) cannot delete itself while it
-    ; runs: a hidden command interpreter deletes it, then the folder if empty, once it has ended.
+    ; The uninstaller run in its own folder (_?= naming it) cannot delete itself while it runs:
+    ; a hidden command interpreter deletes it, then the folder if empty, once it has ended.
     ; The folder reaches it through its environment, so that no character of it is read as syntax.
     ${If} ${FileExists} "$R0\Uninstall.exe"
         System::Call 'kernel32::SetEnvironmentVariable(t "TORVANE_FOLDER", t "$R0")'
@@ -218,15 +221,32 @@ Section "Torvane"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\torvane.exe"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-    ; Run in its own folder (_?=), the uninstaller is the process that uninstalls: the command
-    ; ends when it has, with its status. Without it, it starts a copy of itself and ends at once.
+    ; A deployment tool waits for the process it starts, and a running program cannot be
+    ; deleted: the quiet uninstall is the command interpreter, which runs a copy of the
+    ; uninstaller from the temporary folder, waits for it, deletes it and ends with its status.
+    ; The copy is told the folder by /FOLDER=, quoted (_?= would take it unquoted, where the
+    ; interpreter reads & and brackets as syntax), and _?= only keeps it from copying itself again.
+    !define QUIET_COPY '"%TEMP%\Torvane-uninstall.exe"'
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" \
-        '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
+        '"$SYSDIR\cmd.exe" /d /v:off /c copy /y "$INSTDIR\Uninstall.exe" ${QUIET_COPY} >nul && \
+        ${QUIET_COPY} /S /FOLDER="$INSTDIR" _?=%SystemRoot% & \
+        if errorlevel 2 (del ${QUIET_COPY} & exit 2) else if errorlevel 1 (del ${QUIET_COPY} & exit 1) \
+        else (del ${QUIET_COPY} & exit 0)'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
     SectionGetSize 0 $0
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
+
+; The quiet uninstall's copy, run from the temporary folder, removes the folder /FOLDER= names.
+Function un.onInit
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/FOLDER=" $1
+    ${IfNot} ${Errors}
+        StrCpy $INSTDIR $1
+    ${EndIf}
+FunctionEnd
 
 Section "Uninstall"
     StrCpy $R0 $INSTDIR
