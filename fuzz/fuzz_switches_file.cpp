@@ -10,6 +10,7 @@ using namespace torvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const SwitchesFile file = readSwitchesFile(fuzzText(data, size));
+    FUZZ_CHECK(file.installedAs.size() == file.switches.size());
     QSet<QString> names;
     for (const auto& [name, switches] : file.switches) {
         // A ";" in the switches is a quoted cell's own, as a spreadsheet writes it.

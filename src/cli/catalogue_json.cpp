@@ -62,6 +62,8 @@ QByteArray catalogueJson(const Catalogue& catalogue) {
         json.beginObject();
         json.key(u"indexPath");
         writeOptional(json, software->indexPath);
+        json.key(u"installed");
+        writeOptional(json, software->installedVersion);
         json.key(u"name");
         json.string(software->name);
         json.key(u"packs");

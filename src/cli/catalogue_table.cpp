@@ -21,11 +21,12 @@ QString catalogueToTable(const Catalogue& catalogue, Language language) {
         QString name;
         QString path;
         QString checksum;
+        QString installed;
         QString packs;
     };
     // Names, paths and packs come from the index: shown escaped, they cannot act on a terminal.
     QList<Row> rows{{QStringLiteral("SOFTWARE"), QStringLiteral("SETUP"), QStringLiteral("SHA-256"),
-                     QStringLiteral("PACKS")}};
+                     QStringLiteral("INSTALLED"), QStringLiteral("PACKS")}};
     for (const auto& software : catalogue.packsFile.softwares) {
         const QString missing =
             u'(' +
@@ -37,21 +38,33 @@ QString catalogueToTable(const Catalogue& catalogue, Language language) {
                      !software->indexPath ? QStringLiteral("-")
                      : software->sha256   ? QStringLiteral("yes")
                                           : QStringLiteral("no"),
+                     !software->installedVersion ? QStringLiteral("-")
+                     : software->installedVersion->isEmpty()
+                         ? QStringLiteral("yes")
+                         : escapeControlCharacters(*software->installedVersion),
                      escapeControlCharacters(software->packs.join(QStringLiteral(", ")))});
     }
     qsizetype nameWidth = 0;
     qsizetype pathWidth = 0;
     qsizetype checksumWidth = 0;
+    qsizetype installedWidth = 0;
     for (const Row& row : rows) {
+        installedWidth = std::max(installedWidth, displayWidth(row.installed));
         nameWidth = std::max(nameWidth, displayWidth(row.name));
         pathWidth = std::max(pathWidth, displayWidth(row.path));
         checksumWidth = std::max(checksumWidth, displayWidth(row.checksum));
     }
 
+    const bool anyInstalled = std::ranges::any_of(catalogue.packsFile.softwares, [](const auto& s) {
+        return s->installedVersion.has_value();
+    });
     QString text;
     for (const Row& row : rows) {
         text += (padded(row.name, nameWidth) + QStringLiteral("  ") + padded(row.path, pathWidth) +
                  QStringLiteral("  ") + padded(row.checksum, checksumWidth) + QStringLiteral("  ") +
+                 // What the PC has installed: only where it can be known, on Windows.
+                 (anyInstalled ? padded(row.installed, installedWidth) + QStringLiteral("  ")
+                               : QString()) +
                  row.packs)
                     .trimmed() +
                 QLatin1Char('\n');

@@ -70,6 +70,9 @@ QString meaningOf(const QString& outcome, Language language) {
     if (outcome == u"cancelled") {
         return texts::installAllMeaningCancelled.get(language);
     }
+    if (outcome == u"newer-installed") {
+        return texts::installAllMeaningNewer.get(language);
+    }
     return texts::installAllMeaningFailed.get(language);
 }
 
@@ -105,11 +108,22 @@ void printSummary(const QJsonArray& setups) {
                         ? name(setup)
                         : QString();
          }));
+    line(texts::installAllAlreadyInstalled.get(language),
+         setupsWhere(setups, [&](const QJsonObject& setup) {
+             if (state(setup) == u"already-installed") {
+                 return QStringLiteral("%1 (%2)").arg(
+                     name(setup), setup[QStringLiteral("installedVersion")].toString());
+             }
+             return state(setup) == u"ended" && outcome(setup) == u"newer-installed"
+                        ? QStringLiteral("%1 (%2)").arg(name(setup),
+                                                        meaningOf(outcome(setup), language))
+                        : QString();
+         }));
     line(texts::installAllFailed.get(language), setupsWhere(setups, [&](const QJsonObject& setup) {
              if (state(setup) == u"ended") {
                  const QString result = outcome(setup);
                  return result == u"installed" || result == u"restart-needed" ||
-                                result == u"restart-started"
+                                result == u"restart-started" || result == u"newer-installed"
                             ? QString()
                             : texts::installAllExitCode.get(language)
                                   .arg(name(setup))
@@ -135,12 +149,19 @@ void printSummary(const QJsonArray& setups) {
                               name(setup), setup[QStringLiteral("detail")].toString())
                         : QString();
          }));
+    // Setups that register nothing install again on every run: said when there are some.
+    const QStringList notListed = setupsWhere(setups, [&](const QJsonObject& setup) {
+        return setup[QStringLiteral("listed")] == QJsonValue(false) ? name(setup) : QString();
+    });
+    if (!notListed.isEmpty()) {
+        line(texts::installAllNotListed.get(language), notListed);
+    }
 }
 
 // Runs the folder's install_all.exe in this console and waits for it; its lines go to standard
 // error, what became of each setup to standard output.
 QCoro::Task<int> runAndWait(QString folder, bool json, std::optional<int> timeLimit,
-                            QString reportCopy) {
+                            QString reportCopy, bool reinstall) {
     QTemporaryDir reportFolder;
     const QString reportPath = reportFolder.filePath(QStringLiteral("report.json"));
     // Started as a program, not through the command interpreter: no name is parsed on the way.
@@ -156,6 +177,9 @@ QCoro::Task<int> runAndWait(QString folder, bool json, std::optional<int> timeLi
     QStringList arguments{QStringLiteral("--report"), QDir::toNativeSeparators(reportPath)};
     if (timeLimit) {
         arguments << QStringLiteral("--time-limit") << QString::number(*timeLimit);
+    }
+    if (reinstall) {
+        arguments << QStringLiteral("--reinstall");
     }
     process->start(program, arguments);
     QCoro::Task<> starting = startEnded.wait();
@@ -219,7 +243,7 @@ QCoro::Task<int> runInstallAll(HttpClient& network, InstallAllOptions options) {
     state.downloadDirectory = folder;
     try {
         if (!options.wait) {
-            QCoro::Task<> installing = state.installAll(options.timeLimit);
+            QCoro::Task<> installing = state.installAll(options.timeLimit, options.reinstall);
             co_await installing;
         } else {
             QCoro::Task<bool> copying = state.copyInstallScript();
@@ -227,7 +251,8 @@ QCoro::Task<int> runInstallAll(HttpClient& network, InstallAllOptions options) {
                 QCoro::Task<int> running = runAndWait(
                     folder, options.json, options.timeLimit,
                     options.report.isEmpty() ? QString()
-                                             : QDir::current().absoluteFilePath(options.report));
+                                             : QDir::current().absoluteFilePath(options.report),
+                    options.reinstall);
                 co_return co_await running;
             }
         }

@@ -19,6 +19,8 @@ struct InstallAllOptions {
     std::optional<int> timeLimit;
     // With `wait`, where the JSON result is written as well.
     QString report;
+    // Installs every setup, whatever the PC already has of it.
+    bool reinstall = false;
 };
 
 // Copies the install script, its program and its kit into the folder, then starts it there (0,

@@ -255,7 +255,9 @@ Parsed parseInstallAll(const QStringList& arguments) {
     const QCommandLineOption report(QStringLiteral("report"),
                                     texts::installAllHelpReport.get(language),
                                     QStringLiteral("file"));
-    parser.addOptions({to, wait, json, timeLimit, report});
+    const QCommandLineOption reinstall(QStringLiteral("reinstall"),
+                                       texts::installAllHelpReinstall.get(language));
+    parser.addOptions({to, wait, json, timeLimit, report, reinstall});
     // With --json, a usage error is a document on standard output too.
     const bool wantsJson = arguments.contains(QStringLiteral("--json"));
     const auto refuse = [wantsJson](const QString& message) {
@@ -288,8 +290,10 @@ Parsed parseInstallAll(const QStringList& arguments) {
         return refuse(texts::installAllJsonNeedsWait.get(language));
     }
     return Run([options = InstallAllOptions{indexLink, parser.value(to), parser.isSet(wait),
-                                            parser.isSet(json), seconds, parser.value(report)}](
-                   HttpClient& network) { return runInstallAll(network, options); });
+                                            parser.isSet(json), seconds, parser.value(report),
+                                            parser.isSet(reinstall)}](HttpClient& network) {
+        return runInstallAll(network, options);
+    });
 }
 
 Parsed parseUpdate(const QStringList& arguments) {

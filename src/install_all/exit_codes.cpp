@@ -15,6 +15,8 @@ Outcome outcomeOf(std::uint32_t exitCode) {
     case 1602:
     case 1223:
         return Outcome::cancelled;
+    case 1638:
+        return Outcome::newerInstalled;
     default:
         return Outcome::failed;
     }

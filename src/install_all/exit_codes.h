@@ -16,6 +16,9 @@ enum class Outcome {
     anotherInstallation,
     // 1602 (ERROR_INSTALL_USEREXIT), 1223 (ERROR_CANCELLED).
     cancelled,
+    // 1638 (ERROR_PRODUCT_VERSION): another version of the product is installed. An older one
+    // would have been upgraded: it is a newer one.
+    newerInstalled,
     failed,
 };
 

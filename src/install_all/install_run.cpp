@@ -2,11 +2,17 @@
 
 #include "command_line.h"
 #include "console.h"
+#include "detection_lines.h"
+#include "detection_texts.h"
 #include "elevation.h"
 #include "exit_codes.h"
+#include "installed_as.h"
 #include "installer_kind.h"
 #include "kit_file.h"
 #include "own_folder.h"
+#include "pc_programs.h"
+#include "pending_restart.h"
+#include "run_account.h"
 #include "run_log.h"
 #include "run_report.h"
 #include "setup_process.h"
@@ -79,6 +85,9 @@ struct Run {
     RunLog log;
     Kit kit;
     std::vector<SetupReport> reports;
+    // Read once the run has said it started.
+    std::optional<PcPrograms> pc;
+    std::vector<std::string_view> pendingRestartMarks;
 
     void say(std::string_view text) {
         console.line(text);
@@ -108,13 +117,20 @@ struct Run {
     void install(const std::string& setup) {
         SetupReport report;
         report.setup = setup;
-        if (const KitEntry* entry = kit.find(setup)) {
+        const KitEntry* entry = kit.find(setup);
+        if (entry) {
             report.kind = entry->kind;
             report.from = entry->from;
             report.switches = entry->switches;
         } else {
             report.kind = recogniseInstallerFile(std::filesystem::path(folder + toWide(setup)));
             report.switches = silentSwitches(report.kind);
+        }
+        const SetupIdentity identity = identifySetup(folder, setup, entry ? entry->software : "");
+        const InstalledAs word = readInstalledAs(entry ? entry->installedAs : "");
+        if (!lookBefore(report, identity, word)) {
+            reports.push_back(std::move(report));
+            return;
         }
         const std::wstring path = startablePath(folder, toWide(setup));
         const bool viaMsiexec =
@@ -184,7 +200,57 @@ struct Run {
             }
             say(text(texts::leftRunningLine, {setup, programs}));
         }
+        if (!run.startError) {
+            lookAfter(report, identity, word);
+        }
         reports.push_back(std::move(report));
+    }
+
+    // Says what the PC has of the setup before it runs; false when that skips it.
+    bool lookBefore(SetupReport& report, const SetupIdentity& identity, const InstalledAs& word) {
+        if (options.reinstall) {
+            say(text(texts::reinstallLine, {report.setup}));
+            return true;
+        }
+        const Decision decision = decide(identity, word, pc->entries(), pc->products());
+        say(decisionLine(decision, report.setup,
+                         word.value.empty() ? identity.software : word.value, language));
+        report.installedVersion = decision.found.version;
+        switch (decision.verdict) {
+        case Verdict::alreadyInstalled:
+            report.finding = Finding::alreadyInstalled;
+            break;
+        case Verdict::newerInstalled:
+            report.finding = Finding::newerInstalled;
+            break;
+        case Verdict::upgrade:
+            report.finding = Finding::upgrade;
+            break;
+        case Verdict::install:
+            report.finding = decision.reason == InstallReason::alwaysAsked ? Finding::notLookedFor
+                             : decision.reason == InstallReason::notFound  ? Finding::notFound
+                                                                           : Finding::cannotCompare;
+            break;
+        }
+        if (skips(decision)) {
+            report.state = SetupState::alreadyInstalled;
+            return false;
+        }
+        return true;
+    }
+
+    // What its install added to the programs Windows lists, and whether it lists it now.
+    void lookAfter(SetupReport& report, const SetupIdentity& identity, const InstalledAs& word) {
+        report.registeredAs = pc->readAgain();
+        for (const UninstallEntry& entry : report.registeredAs) {
+            say(text(texts::registeredLine, {report.setup, describe(entry)}));
+        }
+        const Tally tally = tallyOf(report);
+        if ((tally == Tally::installed || tally == Tally::restartNeeded) &&
+            !listsInstalled(decide(identity, word, pc->entries(), pc->products()))) {
+            report.notListed = true;
+            say(notListedLine(report.setup, identity.version, language));
+        }
     }
 
     std::string systemMessage(DWORD error) {
@@ -222,6 +288,41 @@ struct Run {
         return list.empty() ? std::string(texts::none.in(language)) : list;
     }
 
+    // Each with the version found on the PC, or 1638 when the setup said a newer one is there.
+    std::string alreadyInstalledNames() {
+        std::string list;
+        for (const SetupReport& report : reports) {
+            if (tallyOf(report) == Tally::alreadyInstalled) {
+                list += list.empty() ? "" : ", ";
+                list +=
+                    report.setup + " (" +
+                    (report.exitCode ? std::to_string(*report.exitCode) : report.installedVersion) +
+                    ")";
+            }
+        }
+        return list.empty() ? std::string(texts::none.in(language)) : list;
+    }
+
+    std::string notListedNames() {
+        std::string list;
+        for (const SetupReport& report : reports) {
+            if (report.notListed) {
+                list += list.empty() ? "" : ", ";
+                list += report.setup;
+            }
+        }
+        return list;
+    }
+
+    std::string markNames() {
+        std::string list;
+        for (const std::string_view mark : pendingRestartMarks) {
+            list += list.empty() ? "" : ", ";
+            list += mark;
+        }
+        return list;
+    }
+
     // At the end of the log, and of the console unless the caller tells it.
     void summary() {
         const auto tell = [this](std::string_view line) {
@@ -234,9 +335,16 @@ struct Run {
         tell(std::string("== ") + std::string(texts::summaryTitle.in(language)));
         tell(text(texts::summaryInstalled, {names(Tally::installed, false)}));
         tell(text(texts::summaryRestart, {names(Tally::restartNeeded, false)}));
+        tell(text(texts::summaryAlreadyInstalled, {alreadyInstalledNames()}));
         tell(text(texts::summaryFailed, {names(Tally::failed, true)}));
         tell(text(texts::summaryNotStarted, {names(Tally::notStarted, false)}));
         tell(text(texts::summarySkipped, {names(Tally::skipped, false)}));
+        if (const std::string notListed = notListedNames(); !notListed.empty()) {
+            tell(text(texts::summaryNotListed, {notListed}));
+        }
+        if (!pendingRestartMarks.empty()) {
+            tell(text(texts::summaryPendingRestart, {markNames()}));
+        }
         if (runStatus(reports) == 5) {
             tell(texts::noRestart.in(language));
         }
@@ -276,7 +384,8 @@ int installFolder(const RunOptions& options, Language language, const std::wstri
     // Setups start in the folder, as the folder's own: this one's current folder is theirs (named
     // rather than given to each, as Wine cannot give a share to a program it starts).
     SetCurrentDirectoryW(folder.c_str());
-    Run run{options, language, folder, Console(!options.report.empty()), RunLog(folder), {}, {}};
+    Run run{options, language,     folder, Console(!options.report.empty()), RunLog(folder), {},
+            {},      std::nullopt, {}};
     // Names are written in UTF-8; the console takes them in UTF-16.
     run.log.line("==== " + run.text(texts::started, {now()}));
     run.log.line(run.text(texts::runHeader, {toUtf8(computerName()), toUtf8(userName()),
@@ -295,6 +404,14 @@ int installFolder(const RunOptions& options, Language language, const std::wstri
         run.say(run.text(texts::elevationFailed,
                          {*elevationError ? run.systemMessage(*elevationError) : "?"}));
     }
+    if (runsAsLocalSystem()) {
+        run.say(texts::systemAccount.in(language));
+    }
+    run.pendingRestartMarks = pendingRestartMarks();
+    if (!run.pendingRestartMarks.empty()) {
+        run.say(run.text(texts::pendingRestart, {run.markNames()}));
+    }
+    run.pc.emplace();
     run.kit = parseKit(readFile(folder + toWide(kitFileName)));
     for (const std::string& problem : run.kit.problems) {
         run.say(run.text(texts::kitProblem, {problem}));
@@ -317,32 +434,19 @@ int installFolder(const RunOptions& options, Language language, const std::wstri
             run.say(run.text(skipText(choice.reason), {choice.name, *choice.yieldsTo}));
             // Its kind told too, as the setup it yields to tells its own.
             const KitEntry* entry = run.kit.find(choice.name);
-            run.reports.push_back({choice.name,
-                                   SetupState::skipped,
-                                   entry ? entry->kind
-                                         : recogniseInstallerFile(
-                                               std::filesystem::path(folder + toWide(choice.name))),
-                                   SwitchesFrom::recognised,
-                                   {},
-                                   std::nullopt,
-                                   0,
-                                   *choice.yieldsTo,
-                                   {}});
+            run.reports.push_back({.setup = choice.name,
+                                   .state = SetupState::skipped,
+                                   .kind = entry ? entry->kind
+                                                 : recogniseInstallerFile(std::filesystem::path(
+                                                       folder + toWide(choice.name))),
+                                   .detail = *choice.yieldsTo});
             continue;
         }
         run.install(choice.name);
     }
     for (const std::string& name : own) {
         run.say(run.text(texts::ownProgramLine, {name}));
-        run.reports.push_back({name,
-                               SetupState::notStarted,
-                               InstallerKind::unknown,
-                               SwitchesFrom::recognised,
-                               {},
-                               std::nullopt,
-                               0,
-                               {},
-                               {}});
+        run.reports.push_back({.setup = name, .state = SetupState::notStarted});
     }
     run.summary();
     run.log.line("==== " + run.text(texts::ended, {now()}));

@@ -19,6 +19,8 @@ struct RunOptions {
     std::wstring report;
     // Set on the run started with administrator rights: it does not ask again.
     bool elevatedRun = false;
+    // Installs every setup, whatever the PC already has of it.
+    bool reinstall = false;
 };
 
 // Installs the setups of `folder` (this program's own) one after another, logs each to the run's

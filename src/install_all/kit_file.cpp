@@ -11,10 +11,10 @@ namespace {
 
 constexpr std::string_view header =
     "# How install_all.exe installs each setup of this folder, written by Torvane.\r\n"
-    "# One setup a line: file name, software (empty: read from the file name), kind, where the\r\n"
-    "# switches come from (recognised, administrator, or edited: switches changed here by hand,\r\n"
-    "# kept when Torvane writes this file again), switches; separated by tabs. No switches: the\r\n"
-    "# setup is started as it is.\r\n";
+    "# One setup a line: file name, software (empty: from the file name), installed as\r\n"
+    "# ({GUID}, start of a DisplayName, - always; empty: found by its setup), kind, where\r\n"
+    "# the switches come from (recognised, administrator, or edited: changed here by hand,\r\n"
+    "# kept when Torvane writes this file again), switches; tab-separated. None: for a person.\r\n";
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 char lower(char c) {
@@ -72,6 +72,8 @@ std::string formatKit(const std::vector<KitEntry>& entries) {
         text += '\t';
         text += entry.software;
         text += '\t';
+        text += entry.installedAs;
+        text += '\t';
         text += kindKey(entry.kind);
         text += '\t';
         text += fromKey(entry.from);
@@ -117,6 +119,7 @@ Kit parseKit(std::string_view text) {
         };
         const std::string_view setup = takeField(line);
         const std::string_view software = takeField(line);
+        const std::string_view installedAs = takeField(line);
         const std::string_view kindText = takeField(line);
         const std::string_view fromText = takeField(line);
         const std::string_view switches = takeField(line, true);
@@ -131,8 +134,8 @@ Kit parseKit(std::string_view text) {
         } else if (kit.find(setup)) {
             problem({setup, " is listed twice"});
         } else {
-            kit.entries.push_back(
-                {std::string(setup), std::string(software), *kind, *from, std::string(switches)});
+            kit.entries.push_back({std::string(setup), std::string(software), *kind, *from,
+                                   std::string(switches), std::string(installedAs)});
         }
     }
     return kit;

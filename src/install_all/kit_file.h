@@ -11,8 +11,9 @@ namespace torvane::install_all {
 // The kit file (install_all.kit, beside install_all.bat): how each setup of the folder is
 // installed, written by Torvane with the script so that the folder installs the same way on a PC
 // without Torvane. UTF-8 text, one setup a line: its file name, the software it is a setup of
-// (the packs file's name; empty when Torvane does not know it), its kind, where its switches come
-// from and its switches, separated by tabs (no file name or software name holds one); lines
+// (the packs file's name; empty when Torvane does not know it), what the administrator says it is
+// installed as (installed_as.h; empty by default), its kind, where its switches come from and its
+// switches, separated by tabs (no file name or software name holds one); lines
 // starting with "#" are comments. The switches are the rest of the line; empty, the setup is
 // started as it is, for a person. A line that is not UTF-8 is read as Windows-1252, as an older
 // editor writes it.
@@ -35,6 +36,8 @@ struct KitEntry {
     InstallerKind kind = InstallerKind::unknown;
     SwitchesFrom from = SwitchesFrom::recognised;
     std::string switches;
+    // The administrator's Installed as (readInstalledAs()); empty: found by its setup and name.
+    std::string installedAs{};
 
     bool operator==(const KitEntry&) const = default;
 };

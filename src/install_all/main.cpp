@@ -3,15 +3,16 @@
 // own, install_all.bat starts it for a person, torvane-cli install-all --wait runs it in its
 // console. No Qt: it runs from the folder alone, on a PC without Torvane.
 //
-//   install_all.exe [--time-limit SECONDS] [--retry-wait SECONDS] [--report FILE]
+//   install_all.exe [--time-limit SECONDS] [--retry-wait SECONDS] [--report FILE] [--reinstall]
 //
 // --time-limit: how long a setup is waited for (an hour by default); --retry-wait: the pause
 // before a setup that found another installation in progress (1618) starts again, up to five
 // times (30 s by default); --report: a JSON document of what became of each setup, written to FILE
-// for the caller, which then tells the summary (the run's lines go to the standard error).
+// for the caller, which then tells the summary (the run's lines go to the standard error);
+// --reinstall: every setup installed, whatever the PC already has of it.
 //
-// Exit status: 0 every setup installed, 5 installed but a restart is needed, 1 something failed,
-// 2 a wrong command line.
+// Exit status: 0 every setup installed or already installed, 5 installed but a restart is needed,
+// 1 something failed, 2 a wrong command line.
 #include "command_line.h"
 #include "console.h"
 #include "elevation.h"
@@ -35,6 +36,8 @@ std::optional<RunOptions> parseOptions(int argc, wchar_t** argv) {
         const bool hasValue = i + 1 < argc;
         if (argument == L"--elevated-run") {
             options.elevatedRun = true;
+        } else if (argument == L"--reinstall") {
+            options.reinstall = true;
         } else if ((argument == L"--time-limit" || argument == L"--retry-wait") && hasValue) {
             const wchar_t* value = argv[++i];
             wchar_t* end = nullptr;
@@ -93,6 +96,9 @@ int wmain(int argc, wchar_t** argv) {
                                  std::to_wstring(options->retryWait.count());
         if (!options->report.empty()) {
             arguments += L" --report " + quoteArgument(options->report);
+        }
+        if (options->reinstall) {
+            arguments += L" --reinstall";
         }
         const Elevation elevation = runElevated(program, arguments, folder);
         if (elevation.answer == ElevationAnswer::elevatedRunEnded) {

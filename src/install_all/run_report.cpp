@@ -41,6 +41,8 @@ std::string_view stateKey(SetupState state) {
         return "skipped";
     case SetupState::notStarted:
         return "not-started";
+    case SetupState::alreadyInstalled:
+        return "already-installed";
     }
     return "ended";
 }
@@ -57,10 +59,41 @@ std::string_view outcomeKey(Outcome outcome) {
         return "another-installation";
     case Outcome::cancelled:
         return "cancelled";
+    case Outcome::newerInstalled:
+        return "newer-installed";
     case Outcome::failed:
         break;
     }
     return "failed";
+}
+
+std::string_view findingKey(Finding finding) {
+    switch (finding) {
+    case Finding::notLookedFor:
+        return "not-looked-for";
+    case Finding::notFound:
+        return "not-found";
+    case Finding::cannotCompare:
+        return "cannot-compare";
+    case Finding::upgrade:
+        return "upgrade";
+    case Finding::alreadyInstalled:
+        return "already-installed";
+    case Finding::newerInstalled:
+        break;
+    }
+    return "newer-installed";
+}
+
+std::string entriesJson(const UninstallEntries& entries) {
+    std::string json = "[";
+    for (const UninstallEntry& entry : entries) {
+        json += json.size() > 1 ? ", {" : "{";
+        json += "\"displayName\": " + jsonString(entry.displayName);
+        json += ", \"displayVersion\": " + jsonString(entry.displayVersion);
+        json += ", \"view\": " + jsonString(viewName(entry.view)) + "}";
+    }
+    return json + "]";
 }
 
 } // namespace
@@ -71,6 +104,8 @@ Tally tallyOf(const SetupReport& report) {
         return Tally::skipped;
     case SetupState::notStarted:
         return Tally::notStarted;
+    case SetupState::alreadyInstalled:
+        return Tally::alreadyInstalled;
     case SetupState::couldNotStart:
     case SetupState::timeLimitReached:
         return Tally::failed;
@@ -83,6 +118,8 @@ Tally tallyOf(const SetupReport& report) {
     case Outcome::restartNeeded:
     case Outcome::restartStarted:
         return Tally::restartNeeded;
+    case Outcome::newerInstalled:
+        return Tally::alreadyInstalled;
     default:
         return Tally::failed;
     }
@@ -128,7 +165,19 @@ std::string reportJson(const std::vector<SetupReport>& reports) {
         for (std::size_t i = 0; i < report.leftRunning.size(); ++i) {
             json += (i ? ", " : "") + jsonString(report.leftRunning[i]);
         }
-        json += "]}";
+        json += "]";
+        json += ", \"found\": " + jsonString(findingKey(report.finding));
+        json += ", \"installedVersion\": " + (report.installedVersion.empty()
+                                                  ? std::string("null")
+                                                  : jsonString(report.installedVersion));
+        json += ", \"registeredAs\": " + entriesJson(report.registeredAs);
+        // Said of a setup that ended installed only.
+        const Tally tally = tallyOf(report);
+        json += ", \"listed\": ";
+        json += tally != Tally::installed && tally != Tally::restartNeeded ? "null"
+                : report.notListed                                         ? "false"
+                                                                           : "true";
+        json += "}";
     }
     return json + (first ? "]}\n" : "\n]}\n");
 }

@@ -18,6 +18,9 @@ std::string_view meaningOf(Outcome outcome, Language language) {
             .in(language);
     case Outcome::cancelled:
         return RunText{"annulé par l'utilisateur", "cancelled by the user"}.in(language);
+    case Outcome::newerInstalled:
+        return RunText{"une version plus récente est installée", "a newer version is installed"}.in(
+            language);
     case Outcome::failed:
         break;
     }

@@ -31,8 +31,9 @@ std::string fill(std::string_view text, std::initializer_list<std::string_view> 
 namespace texts {
 inline constexpr RunText usage{
     "Utilisation : install_all.exe [--time-limit SECONDES] [--retry-wait SECONDES] "
-    "[--report FICHIER]",
-    "Usage: install_all.exe [--time-limit SECONDS] [--retry-wait SECONDS] [--report FILE]"};
+    "[--report FICHIER] [--reinstall]",
+    "Usage: install_all.exe [--time-limit SECONDS] [--retry-wait SECONDS] [--report FILE] "
+    "[--reinstall]"};
 inline constexpr RunText started{"Installation commencée le %1 (ce journal est écrit en UTF-8)",
                                  "Installation started on %1 (this log is written in UTF-8)"};
 inline constexpr RunText runHeader{

@@ -38,7 +38,19 @@ FolderFile classifyFolderFile(std::string_view name) {
 
 std::vector<SetupChoice> chooseSetups(std::vector<std::string> names, const Kit& kit,
                                       const setup_rule::Pc& pc) {
-    std::sort(names.begin(), names.end(), setup_rule::comesBefore);
+    // The kit's line of a setup whose software it names; the others after them.
+    std::map<std::string, std::size_t> rank;
+    for (const std::string& name : names) {
+        const KitEntry* entry = kit.find(name);
+        rank[name] = entry && !entry->software.empty()
+                         ? static_cast<std::size_t>(entry - kit.entries.data())
+                         : kit.entries.size();
+    }
+    std::sort(names.begin(), names.end(), [&rank](const std::string& a, const std::string& b) {
+        const std::size_t rankA = rank.at(a);
+        const std::size_t rankB = rank.at(b);
+        return rankA != rankB ? rankA < rankB : setup_rule::comesBefore(a, b);
+    });
     std::vector<setup_rule::NamedSetup> setups;
     setups.reserve(names.size());
     // The first setup of each software that none before it ranks above.

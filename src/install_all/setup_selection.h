@@ -41,8 +41,10 @@ struct SetupChoice {
 // letter case aside: Setup_Foo_1.10.exe, setup_foo_v2.0_x64.exe and Foo_1.9.msi are all of foo.
 // A name without a version is a software of its own.
 //
-// The order is that of the names, letter by letter, upper and lower case alike, then by their
-// bytes (UTF-8, so by code points).
+// The order is that of the kit's lines for the setups of the software it names (Torvane writes them
+// in the packs file's order, so that a runtime an administrator lists first installs first), then
+// that of the names, letter by letter, upper and lower case alike, then by their bytes (UTF-8, so
+// by code points).
 std::vector<SetupChoice> chooseSetups(std::vector<std::string> names, const Kit& kit,
                                       const setup_rule::Pc& pc);
 

@@ -21,11 +21,18 @@ private Q_SLOTS:
             << "Software;Switches\nNotes&Tips.txt [unversioned];/x\nFoo [beta] ;/S\n"
             << QStringList{"Notes&Tips.txt=/x", "Foo=/S"} << QStringList();
         QTest::newRow("blank lines skipped, malformed lines reported and skipped")
-            << "Software;Switches\n\nFoo\nBar;/S;/extra\n;/S\n  \nFoo;/S\nFoo;/quiet\n"
+            << "Software;Switches\n\nFoo\nBar;/S;-;/extra\n;/S\n  \nFoo;/S\nFoo;/quiet\n"
             << QStringList{"Foo=/S"}
-            << QStringList{"line 3: 1 cells, not 2 (Software;Switches)",
-                           "line 4: 3 cells, not 2 (Software;Switches)", "line 5: no software name",
+            << QStringList{"line 3: 1 cells, not 2 or 3 (Software;Switches;Installed as)",
+                           "line 4: 4 cells, not 2 or 3 (Software;Switches;Installed as)",
+                           "line 5: no software name",
                            "line 8: Foo already has its switches on line 7"};
+        QTest::newRow("the Installed as column, trimmed, empty or absent")
+            << "Software;Switches;Installed as\nFoo;/S; Mozilla Foo \nBar;/q;\nBaz;/x\n"
+               "Tool;/S;{0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9}\nAlways;/S;-\n"
+            << QStringList{"Foo=/S as Mozilla Foo", "Bar=/q", "Baz=/x",
+                           "Tool=/S as {0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9}", "Always=/S as -"}
+            << QStringList();
         QTest::newRow("quotes inside a cell are ordinary characters")
             << "Software;Switches\nSuite;/s /v\"/qn /norestart\"\n"
             << QStringList{"Suite=/s /v\"/qn /norestart\""} << QStringList();
@@ -87,8 +94,13 @@ private Q_SLOTS:
         QFETCH(QStringList, problems);
         const SwitchesFile file = readSwitchesFile(text);
         QStringList read;
-        for (const auto& [name, value] : file.switches) {
-            read << name + u'=' + value;
+        QCOMPARE(file.installedAs.size(), file.switches.size());
+        for (qsizetype i = 0; i < file.switches.size(); ++i) {
+            const auto& [name, value] = file.switches[i];
+            read << name + u'=' + value +
+                        (file.installedAs[i].isEmpty()
+                             ? QString()
+                             : QStringLiteral(" as ") + file.installedAs[i]);
         }
         QCOMPARE(read, switches);
         QCOMPARE(file.problems, problems);
@@ -128,6 +140,19 @@ private Q_SLOTS:
                                                                   "Notes&Tips.txt;notes\n"
                                                                   "C++ (x64);cpp\n"));
         QCOMPARE(file.switchesFor(fileName).value_or(QStringLiteral("none")), switches);
+    }
+
+    // A setup's Installed as is its software's, matched as its switches are.
+    void installedAsOfASetup() {
+        const SwitchesFile file = readSwitchesFile(QStringLiteral("Software;Switches;Installed as\n"
+                                                                  "Foo;/S;Foo Studio\n"
+                                                                  "Foo_Pro;/S;-\n"
+                                                                  "Bar;/S\n"));
+        QCOMPARE(file.installedAsFor(QStringLiteral("Setup_Foo_1.0.exe")),
+                 QStringLiteral("Foo Studio"));
+        QCOMPARE(file.installedAsFor(QStringLiteral("Setup_Foo_Pro_1.0.exe")), QStringLiteral("-"));
+        QCOMPARE(file.installedAsFor(QStringLiteral("Setup_Bar_1.0.exe")), QString());
+        QCOMPARE(file.installedAsFor(QStringLiteral("Setup_Baz_1.0.exe")), QString());
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +79,43 @@ private Q_SLOTS:
         }
         QVERIFY(lines.first().endsWith(QStringLiteral("]: Parsing...")));
         QVERIFY(lines.last().endsWith(QStringLiteral("]: Update available to version 1.3.0")));
+    }
+
+    // On Windows, each software's installed version, as install_all.exe finds it among the
+    // programs Windows lists: an Uninstall entry of the user's, written in this PC's registry.
+    void installedOnThisPc() {
+#ifndef Q_OS_WIN
+        QSKIP("Only Windows lists its installed programs");
+#else
+        QSettings entry(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
+                                       "CurrentVersion\\Uninstall\\TorvaneTestFoo"),
+                        QSettings::NativeFormat);
+        entry.setValue(QStringLiteral("DisplayName"), QStringLiteral("Foo 1.9 (x64)"));
+        entry.setValue(QStringLiteral("DisplayVersion"), QStringLiteral("1.9"));
+        entry.sync();
+        TestHttpServer server;
+        serveWorkedExample(server);
+
+        const CliRun json = runCli({"catalogue", "--index-link", server.baseLink(), "--json"});
+        const CliRun table = runCli({"catalogue", "--index-link", server.baseLink()});
+        entry.remove(QString());
+        entry.sync();
+
+        QCOMPARE(json.exitCode, 0);
+        QMap<QString, QJsonValue> installed;
+        for (const QJsonValue software :
+             QJsonDocument::fromJson(json.out.toUtf8())["softwares"].toArray()) {
+            installed.insert(software["name"].toString(), software["installed"]);
+        }
+        QCOMPARE(installed.value(QStringLiteral("Foo")).toString(), QStringLiteral("1.9"));
+        QVERIFY(installed.value(QStringLiteral("Bar Pro")).isNull());
+        const QStringList lines = table.out.split(u'\n');
+        QVERIFY2(lines.size() > 2, qPrintable(table.out));
+        QCOMPARE(lines[0].simplified(), QStringLiteral("SOFTWARE SETUP SHA-256 INSTALLED PACKS"));
+        QCOMPARE(lines[1].simplified(),
+                 QStringLiteral("Foo Setup_Foo_1.10.exe no 1.9 Base, Office"));
+        QCOMPARE(lines[2].simplified(), QStringLiteral("Bar Pro Setup_Bar Pro_2.0.msi no - Dev"));
+#endif
     }
 
     void tableForPeople() {

@@ -56,9 +56,9 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         QVERIFY(contentOf(folder.filePath("install_all.bat")).contains("install_all.exe"));
         const QByteArray kit = contentOf(folder.filePath("install_all.kit"));
-        QVERIFY2(kit.contains("Setup_Browser_1.5.msi\t\tmsi\trecognised\t/qn /norestart\r\n"),
+        QVERIFY2(kit.contains("Setup_Browser_1.5.msi\t\t\tmsi\trecognised\t/qn /norestart\r\n"),
                  kit.constData());
-        QVERIFY2(kit.contains("Setup_Tool_1.0.exe\t\tnsis\tadministrator\t/quiet /log=x\r\n"),
+        QVERIFY2(kit.contains("Setup_Tool_1.0.exe\t\t\tnsis\tadministrator\t/quiet /log=x\r\n"),
                  kit.constData());
         QCOMPARE(contentOf(tools.filePath("opened")).trimmed(),
                  folder.filePath("install_all.exe").toUtf8());

@@ -69,13 +69,13 @@ class TestTexts : public QObject {
 
 private Q_SLOTS:
     void everyTextHasBothValues() {
-        QCOMPARE(texts::all().size(), size_t(271));
+        QCOMPARE(texts::all().size(), size_t(277));
         QSet<QString> keys;
         for (const LocalizedText* text : texts::all()) {
             QVERIFY2(!text->french.isEmpty() && !text->english.isEmpty(), text->key);
             keys.insert(QString::fromLatin1(text->key));
         }
-        QCOMPARE(keys.size(), 271);
+        QCOMPARE(keys.size(), 277);
     }
 
     // Every failure of Torvane's own that a dialog or the command line can show, raised by the

@@ -181,6 +181,24 @@ private Q_SLOTS:
                                     "de contrôle signées de l'index"));
     }
 
+    // What this PC has installed of a software (found on Windows) ends its row's tooltip.
+    void installedVersionInTheTooltip() {
+        GuiFixture f;
+        f.serveCatalogue();
+        f.start();
+        QTRY_VERIFY(!f.state().isRefreshing);
+        f.software(QStringLiteral("Charlie"))->installedVersion = QStringLiteral("23.01");
+        f.software(QStringLiteral("Alpha"))->installedVersion = QString();
+
+        const auto& rows = softwareList(f)->rows();
+        QCOMPARE(rows.look(rowOf(f, "Charlie")).stateIcon.tooltip,
+                 texts::tooltipSoftwareNotSelected.english + QStringLiteral("\ninstalled: 23.01"));
+        QCOMPARE(rows.look(rowOf(f, "Alpha")).stateIcon.tooltip,
+                 texts::tooltipSoftwareNotSelected.english +
+                     QStringLiteral("\ninstalled on this PC"));
+        QVERIFY(!rows.look(rowOf(f, "Bravo")).stateIcon.tooltip.contains(u"installed"));
+    }
+
     // The switches act on the software's flags; Control unlocks the included ones only while the
     // list, not the search field, has the keyboard focus.
     void switchesAndControl() {

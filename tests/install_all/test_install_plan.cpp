@@ -135,8 +135,28 @@ private Q_SLOTS:
         kit.entries.push_back({"Setup_Foo_1.0_2.0.exe", "Foo_1.0", InstallerKind::unknown,
                                SwitchesFrom::recognised, ""});
         QCOMPARE(plan(folder, kit),
-                 (QStringList{"Setup_Foo_1.0_1.5.exe: skipped: older than Setup_Foo_3.0.exe",
-                              "Setup_Foo_1.0_2.0.exe", "Setup_Foo_3.0.exe"}));
+                 (QStringList{"Setup_Foo_1.0_2.0.exe",
+                              "Setup_Foo_1.0_1.5.exe: skipped: older than Setup_Foo_3.0.exe",
+                              "Setup_Foo_3.0.exe"}));
+    }
+
+    // The setups of the software the kit names run in its order (the packs file's), the others
+    // after them by name.
+    void orderOfTheKit() {
+        Kit kit;
+        for (const auto& [setup, software] :
+             {std::pair{"Setup_Runtime_2.0.exe", "Runtime"}, std::pair{"Setup_App_1.0.exe", "App"},
+              std::pair{"Setup_Zeta_1.0.exe", ""}, std::pair{"Setup_Beta_1.0.exe", "Beta"}}) {
+            kit.entries.push_back(
+                {setup, software, InstallerKind::unknown, SwitchesFrom::recognised, ""});
+        }
+        QCOMPARE(plan({"Setup_App_1.0.exe", "Setup_Alpha_1.0.exe", "Setup_Beta_1.0.exe",
+                       "Setup_Runtime_1.0.exe", "Setup_Runtime_2.0.exe", "Setup_Zeta_1.0.exe"},
+                      kit),
+                 (QStringList{"Setup_Runtime_2.0.exe", "Setup_App_1.0.exe", "Setup_Beta_1.0.exe",
+                              "Setup_Alpha_1.0.exe",
+                              "Setup_Runtime_1.0.exe: skipped: older than Setup_Runtime_2.0.exe",
+                              "Setup_Zeta_1.0.exe"}));
     }
 
     void folderFiles() {
@@ -159,6 +179,10 @@ private Q_SLOTS:
             {"Setup_日本語 100%_1.0.msi", "日本語 100%", InstallerKind::windowsInstaller,
              SwitchesFrom::administrator, "/qn\tTRANSFORMS=\"a b.mst\""},
             {"Setup_Odd_1.0.exe", "", InstallerKind::unknown, SwitchesFrom::administrator, ""},
+            {"Setup_Foo_2.0.msi", "Foo", InstallerKind::windowsInstaller,
+             SwitchesFrom::administrator, "/qn", "{0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9}"},
+            {"Setup_Bar_2.0.exe", "Bar", InstallerKind::nsis, SwitchesFrom::administrator, "/S",
+             "Bar Studio"},
         };
         const Kit kit = parseKit(formatKit(entries));
         QVERIFY(kit.problems.empty());
@@ -169,13 +193,13 @@ private Q_SLOTS:
 
     void kitLinesLeftOut() {
         const Kit kit = parseKit("\xEF\xBB\xBF# comment\n"
-                                 "Setup_A_1.0.exe\tA\tnsis\trecognised\t/S\r\n"
+                                 "Setup_A_1.0.exe\tA\t\tnsis\trecognised\t/S\r\n"
                                  "\n"
-                                 "Setup_B_1.0.exe\tB\tzip\trecognised\t\n"
-                                 "Setup_C_1.0.exe\t\tnsis\tsomeone\t/S\n"
-                                 "\t\tnsis\trecognised\t/S\n"
-                                 "SETUP_A_1.0.exe\tA\tinno\trecognised\t/VERYSILENT\n"
-                                 "Setup_D_1.0.exe\tD\tinno");
+                                 "Setup_B_1.0.exe\tB\t\tzip\trecognised\t\n"
+                                 "Setup_C_1.0.exe\t\t\tnsis\tsomeone\t/S\n"
+                                 "\t\t\tnsis\trecognised\t/S\n"
+                                 "SETUP_A_1.0.exe\tA\t\tinno\trecognised\t/VERYSILENT\n"
+                                 "Setup_D_1.0.exe\tD\t\tinno");
         QCOMPARE(kit.entries.size(), size_t(1));
         const std::vector<std::string> problems{
             "line 4: unknown kind \"zip\"",
@@ -190,8 +214,8 @@ private Q_SLOTS:
     void kitLinesInWindows1252() {
         const Kit kit =
             parseKit("# Soci\xE9t\xE9\r\n"
-                     "Setup_A_1.0.exe\t\tnsis\tedited\t/D=C:\\Soci\xE9t\xE9 \x80\x81\r\n"
-                     "Setup_B_1.0.exe\t\tnsis\tedited\t/D=C:\\Soci\xC3\xA9t\xC3\xA9\r\n");
+                     "Setup_A_1.0.exe\t\t\tnsis\tedited\t/D=C:\\Soci\xE9t\xE9 \x80\x81\r\n"
+                     "Setup_B_1.0.exe\t\t\tnsis\tedited\t/D=C:\\Soci\xC3\xA9t\xC3\xA9\r\n");
         QCOMPARE(kit.entries.size(), size_t(2));
         QCOMPARE(kit.entries[0].switches,
                  std::string("/D=C:\\Soci\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xEF\xBF\xBD"));

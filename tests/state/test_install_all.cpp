@@ -73,6 +73,31 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
+    // The run's options reach the program: its time limit, and --reinstall.
+    void optionsReachTheProgram_data() {
+        QTest::addColumn<std::optional<int>>("timeLimit");
+        QTest::addColumn<bool>("reinstall");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("reinstall") << std::optional<int>() << true
+                                   << "    start \"\" install_all.exe --reinstall\n    exit";
+        QTest::newRow("both") << std::optional<int>(60) << true
+                              << "    start \"\" install_all.exe --time-limit 60 --reinstall\n"
+                                 "    exit";
+    }
+
+    void optionsReachTheProgram() {
+        QFETCH(std::optional<int>, timeLimit);
+        QFETCH(bool, reinstall);
+        QFETCH(QString, script);
+        StateFixture f;
+        placeSetup(*f.state->downloadDirectory);
+
+        QVERIFY(runTask(f.state->installAll(timeLimit, reinstall)).value);
+
+        QCOMPARE(f.runner.runs.size(), 1);
+        QCOMPARE(f.runner.runs[0].script, script);
+    }
+
     // A link named install_all.bat is replaced by the script; what it points to is not touched.
     void aLinkInThePlaceOfTheScriptIsReplaced() {
         StateFixture f;
@@ -115,11 +140,12 @@ private Q_SLOTS:
         writeFile(folder + QStringLiteral("Setup_Odd_1.0.exe"), "plain");
         writeFile(folder + QStringLiteral("torvane.exe"), nsisSample());
         writeFile(folder + QStringLiteral("notes.txt"), "not a setup");
-        f.server.setFile(QStringLiteral("Resources/switches.csv"), "Software;Switches\r\n"
-                                                                   "Tool;/S /D=C:\\Tools\r\n"
-                                                                   "Viewer [beta];\r\n"
-                                                                   "Broken line\r\n"
-                                                                   "Tool;/S\r\n");
+        f.server.setFile(QStringLiteral("Resources/switches.csv"),
+                         "Software;Switches\r\n"
+                         "Tool;/S /D=C:\\Tools;Tool Suite\r\n"
+                         "Viewer [beta];\r\n"
+                         "Broken line\r\n"
+                         "Tool;/S\r\n");
         const QString program = f.folder.filePath(QStringLiteral("install_all.exe"));
         writeFile(program, "the program");
         f.settings.installProgram = program;
@@ -129,14 +155,15 @@ private Q_SLOTS:
         QVERIFY(runTask(f.state->installAll()).value);
 
         QCOMPARE(kitLines(folder),
-                 (QStringList{"Setup_Browser_1.5.msi\t\tmsi\trecognised\t/qn /norestart",
-                              "Setup_Odd_1.0.exe\t\tunknown\trecognised\t",
-                              "Setup_Tool_2.0_x64.exe\t\tnsis\tadministrator\t/S /D=C:\\Tools",
-                              "Setup_Viewer_3.0.exe\t\tnsis\tadministrator\t"}));
+                 (QStringList{"Setup_Browser_1.5.msi\t\t\tmsi\trecognised\t/qn /norestart",
+                              "Setup_Odd_1.0.exe\t\t\tunknown\trecognised\t",
+                              "Setup_Tool_2.0_x64.exe\t\tTool Suite\tnsis\tadministrator\t/S "
+                              "/D=C:\\Tools",
+                              "Setup_Viewer_3.0.exe\t\t\tnsis\tadministrator\t"}));
         QCOMPARE(contentOf(folder + QStringLiteral("install_all.exe")), QByteArray("the program"));
         QVERIFY(f.log.lines.contains(QStringLiteral(
-            "[WARNING] Resources/switches.csv, line 4: 1 cells, not 2 (Software;Switches): "
-            "ignored")));
+            "[WARNING] Resources/switches.csv, line 4: 1 cells, not 2 or 3 (Software;Switches;"
+            "Installed as): ignored")));
         QVERIFY(f.log.lines.contains(QStringLiteral("[WARNING] Resources/switches.csv, line 5: "
                                                     "Tool already has its switches on line 2: "
                                                     "ignored")));
@@ -152,21 +179,48 @@ private Q_SLOTS:
         writeFile(folder + QStringLiteral("Setup_Tool_2.0.exe"), nsisSample());
         writeFile(folder + QStringLiteral("Setup_Other_1.0.exe"), nsisSample());
         writeFile(folder + QStringLiteral("install_all.kit"),
-                  "Setup_Tool_2.0.exe\tTool\tnsis\tadministrator\t/S /LANG=fr\r\n"
-                  "Setup_Other_1.0.exe\t\tinno\trecognised\t/VERYSILENT\r\n");
+                  "Setup_Tool_2.0.exe\tTool\t-\tnsis\tadministrator\t/S /LANG=fr\r\n"
+                  "Setup_Other_1.0.exe\t\t\tinno\trecognised\t/VERYSILENT\r\n");
 
         f.server.setFault(QStringLiteral("Resources/switches.csv"), {.status = 500});
         QVERIFY(runTask(f.state->installAll()).value);
-        const QStringList kept{"Setup_Other_1.0.exe\t\tnsis\trecognised\t/S",
-                               "Setup_Tool_2.0.exe\tTool\tnsis\tadministrator\t/S /LANG=fr"};
+        const QStringList kept{"Setup_Other_1.0.exe\t\t\tnsis\trecognised\t/S",
+                               "Setup_Tool_2.0.exe\tTool\t-\tnsis\tadministrator\t/S /LANG=fr"};
         QCOMPARE(kitLines(folder), kept);
         QVERIFY(f.log.lines.join(u'\n').contains(
             QStringLiteral("Resources/switches.csv cannot be read")));
 
         f.server.clearFaults();
         QVERIFY(runTask(f.state->installAll()).value);
-        QCOMPARE(kitLines(folder), (QStringList{"Setup_Other_1.0.exe\t\tnsis\trecognised\t/S",
-                                                "Setup_Tool_2.0.exe\tTool\tnsis\trecognised\t/S"}));
+        QCOMPARE(kitLines(folder),
+                 (QStringList{"Setup_Other_1.0.exe\t\t\tnsis\trecognised\t/S",
+                              "Setup_Tool_2.0.exe\tTool\t\tnsis\trecognised\t/S"}));
+    }
+
+    // The kit lists the setups in the packs file's order, those of no software of it after them.
+    void kitInThePacksFilesOrder() {
+        StateFixture f;
+        const QString folder = *f.state->downloadDirectory;
+        QDir().mkpath(folder);
+        for (const char* name : {"Setup_App_1.0.exe", "Setup_Other_1.0.exe",
+                                 "Setup_Runtime_2.0.exe", "Setup_Base_1.0.exe"}) {
+            writeFile(folder + QString::fromUtf8(name), nsisSample());
+        }
+        f.state->softwares = {
+            std::make_shared<Software>(QStringLiteral("Runtime"),
+                                       QStringLiteral("Setup_Runtime_2.0.exe"), QStringList()),
+            std::make_shared<Software>(QStringLiteral("App"), QStringLiteral("Setup_App_1.0.exe"),
+                                       QStringList()),
+            std::make_shared<Software>(QStringLiteral("Base"), QStringLiteral("Setup_Base_1.0.exe"),
+                                       QStringList())};
+
+        QVERIFY(runTask(f.state->installAll()).value);
+        QStringList setups;
+        for (const QString& line : kitLines(folder)) {
+            setups << line.section(u'\t', 0, 0);
+        }
+        QCOMPARE(setups, (QStringList{"Setup_Runtime_2.0.exe", "Setup_App_1.0.exe",
+                                      "Setup_Base_1.0.exe", "Setup_Other_1.0.exe"}));
     }
 
     // The kit names the software of each setup Torvane knows: the one of the catalogue whose
@@ -181,7 +235,7 @@ private Q_SLOTS:
             writeFile(folder + QString::fromUtf8(name), nsisSample());
         }
         writeFile(folder + QStringLiteral("install_all.kit"),
-                  "Setup_Kept_1.0.exe\tKept [beta]\tnsis\trecognised\t/S\r\n");
+                  "Setup_Kept_1.0.exe\tKept [beta]\t\tnsis\trecognised\t/S\r\n");
         f.state->softwares = {
             std::make_shared<Software>(QStringLiteral("Tool"),
                                        QStringLiteral("Setup_Tool_2.0_x64.exe"), QStringList()),
@@ -190,12 +244,12 @@ private Q_SLOTS:
         QVERIFY(runTask(f.state->installAll()).value);
         QStringList lines = kitLines(folder);
         lines.sort();
-        QCOMPARE(lines, (QStringList{"Setup_Kept_1.0.exe\tKept [beta]\tnsis\trecognised\t/S",
-                                     "Setup_TOOL PRO_0.9.exe\tTool Pro\tnsis\trecognised\t/S",
-                                     "Setup_Tool_1.0.exe\tTool\tnsis\trecognised\t/S",
-                                     "Setup_Tool_2.0_x64.exe\tTool\tnsis\trecognised\t/S",
-                                     "Setup_Unknown_1.0.exe\t\tnsis\trecognised\t/S",
-                                     "Tool_Pro_x_1.0.exe\t\tnsis\trecognised\t/S"}));
+        QCOMPARE(lines, (QStringList{"Setup_Kept_1.0.exe\tKept [beta]\t\tnsis\trecognised\t/S",
+                                     "Setup_TOOL PRO_0.9.exe\tTool Pro\t\tnsis\trecognised\t/S",
+                                     "Setup_Tool_1.0.exe\tTool\t\tnsis\trecognised\t/S",
+                                     "Setup_Tool_2.0_x64.exe\tTool\t\tnsis\trecognised\t/S",
+                                     "Setup_Unknown_1.0.exe\t\t\tnsis\trecognised\t/S",
+                                     "Tool_Pro_x_1.0.exe\t\t\tnsis\trecognised\t/S"}));
     }
 
     // switches.csv names software as the packs file does, letter case aside; a line that names
@@ -212,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(runTask(f.state->installAll()).value);
 
         QCOMPARE(kitLines(folder),
-                 QStringList{"Setup_Tool_2.0.exe\t\tnsis\tadministrator\t/S /D=C:\\T"});
+                 QStringList{"Setup_Tool_2.0.exe\t\t\tnsis\tadministrator\t/S /D=C:\\T"});
         QVERIFY2(f.log.lines.contains(QStringLiteral("[WARNING] Resources/switches.csv, line 3: "
                                                      "Typo names no software of the packs file")),
                  qPrintable(f.log.lines.join(u'\n')));
@@ -228,19 +282,22 @@ private Q_SLOTS:
         writeFile(folder + QStringLiteral("Setup_Tool_2.0.exe"), nsisSample());
         writeFile(folder + QStringLiteral("Setup_Viewer_3.0.exe"), nsisSample());
         writeFile(folder + QStringLiteral("Setup_Other_1.0.exe"), nsisSample());
+        writeFile(folder + QStringLiteral("Setup_Word_1.0.exe"), nsisSample());
         f.server.setFile(QStringLiteral("Resources/switches.csv"),
                          "Software;Switches\r\nTool;/S /from-the-index\r\n"
                          "Viewer;/S /from-the-index\r\n");
         writeFile(folder + QStringLiteral("install_all.kit"),
-                  "Setup_Tool_2.0.exe\t\tnsis\trecognised\t/S /D=C:\\Soci\xE9t\xE9\r\n"
-                  "Setup_Viewer_3.0.exe\t\tnsis\tedited\t/S\r\n"
-                  "Setup_Other_1.0.exe\t\tnsis\trecognised\t/S\r\n");
+                  "Setup_Tool_2.0.exe\t\t\tnsis\trecognised\t/S /D=C:\\Soci\xE9t\xE9\r\n"
+                  "Setup_Viewer_3.0.exe\t\t\tnsis\tedited\t/S\r\n"
+                  "Setup_Other_1.0.exe\t\t\tnsis\trecognised\t/S\r\n"
+                  "Setup_Word_1.0.exe\t\tWord Studio\tnsis\trecognised\t/S\r\n");
 
         QVERIFY(runTask(f.state->installAll()).value);
         const QStringList kept{
-            QStringLiteral("Setup_Other_1.0.exe\t\tnsis\trecognised\t/S"),
-            QStringLiteral("Setup_Tool_2.0.exe\t\tnsis\tedited\t/S /D=C:\\Société"),
-            QStringLiteral("Setup_Viewer_3.0.exe\t\tnsis\tedited\t/S")};
+            QStringLiteral("Setup_Other_1.0.exe\t\t\tnsis\trecognised\t/S"),
+            QStringLiteral("Setup_Tool_2.0.exe\t\t\tnsis\tedited\t/S /D=C:\\Société"),
+            QStringLiteral("Setup_Viewer_3.0.exe\t\t\tnsis\tedited\t/S"),
+            QStringLiteral("Setup_Word_1.0.exe\t\tWord Studio\tnsis\tedited\t/S")};
         QCOMPARE(kitLines(folder), kept);
         QVERIFY(runTask(f.state->installAll()).value);
         QCOMPARE(kitLines(folder), kept);

@@ -4,6 +4,7 @@
 #include "download/cancel_exception.h"
 #include "logging/logger.h"
 #include "net/index_client.h"
+#include "platform/installed_versions.h"
 
 namespace torvane {
 
@@ -87,6 +88,7 @@ QCoro::Task<Catalogue> readCatalogue(IndexClient& client, QString indexLink, con
                    indexChecksumsOf(*checksumsReply, signatureReply.get(), indexPublicKey, logger,
                                     catalogue.warnings),
                    !indexPublicKey.isEmpty(), catalogue.entries, logger, catalogue.warnings);
+    noteInstalledVersions(catalogue.packsFile.softwares);
     catalogue.packs = getPacks(catalogue.packsFile.softwares);
     catalogue.update = checkForUpdate(catalogue.downloadables, logger);
     co_return catalogue;

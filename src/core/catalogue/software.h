@@ -43,6 +43,9 @@ public:
     // Why its setup is not offered although the index holds one (indexPath is then absent); empty
     // otherwise.
     Text notOfferedReason;
+    // The version this PC has installed (Windows only), empty when Windows gives none; absent when
+    // it has none.
+    std::optional<QString> installedVersion;
 
     bool manuallySelected = false;
     bool manuallyUnselected = false;

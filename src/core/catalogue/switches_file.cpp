@@ -97,8 +97,9 @@ SwitchesFile readSwitchesFile(const QString& text) {
         }
         const QStringList cells = cellsOf(line);
         const QString problem = QStringLiteral("line %1: ").arg(number);
-        if (cells.size() != 2) {
-            file.problems << problem + QStringLiteral("%1 cells, not 2 (Software;Switches)")
+        if (cells.size() != 2 && cells.size() != 3) {
+            file.problems << problem + QStringLiteral("%1 cells, not 2 or 3 (Software;Switches;"
+                                                      "Installed as)")
                                            .arg(cells.size());
             continue;
         }
@@ -115,21 +116,32 @@ SwitchesFile readSwitchesFile(const QString& text) {
         }
         lineOfName.insert(name.toCaseFolded(), number);
         file.switches.append({name, unquoted(cells[1].trimmed())});
+        file.installedAs.append(cells.size() == 3 ? unquoted(cells[2].trimmed()) : QString());
         file.lines.append(number);
     }
     return file;
 }
 
-std::optional<QString> SwitchesFile::switchesFor(const QString& fileName) const {
-    const std::pair<QString, QString>* best = nullptr;
-    for (const auto& entry : switches) {
-        if ((fileName.compare(entry.first, Qt::CaseInsensitive) == 0 ||
-             isSetupOf(fileName, entry.first)) &&
-            (!best || entry.first.size() > best->first.size())) {
-            best = &entry;
+qsizetype SwitchesFile::lineFor(const QString& fileName) const {
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < switches.size(); ++i) {
+        const QString& name = switches[i].first;
+        if ((fileName.compare(name, Qt::CaseInsensitive) == 0 || isSetupOf(fileName, name)) &&
+            (best < 0 || name.size() > switches[best].first.size())) {
+            best = i;
         }
     }
-    return best ? std::optional(best->second) : std::nullopt;
+    return best;
+}
+
+std::optional<QString> SwitchesFile::switchesFor(const QString& fileName) const {
+    const qsizetype line = lineFor(fileName);
+    return line < 0 ? std::nullopt : std::optional(switches[line].second);
+}
+
+QString SwitchesFile::installedAsFor(const QString& fileName) const {
+    const qsizetype line = lineFor(fileName);
+    return line < 0 ? QString() : installedAs[line];
 }
 
 QStringList SwitchesFile::namesNotIn(const QStringList& softwareNames) const {

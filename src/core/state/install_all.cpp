@@ -117,7 +117,7 @@ readAdministratorSwitches(IndexClient& client, QString indexLink, const Logger& 
 
 } // namespace
 
-QCoro::Task<> MyHomePageState::installAll(std::optional<int> timeLimit) {
+QCoro::Task<> MyHomePageState::installAll(std::optional<int> timeLimit, bool reinstall) {
     const QPointer<MyHomePageState> self(this);
     QCoro::Task<bool> copying = copyInstallScript();
     if (!co_await copying || !self) {
@@ -128,11 +128,14 @@ QCoro::Task<> MyHomePageState::installAll(std::optional<int> timeLimit) {
     // could not be started from); a program it starts by name, and nothing reads its path again.
     std::exception_ptr startFailure;
     try {
-        const QString limit =
+        QString arguments =
             timeLimit ? QStringLiteral(" --time-limit %1").arg(*timeLimit) : QString();
-        QCoro::Task<> started =
-            m_runner.run(QStringLiteral("    start \"\" install_all.exe%1\n    exit").arg(limit),
-                         *downloadDirectory);
+        if (reinstall) {
+            arguments += QStringLiteral(" --reinstall");
+        }
+        QCoro::Task<> started = m_runner.run(
+            QStringLiteral("    start \"\" install_all.exe%1\n    exit").arg(arguments),
+            *downloadDirectory);
         co_await started;
     } catch (const std::exception&) {
         startFailure = std::current_exception();

@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace torvane {
@@ -68,10 +70,12 @@ std::string softwareOf(const QString& setup, const QHash<QString, QString>& soft
     return longest ? kitField(*longest) : std::string();
 }
 
-// Switches a person wrote into the kit: marked so, or not those Torvane recognised for the kind.
+// Switches (or an Installed as) a person wrote into the kit: marked so, or not those Torvane
+// recognised for the kind.
 bool editedByHand(const KitEntry& kept) {
     return kept.from == SwitchesFrom::edited ||
-           (kept.from == SwitchesFrom::recognised && kept.switches != silentSwitches(kept.kind));
+           (kept.from == SwitchesFrom::recognised &&
+            (kept.switches != silentSwitches(kept.kind) || !kept.installedAs.empty()));
 }
 
 } // namespace
@@ -110,17 +114,33 @@ void writeInstallKit(const QString& folder, const std::optional<SwitchesFile>& s
         if (kept && kept->kind == entry.kind && editedByHand(*kept)) {
             entry.from = SwitchesFrom::edited;
             entry.switches = kept->switches;
+            entry.installedAs = kept->installedAs;
         } else if (switches) {
             if (const std::optional<QString> chosen = switches->switchesFor(setup)) {
                 entry.from = SwitchesFrom::administrator;
                 entry.switches = chosen->toStdString();
+                entry.installedAs = kitField(switches->installedAsFor(setup));
             }
         } else if (kept && kept->from == SwitchesFrom::administrator) {
             entry.from = SwitchesFrom::administrator;
             entry.switches = kept->switches;
+            entry.installedAs = kept->installedAs;
         }
         entries.push_back(std::move(entry));
     }
+    // In the packs file's order, which install_all.exe follows (a runtime listed before what needs
+    // it installs first); the setups of no software of the catalogue after them, by name.
+    QHash<QString, qsizetype> rank;
+    for (qsizetype i = 0; i < qsizetype(softwares.size()); ++i) {
+        rank.insert(softwares[size_t(i)]->name.toCaseFolded(), i);
+    }
+    const auto rankOf = [&rank, &softwares](const KitEntry& entry) {
+        return rank.value(QString::fromStdString(entry.software).toCaseFolded(),
+                          qsizetype(softwares.size()));
+    };
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [&rankOf](const KitEntry& a, const KitEntry& b) { return rankOf(a) < rankOf(b); });
     const std::string text = formatKit(entries);
     PartFile file(folder + kitName);
     if (!file.open() || !file.write(QByteArrayView(text.data(), qsizetype(text.size()))) ||

@@ -105,8 +105,9 @@ public:
     QUrl setupUrl(const Software& software) const;
 
     // Copies the install script into the download folder and starts it there; with `timeLimit`,
-    // the program waits that many seconds for a setup instead of its default.
-    QCoro::Task<> installAll(std::optional<int> timeLimit = std::nullopt);
+    // the program waits that many seconds for a setup instead of its default; with `reinstall`,
+    // it installs every setup, whatever the PC already has of it.
+    QCoro::Task<> installAll(std::optional<int> timeLimit = std::nullopt, bool reinstall = false);
     // The first part of installAll(): the script, its program and its kit copied into the
     // download folder; false when they could not be (the error dialog has been closed).
     QCoro::Task<bool> copyInstallScript();

@@ -504,6 +504,9 @@ const LocalizedText indexWebsiteDetailed{
 const LocalizedText insecureRedirect{"insecureRedirect",
                                      QStringLiteral("Redirection non sûre de %1 vers %2"),
                                      QStringLiteral("Insecure redirect from %1 to %2")};
+const LocalizedText installAllAlreadyInstalled{"installAllAlreadyInstalled",
+                                               QStringLiteral("Déjà installés"),
+                                               QStringLiteral("Already installed")};
 const LocalizedText installAllCannotStart{"installAllCannotStart",
                                           QStringLiteral("Impossible de lancer %1 : %2"),
                                           QStringLiteral("Cannot start %1: %2")};
@@ -532,6 +535,11 @@ const LocalizedText installAllHelpJson{
                    "options, son code de sortie, sa signification et sa durée."),
     QStringLiteral("With --wait, print one JSON document: each setup with its kind, switches, exit "
                    "code, meaning and seconds.")};
+const LocalizedText installAllHelpReinstall{
+    "installAllHelpReinstall",
+    QStringLiteral("Installe chaque installeur, même ce que le PC a déjà à sa version ou plus "
+                   "récent."),
+    QStringLiteral("Install every setup, even what the PC already has at its version or newer.")};
 const LocalizedText installAllHelpReport{
     "installAllHelpReport",
     QStringLiteral("Avec --wait, écrit aussi le résultat JSON dans ce fichier (un par PC sur un "
@@ -566,6 +574,9 @@ const LocalizedText installAllMeaningCancelled{"installAllMeaningCancelled",
                                                QStringLiteral("cancelled by the user")};
 const LocalizedText installAllMeaningFailed{"installAllMeaningFailed", QStringLiteral("échec"),
                                             QStringLiteral("failed")};
+const LocalizedText installAllMeaningNewer{"installAllMeaningNewer",
+                                           QStringLiteral("une version plus récente est installée"),
+                                           QStringLiteral("a newer version is installed")};
 const LocalizedText installAllNeedsFolder{"installAllNeedsFolder",
                                           QStringLiteral("install-all demande --to DOSSIER"),
                                           QStringLiteral("install-all needs --to FOLDER")};
@@ -575,6 +586,9 @@ const LocalizedText installAllNoFolder{"installAllNoFolder",
 const LocalizedText installAllNoSetup{
     "installAllNoSetup", QStringLiteral("%1 ne contient aucun installeur (fichier .exe ou .msi)"),
     QStringLiteral("%1 holds no setup (.exe or .msi file)")};
+const LocalizedText installAllNotListed{
+    "installAllNotListed", QStringLiteral("Attention : installés, mais Windows ne les liste pas"),
+    QStringLiteral("Warning: installed, but Windows does not list them")};
 const LocalizedText installAllNotStarted{"installAllNotStarted",
                                          QStringLiteral("Non lancés, programmes de Torvane"),
                                          QStringLiteral("Not started, Torvane's own programs")};
@@ -928,6 +942,10 @@ const LocalizedText tooltipIncludedIntoSelectedPack{
     QStringLiteral(
         "Ce logiciel est inclus dans un pack que vous avez sélectionné. Il sera téléchargé."),
     QStringLiteral("This software is included into a pack you selected. It will be downloaded.")};
+const LocalizedText tooltipInstalled{"tooltipInstalled", QStringLiteral("installé sur ce PC"),
+                                     QStringLiteral("installed on this PC")};
+const LocalizedText tooltipInstalledVersion{
+    "tooltipInstalledVersion", QStringLiteral("installé : %1"), QStringLiteral("installed: %1")};
 const LocalizedText tooltipManuallyUnselected{
     "tooltipManuallyUnselected",
     QStringLiteral("Ce logiciel a été déselectionné manuellement et ne sera donc pas téléchargé "
@@ -1152,12 +1170,14 @@ const std::vector<const LocalizedText*>& all() {
         &indexWebsite,
         &indexWebsiteDetailed,
         &insecureRedirect,
+        &installAllAlreadyInstalled,
         &installAllCannotStart,
         &installAllExecutable,
         &installAllExitCode,
         &installAllFailed,
         &installAllHelp,
         &installAllHelpJson,
+        &installAllHelpReinstall,
         &installAllHelpReport,
         &installAllHelpTimeLimit,
         &installAllHelpTo,
@@ -1167,9 +1187,11 @@ const std::vector<const LocalizedText*>& all() {
         &installAllMeaningAnother,
         &installAllMeaningCancelled,
         &installAllMeaningFailed,
+        &installAllMeaningNewer,
         &installAllNeedsFolder,
         &installAllNoFolder,
         &installAllNoSetup,
+        &installAllNotListed,
         &installAllNotStarted,
         &installAllNotStartedBecause,
         &installAllRestartNeeded,
@@ -1278,6 +1300,8 @@ const std::vector<const LocalizedText*>& all() {
         &statusNotWholeFile,
         &tooManyRedirects,
         &tooltipIncludedIntoSelectedPack,
+        &tooltipInstalled,
+        &tooltipInstalledVersion,
         &tooltipManuallyUnselected,
         &tooltipNotFoundInIndex,
         &tooltipNotOffered,

@@ -143,6 +143,12 @@ StateIcon SoftwareListModel::getIcon(int index, bool included) const {
                        QLatin1Char('\n') +
                        (willBeTried ? texts::tooltipTriedAgain.get(m_language) : icon.tooltip);
     }
+    if (const auto& installed = (*m_softwares)[static_cast<size_t>(index)]->installedVersion) {
+        icon.tooltip +=
+            QLatin1Char('\n') +
+            (installed->isEmpty() ? texts::tooltipInstalled.get(m_language)
+                                  : texts::tooltipInstalledVersion.get(m_language).arg(*installed));
+    }
     return icon;
 }
 
