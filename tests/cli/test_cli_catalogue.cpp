@@ -1,5 +1,6 @@
 #include "cli_runner.h"
 #include "installer_samples.h"
+#include "language_rows.h"
 #include "signing_keys.h"
 #include "test_certificates.h"
 #include "test_http_server.h"
@@ -146,11 +147,7 @@ private Q_SLOTS:
     void tableSaysNotFoundInTheSystemsLanguage() {
         QFETCH(QString, language);
         QFETCH(QString, line);
-#ifdef Q_OS_WIN
-        if (language != u"en_US.UTF-8") {
-            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
-        }
-#endif
+        SKIP_LANGUAGE_ROW_ON_WINDOWS(language != u"en_US.UTF-8");
         TestHttpServer server;
         serveWorkedExample(server);
         const CliRun run =
@@ -257,11 +254,7 @@ private Q_SLOTS:
     void checksumsThatCheckNothingAreWarned() {
         QFETCH(QString, language);
         QFETCH(QString, warning);
-#ifdef Q_OS_WIN
-        if (language != u"en_US.UTF-8") {
-            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
-        }
-#endif
+        SKIP_LANGUAGE_ROW_ON_WINDOWS(language != u"en_US.UTF-8");
         TestHttpServer server;
         serveWorkedExample(server);
         server.setFile("Resources/SHA256SUMS", QByteArray(64, 'c') + "  Resources/packs.csv\n",
@@ -358,11 +351,7 @@ private Q_SLOTS:
         serveWorkedExample(server);
         QString link = server.baseLink();
         QString language = QStringLiteral("en_US.UTF-8");
-#ifdef Q_OS_WIN
-        if (fault == u"french") {
-            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
-        }
-#endif
+        SKIP_LANGUAGE_ROW_ON_WINDOWS(fault == u"french");
         if (fault == u"refused" || fault == u"french") {
             link = unreachableLink();
             if (fault == u"french") {
@@ -529,10 +518,8 @@ private Q_SLOTS:
         if (given == u"file" || given == u"folder") {
             QSKIP("Windows trusts its own certificate store, not OpenSSL's variables");
         }
-        if (exitCode == 2 && language != u"en_US.UTF-8") {
-            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
-        }
 #endif
+        SKIP_LANGUAGE_ROW_ON_WINDOWS(exitCode == 2 && language != u"en_US.UTF-8");
         if (exitCode != 2 && underWine()) {
             QSKIP("Wine's Schannel cannot serve the tests' certificate");
         }
@@ -655,11 +642,7 @@ private Q_SLOTS:
         QFETCH(QStringList, options);
         QFETCH(QString, language);
         QFETCH(QString, output);
-#ifdef Q_OS_WIN
-        if (language != u"en_US.UTF-8") {
-            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
-        }
-#endif
+        SKIP_LANGUAGE_ROW_ON_WINDOWS(language != u"en_US.UTF-8");
         TestHttpServer server;
         serveOneSoftware(server);
         const CliRun run = runCli(
@@ -824,9 +807,7 @@ private Q_SLOTS:
     void helpInFrench() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, output);
-#ifdef Q_OS_WIN
-        QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
-#endif
+        SKIP_LANGUAGE_ROW_ON_WINDOWS(true);
         const CliRun run = runCli(arguments, {.language = QStringLiteral("fr_FR.UTF-8")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains(output), qPrintable(run.out));
@@ -866,9 +847,7 @@ private Q_SLOTS:
     void usageErrorsInFrench() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, refusal);
-#ifdef Q_OS_WIN
-        QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
-#endif
+        SKIP_LANGUAGE_ROW_ON_WINDOWS(true);
         const CliRun run = runCli(arguments, {.language = QStringLiteral("fr_FR.UTF-8")});
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.startsWith(QStringLiteral("torvane-cli: ") + refusal),

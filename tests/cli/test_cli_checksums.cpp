@@ -2,6 +2,7 @@
 #include "catalogue/checksums_file.h"
 #include "cli_runner.h"
 #include "download_test_support.h"
+#include "language_rows.h"
 #include "platform/sha256.h"
 
 #include <QDir>
@@ -157,9 +158,7 @@ private Q_SLOTS:
 
     // What the command says comes in the user's language.
     void saidInFrench() {
-#ifdef Q_OS_WIN
-        QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
-#endif
+        SKIP_LANGUAGE_ROW_ON_WINDOWS(true);
         QTemporaryDir index;
         write(index.filePath("Setup_Foo_1.0.exe"), "MZ");
         const CliContext french{.language = QStringLiteral("fr_FR.UTF-8")};

@@ -1,6 +1,7 @@
 #include "can_start.h"
 #include "cli_runner.h"
 #include "download_test_support.h"
+#include "language_rows.h"
 #include "test_http_server.h"
 #include "unreachable_link.h"
 
@@ -456,11 +457,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QString, resuming);
         QFETCH(QString, brokenOff);
-#ifdef Q_OS_WIN
-        if (language != u"en_US.UTF-8") {
-            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
-        }
-#endif
+        SKIP_LANGUAGE_ROW_ON_WINDOWS(language != u"en_US.UTF-8");
         TestHttpServer server;
         serveIndex(server);
         server.setValidators("Setup_Editor_2.0.exe", "\"editor-2.0\"", {});

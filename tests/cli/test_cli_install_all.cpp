@@ -1,5 +1,6 @@
 #include "cli_runner.h"
 #include "installer_samples.h"
+#include "language_rows.h"
 #include "test_http_server.h"
 
 #include <QDir>
@@ -102,11 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, helpLine);
         QFETCH(QString, noFolder);
         QFETCH(QString, tryHelp);
-#ifdef Q_OS_WIN
-        if (locale.startsWith(u"fr")) {
-            QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
-        }
-#endif
+        SKIP_LANGUAGE_ROW_ON_WINDOWS(locale.startsWith(u"fr"));
         const CliRun help = runCli({"install-all", "--help"}, {.language = locale});
         QCOMPARE(help.exitCode, 0);
         QVERIFY2(help.out.contains(QStringLiteral("torvane-cli install-all [")),

@@ -1,3 +1,5 @@
+#include "language_rows.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -66,9 +68,7 @@ private Q_SLOTS:
 
     void inFrench() {
         QFETCH(QStringList, arguments);
-#ifdef Q_OS_WIN
-        QSKIP("Windows takes the language from the user's settings, not from LC_ALL");
-#endif
+        SKIP_LANGUAGE_ROW_ON_WINDOWS(true);
         QProcess torvane;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
